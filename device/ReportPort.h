@@ -1,0 +1,69 @@
+// The link to one keyboard's configuration interface: fixed-size reports.
+//
+// Every report on the link is 65 bytes on the host side: a report id of 0
+// followed by a 64-byte payload. A port is either a real keyboard (hidapi on
+// hidraw) or the simulated keyboard; the protocol above cannot tell them
+// apart. Ports are used by one thread at a time.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace tr60 {
+
+inline constexpr std::size_t kReportSize = 65;   // report id + payload
+inline constexpr std::size_t kPayloadSize = 64;
+
+class ReportPort {
+public:
+    virtual ~ReportPort() = default;
+
+    // Sends one report: report[0] is the report id (0), report[1..64] the
+    // payload. False when the write failed; error() then tells why.
+    virtual bool writeReport(std::span<const std::uint8_t, kReportSize> report) = 0;
+
+    // Waits at most `timeout` for the next report from the keyboard and
+    // copies its 64-byte payload (the report id stripped). False on a failed
+    // read or when nothing arrived in time; error() then tells why.
+    virtual bool readReport(std::span<std::uint8_t, kPayloadSize> payload,
+                            std::chrono::milliseconds timeout) = 0;
+
+    // Human-readable reason of the last failure, "" when none.
+    virtual std::string error() const = 0;
+};
+
+// Where the process finds its keyboard. Filled once at start-up by a front
+// end (command line, environment) before any device object is opened.
+struct PortOptions {
+    // Set: use the simulated keyboard with this state file instead of hidraw.
+    std::optional<std::string> simulatedStatePath;
+    // Set: append every report exchanged to this trace file.
+    std::optional<std::string> tracePath;
+    // How long a read waits for the keyboard's answer.
+    std::chrono::milliseconds readTimeout{3000};
+};
+
+void setPortOptions(const PortOptions& options);
+PortOptions portOptions();
+
+// Reads TR60_SIMULATE and TR60_TRACE into `options` (unset fields only).
+void applyEnvironment(PortOptions& options);
+
+// The default state file of the simulated keyboard:
+// $XDG_STATE_HOME/tr60/simulated-keyboard.txt, or ~/.local/state/... .
+std::string defaultSimulatedStatePath();
+
+// True when a keyboard interface is present (nothing is opened).
+bool keyboardPresent();
+
+// Opens the first keyboard interface found. On failure returns null and puts
+// a one-line reason into `reason` (for instance "permission denied on
+// /dev/hidraw3: install packaging/60-tr60.rules").
+std::unique_ptr<ReportPort> openKeyboardPort(std::string& reason);
+
+}  // namespace tr60

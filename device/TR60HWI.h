@@ -1,0 +1,62 @@
+// TR60HWI — the keyboard's device library.
+//
+// One CTR51HWI object finds the keyboard, keeps the in-memory image of every
+// key definition (84 keys on two levels) and of the 252-byte light image,
+// moves them to and from the keyboard report by report, reads the version
+// text and sends firmware files.
+//
+// Levels are 0 and 1 here (1 and 2 on the wire); keys are 1..84.
+// Every method returns a success flag; when one returns false, lastError()
+// holds a one-line reason for front ends to show. Methods other than
+// DetectDevice/__createDev/__closeDev return false on a closed object.
+//
+// Progress is posted (never sent) as message 0x467 to the window passed in:
+// wParam (level)*84 + key-1 (0..167) per key for key-image transfers,
+// 1..150 for firmware.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/WindowHandle.h"
+
+class CKeyboardUtil;
+class CKeyboardDefine;
+
+class CTR51HWI {
+public:
+    CTR51HWI();
+    ~CTR51HWI();
+    // One transport, one owner.
+    CTR51HWI(const CTR51HWI&) = delete;
+    CTR51HWI& operator=(const CTR51HWI&) = delete;
+
+    bool DetectDevice();
+    bool __createDev();
+    bool __closeDev();
+    bool isOpen() const;
+
+    bool prepare();
+    // Layouts of `definition`: see device/KeyDefine.h. Returns false and
+    // stores nothing for a definition its record cannot carry.
+    bool setKeyConfiguration(int level, int key, const int* definition, int length);
+    bool getKeyConfiguration(int level, int key, int* definition, int capacity);
+    bool setKeyboardLightArea(const int* colours);   // 252 ints; stores, then sends
+    bool getKeyboardLightArea(int* colours);         // room for 252 ints
+
+    bool writeKeyConfigurationToDev(tr60::WindowHandle progressWindow);
+    bool readKeyDefinationFromDev(tr60::WindowHandle progressWindow);
+    bool readKeyLightFromDev();
+    bool ReadKeyboardVersion(wchar_t* text);          // at least 62 characters
+    const wchar_t* getHardwareVersion();              // always the same buffer
+    bool WriteFirmwareToKeyboard(const char* text, int size, tr60::WindowHandle progressWindow);
+
+    // Reason of the last failure ("" after a success).
+    const std::string& lastError() const;
+
+private:
+    std::unique_ptr<CKeyboardUtil> transport_;
+    std::unique_ptr<CKeyboardDefine> model_;
+    wchar_t versionText_[64] = {};
+    std::string lastError_;
+};

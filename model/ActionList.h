@@ -1,0 +1,102 @@
+// ActionList: the one container for every sequence of the configuration —
+// a combination's keys, a macro's steps with its play settings, an
+// emulation's keys, and the three libraries of predefined lists.
+//
+// Each item is a display text with one nested list at the same index (the
+// two sequences always have the same length). The list also carries the
+// state of the list box that shows it. Rows passed by callers count from the
+// first visible row; the list adds ViewStartAt.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tr60 {
+
+class Catalogues;
+
+class ActionList {
+public:
+    std::int32_t SizeOfView = 0;     // rows of the list box; set by the owner
+    std::int32_t ViewStartAt = 0;    // item shown in the first row
+    std::int32_t CursorPos = 0;      // selected row, from the first visible row
+    std::int32_t Cycles = 1;         // macro: how many times it plays
+    std::int32_t IsAutoInterval = 0; // macro: 1 = fixed Delay between steps
+    std::int32_t Delay = 30;         // macro/emulation: fixed delay in ms
+    std::int32_t PlayMode = 0;       // macro: 0..2
+
+    ActionList() = default;
+    explicit ActionList(std::int32_t sizeOfView) : SizeOfView(sizeOfView) {}
+
+    // Empties the items and nested lists and restores the play settings;
+    // SizeOfView stays.
+    void clear();
+    // clear(), then the settings, items and (deep) nested lists of `other`.
+    void copyFrom(const ActionList& other);
+
+    std::size_t size() const { return items_.size(); }
+    bool empty() const { return items_.empty(); }
+    const std::vector<std::string>& items() const { return items_; }
+    const std::vector<ActionList>& children() const { return children_; }
+
+    // Row-relative operations of the list box.
+    std::string itemText(int row) const;       // "" outside the list
+    ActionList child(int row) const;           // outside: empty, our SizeOfView
+    void setChild(int row, const ActionList& list);
+    void setItem(int row, std::string_view text);     // replaces, or appends and follows the end
+    void insertItem(int row, std::string_view text);  // inserts before, or appends as setItem
+    void removeItem(int row);                         // beyond the end: the last item
+    int select(int index);                            // absolute index; returns the new row
+
+    // Appends at the end and moves the view to show it (as setItem past the end).
+    void appendItem(std::string_view text);
+
+    // Direct access by absolute index, for loaders and the translation.
+    // pushItem appends without moving the view (the nested list empty, or
+    // the one given).
+    void pushItem(std::string text);
+    void pushItem(std::string text, ActionList child);
+    // Grows (or shrinks) to n items; new items are empty with empty nested lists.
+    void resize(std::size_t n);
+    void reserve(std::size_t n);
+    std::string& itemAt(std::size_t index) { return items_[index]; }
+    const std::string& itemAt(std::size_t index) const { return items_[index]; }
+    ActionList& childAt(std::size_t index) { return children_[index]; }
+    const ActionList& childAt(std::size_t index) const { return children_[index]; }
+
+    friend bool operator==(const ActionList&, const ActionList&) = default;
+
+private:
+    void followEnd();
+    void clampView();
+
+    std::vector<std::string> items_;
+    std::vector<ActionList> children_;
+};
+
+// View sizes the program uses.
+inline constexpr int kMacroViewSize = 9;
+inline constexpr int kComboViewSize = 6;
+inline constexpr int kEmulationViewSize = 9;
+
+// Item limits of the key settings editor.
+inline constexpr std::size_t kComboItemLimit = 6;
+inline constexpr std::size_t kEmulationItemLimit = 6;
+inline constexpr std::size_t kRecordedMacroItemLimit = 798;
+inline constexpr std::size_t kAutoDelayMacroItemLimit = 1599;
+
+// Item texts.
+// A key of a combination or emulation: the name of its value, or "-- --".
+std::string keyItemText(const Catalogues& catalogues, int vk);
+// A macro step: values below 512 are key-down ("A Down"), bit 9 set means
+// key-up ("A UP"); the name is that of the low 9 bits.
+std::string keyEventItemText(const Catalogues& catalogues, int keyEvent);
+// A macro delay: "<%d ms>".
+std::string delayItemText(int milliseconds);
+// True for a text shaped like a delay item ("<...>" whose first '>' ends it).
+bool isDelayItemText(std::string_view text);
+
+}  // namespace tr60

@@ -1,0 +1,116 @@
+// ConfigContext: the program's whole configuration and its device.
+//
+// One object lives for the whole run, reached through tr60::config(); the
+// class itself can be built freely (tests make fresh ones). It holds the
+// interface language, the catalogue tables, the three predefined lists, the
+// backlight colours, and for every key number 0..84 and level 0/1 a cell of
+// mode, code and list (index key * 2 + level; row 0 belongs to no key).
+//
+// The user-interface thread and the device job worker take turns; nothing
+// here is locked (the job slot in DeviceJobs.h keeps workers from
+// overlapping).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "catalog/Catalogues.h"
+#include "catalog/Layout.h"
+#include "device/TR60HWI.h"
+#include "model/ActionList.h"
+#include "model/BacklightColourTable.h"
+#include "platform/WindowHandle.h"
+
+namespace tr60 {
+
+inline constexpr int kLevelCount = 2;
+inline constexpr int kCellCount = kKeyRows * kLevelCount;   // 170
+
+inline constexpr const char* kLanguageChinese = "zh-CN";
+inline constexpr const char* kLanguageEnglish = "en-US";
+
+class ConfigContext {
+public:
+    ConfigContext();
+    ~ConfigContext();
+    ConfigContext(const ConfigContext&) = delete;
+    ConfigContext& operator=(const ConfigContext&) = delete;
+
+    std::string language;        // "zh-CN" or "en-US"; empty until set-up
+    Catalogues catalogues;
+    int currentKey = 0;          // key being edited in the key settings dialog
+    int currentLevel = 0;        // layer shown and edited
+
+    ActionList predefinedMacros;
+    ActionList predefinedCombos;
+    ActionList predefinedEmus;
+
+    BacklightColourTable colours;
+
+    std::array<std::int32_t, kCellCount> mode{};
+    std::array<std::int32_t, kCellCount> code{};   // "HWCode" in profiles
+    std::array<ActionList, kCellCount> list;
+
+    // Keys selected in the multi-key colour dialog, indexed 0..84.
+    std::array<bool, kKeyRows> multiKeySelection{};
+
+    CTR51HWI device;
+    std::string firmwarePath;
+    WindowHandle progressWindow;
+
+    // Index of a cell; key 0..84, level 0..1.
+    static constexpr int cell(int key, int level) { return key * kLevelCount + level; }
+    static constexpr bool isCell(int key, int level)
+    {
+        return key >= 0 && key < kKeyRows && level >= 0 && level < kLevelCount;
+    }
+    std::int32_t& modeAt(int key, int level) { return mode[static_cast<std::size_t>(cell(key, level))]; }
+    std::int32_t& codeAt(int key, int level) { return code[static_cast<std::size_t>(cell(key, level))]; }
+    ActionList& listAt(int key, int level) { return list[static_cast<std::size_t>(cell(key, level))]; }
+    std::int32_t modeAt(int key, int level) const { return mode[static_cast<std::size_t>(cell(key, level))]; }
+    std::int32_t codeAt(int key, int level) const { return code[static_cast<std::size_t>(cell(key, level))]; }
+    const ActionList& listAt(int key, int level) const { return list[static_cast<std::size_t>(cell(key, level))]; }
+
+    // Fills the catalogue tables and mode names, then sets the language to
+    // "zh-CN". Gives true.
+    bool setUpCatalogues();
+
+    // The state after "Clear": empty predefined lists (view sizes 9, 6, 9),
+    // all keys dark, every cell mode 0 with code = key number and an empty
+    // list. Leaves language, currentKey and currentLevel alone.
+    void reset();
+
+    // The one-line summary of a cell (empty for mode 0 and unknown modes).
+    std::string describe(int key, int level) const;
+
+    // The name of a mode in the current language ("" outside 0..8).
+    const std::string& modeName(int modeValue) const;
+
+    // Device translation. Each returns whether the device transfer
+    // succeeded; on false transferError() says why and the configuration
+    // is left as it was (reads replace it only after a complete read).
+    bool writeKeys(WindowHandle progressWindow);
+    bool readKeys(WindowHandle progressWindow);
+    bool writeColours();
+    bool readColours();
+    const std::string& transferError() const { return transferError_; }
+
+    // The action code of an item text: a delay item gives its number, a
+    // name (optionally followed by " UP" or " Down") its code, else 0.
+    int textToCode(std::string_view text) const;
+
+private:
+    bool failTransfer(std::string reason);
+
+    std::string transferError_;
+};
+
+// The program-wide configuration.
+ConfigContext& config();
+
+// The catalogue set-up on the program-wide configuration.
+bool setUpCatalogues();
+
+}  // namespace tr60

@@ -1,0 +1,108 @@
+// The bodies of the device jobs that the progress dialog runs, and the slot
+// that keeps two jobs from using the device at once.
+//
+// A job works on a configuration and posts to a progress window:
+// kMsgProgress (0x467) with a value on a scale of 150 (the device library
+// also posts 0..167 per key during key transfers) and, at the end,
+// kMsgJobDone (0x468) with wParam kJobSucceeded or kJobFailed. The reason of
+// a failure is in the returned outcome.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/WindowHandle.h"
+
+namespace tr60 {
+
+class ConfigContext;
+
+enum DeviceJob : int {
+    kJobWriteKeys = 1,
+    kJobReadAll = 3,      // keys, then colours
+    kJobWriteColours = 4,
+};
+
+// wParam of kMsgJobDone.
+inline constexpr std::uintptr_t kJobFailed = 0;
+inline constexpr std::uintptr_t kJobSucceeded = 1;
+
+inline constexpr int kProgressScale = 150;
+
+struct JobOutcome {
+    bool ok = false;
+    std::string reason;   // "" on success
+};
+
+// Waits of the jobs (the keyboard stores what it received meanwhile).
+// Tests replace `sleep` so nothing really waits.
+struct JobTiming {
+    std::chrono::milliseconds afterKeys{2000};
+    std::chrono::milliseconds afterColours{1000};
+    std::function<void(std::chrono::milliseconds)> sleep;   // empty: really sleep
+};
+
+// True for job numbers 1, 3 and 4.
+bool isDeviceJob(int job);
+
+// The job's work and progress posts, without the end post. A failed
+// transfer ends the job at once with the device library's reason.
+JobOutcome performDeviceJob(int job, ConfigContext& context, WindowHandle progressWindow,
+                            const JobTiming& timing = {});
+
+// performDeviceJob, then the end post to the progress window.
+JobOutcome runDeviceJob(int job, ConfigContext& context, WindowHandle progressWindow,
+                        const JobTiming& timing = {});
+
+// One device worker at a time. A worker keeps running after the dialog that
+// started it was cancelled; until it has finished, a new job is refused (or
+// waits, when the caller allows it).
+class JobSlot {
+public:
+    JobSlot() = default;
+    ~JobSlot();   // waits for a running worker
+    JobSlot(const JobSlot&) = delete;
+    JobSlot& operator=(const JobSlot&) = delete;
+
+    // Starts `body` on a worker thread. When an earlier worker still runs,
+    // waits at most `waitForPrevious` for it, then gives false ("busy").
+    bool tryStart(std::function<JobOutcome()> body,
+                  std::chrono::milliseconds waitForPrevious = std::chrono::milliseconds(0));
+
+    // Starts device job `job` on a worker: performDeviceJob, then the
+    // outcome is recorded and the slot freed, and only then the end post
+    // goes to the progress window, so a receiver of kMsgJobDone finds
+    // lastOutcome() set and the slot free.
+    bool startDeviceJob(int job, ConfigContext& context, WindowHandle progressWindow,
+                        JobTiming timing = {},
+                        std::chrono::milliseconds waitForPrevious = std::chrono::milliseconds(0));
+
+    bool busy() const;
+    // Blocks until no worker runs.
+    void waitIdle();
+    // False when the worker still runs after `timeout`.
+    bool waitIdleFor(std::chrono::milliseconds timeout);
+
+    // The outcome of the last worker that finished.
+    std::optional<JobOutcome> lastOutcome() const;
+
+    // The text of a refused start.
+    static constexpr const char* kBusyReason = "another keyboard transfer is still running";
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable idle_;
+    bool running_ = false;
+    std::thread worker_;
+    std::optional<JobOutcome> lastOutcome_;
+};
+
+// The program-wide slot that the desktop program and tr60ctl share.
+JobSlot& deviceJobSlot();
+
+}  // namespace tr60

@@ -1,0 +1,124 @@
+#include "device/HidPort.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <hidapi/hidapi.h>
+#include <limits>
+#include <unistd.h>
+#include <utility>
+
+namespace tr60 {
+namespace {
+
+// hidapi's error texts are wide; they are plain ASCII in practice.
+std::string narrow(const wchar_t* text)
+{
+    std::string result;
+    for (; text != nullptr && *text != L'\0'; ++text) {
+        result += (*text > 0 && *text < 0x80) ? static_cast<char>(*text) : '?';
+    }
+    return result;
+}
+
+// Path of the first configuration interface, "" when none. The list hidapi
+// hands out is freed on every path out.
+std::string findKeyboardPath()
+{
+    hid_device_info* devices = hid_enumerate(kKeyboardVendorId, kKeyboardProductId);
+    std::string path;
+    for (const hid_device_info* d = devices; d != nullptr; d = d->next) {
+        if (d->vendor_id == kKeyboardVendorId && d->product_id == kKeyboardProductId &&
+            d->interface_number == kKeyboardInterface && d->path != nullptr) {
+            path = d->path;
+            break;
+        }
+    }
+    hid_free_enumeration(devices);
+    return path;
+}
+
+// Why the device node at `path` did not open, asked of the kernel directly:
+// hidapi's own text does not keep errno apart from its wording.
+std::string openFailure(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return "cannot open " + path + ": " + narrow(hid_error(nullptr));
+    }
+    if (errno == EACCES || errno == EPERM) {
+        return "permission denied on " + path + ": install packaging/60-tr60.rules";
+    }
+    return "cannot open " + path + ": " + std::strerror(errno);
+}
+
+}  // namespace
+
+bool HidPort::present()
+{
+    return !findKeyboardPath().empty();
+}
+
+std::unique_ptr<HidPort> HidPort::open(std::string& reason)
+{
+    const std::string path = findKeyboardPath();
+    if (path.empty()) {
+        reason = "no TR60 keyboard found: plug it in (or use the simulated keyboard)";
+        return nullptr;
+    }
+    hid_device* device = hid_open_path(path.c_str());
+    if (device == nullptr) {
+        reason = openFailure(path);
+        return nullptr;
+    }
+    return std::unique_ptr<HidPort>(new HidPort(device, path));
+}
+
+HidPort::HidPort(hid_device_* device, std::string path) : device_(device), path_(std::move(path)) {}
+
+HidPort::~HidPort()
+{
+    hid_close(device_);
+}
+
+void HidPort::failed(const char* what)
+{
+    const std::string detail = narrow(hid_error(device_));
+    error_ = std::string(what) + " " + path_ + " failed" + (detail.empty() ? "" : ": " + detail);
+}
+
+bool HidPort::writeReport(std::span<const std::uint8_t, kReportSize> report)
+{
+    const int written = hid_write(device_, report.data(), report.size());
+    if (written < 0) {
+        failed("writing to");
+        return false;
+    }
+    error_.clear();
+    return true;
+}
+
+bool HidPort::readReport(std::span<std::uint8_t, kPayloadSize> payload, std::chrono::milliseconds timeout)
+{
+    // Room for a whole report; hidraw hands over the payload without its id 0.
+    std::uint8_t buffer[kReportSize] = {};
+    const auto limit = std::clamp<std::chrono::milliseconds::rep>(timeout.count(), 0, std::numeric_limits<int>::max());
+    const int got = hid_read_timeout(device_, buffer, sizeof buffer, static_cast<int>(limit));
+    if (got < 0) {
+        failed("reading from");
+        return false;
+    }
+    if (got == 0) {
+        error_ = "no answer from the keyboard within " + std::to_string(limit) + " ms";
+        return false;
+    }
+    const auto count = std::min(static_cast<std::size_t>(got), kPayloadSize);
+    std::fill(payload.begin(), payload.end(), std::uint8_t{0});
+    std::copy_n(buffer, count, payload.begin());
+    error_.clear();
+    return true;
+}
+
+}  // namespace tr60

@@ -1,0 +1,262 @@
+#include "sim/SimulatedState.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "device/TracePort.h"
+
+namespace tr60 {
+namespace {
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// Exactly out.size() bytes as 2*out.size() hex digits, nothing else.
+bool decodeHex(std::string_view digits, std::span<std::uint8_t> out)
+{
+    if (digits.size() != out.size() * 2) {
+        return false;
+    }
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const int high = hexValue(digits[2 * i]);
+        const int low = hexValue(digits[2 * i + 1]);
+        if (high < 0 || low < 0) {
+            return false;
+        }
+        out[i] = static_cast<std::uint8_t>(high * 16 + low);
+    }
+    return true;
+}
+
+std::string_view trim(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+std::string_view stripComment(std::string_view text)
+{
+    return text.substr(0, text.find('#'));
+}
+
+// Splits "keyword rest" at the first blank.
+void splitKeyword(std::string_view line, std::string_view& keyword, std::string_view& rest)
+{
+    const auto blank = line.find_first_of(" \t");
+    keyword = line.substr(0, blank);
+    rest = blank == std::string_view::npos ? std::string_view{} : line.substr(blank + 1);
+}
+
+// Parses one non-blank, comment-free line into `state`; "" or the reason.
+std::string parseItem(std::string_view line, SimulatedState& state, bool& sawVersion, bool& sawLight)
+{
+    std::string_view keyword;
+    std::string_view rest;
+    splitKeyword(line, keyword, rest);
+    if (keyword == "version") {
+        // The version text runs to the end of the line, '#' included.
+        if (sawVersion) {
+            return "\"version\" is given twice";
+        }
+        sawVersion = true;
+        rest = rest.substr(0, rest.find_last_not_of(" \t\r") + 1);
+        if (rest.size() > kSimVersionMax) {
+            return "the version text has " + std::to_string(rest.size()) + " bytes, at most " +
+                   std::to_string(kSimVersionMax) + " fit";
+        }
+        state.version = std::string(rest);
+        return {};
+    }
+    rest = trim(stripComment(rest));
+    if (keyword == "light") {
+        if (sawLight) {
+            return "\"light\" is given twice";
+        }
+        sawLight = true;
+        if (!decodeHex(rest, state.light)) {
+            return "\"light\" needs 504 hex digits (252 bytes)";
+        }
+        return {};
+    }
+    if (keyword == "record") {
+        SimBlock block{};
+        if (!decodeHex(rest, block)) {
+            return "\"record\" needs 128 hex digits (64 bytes)";
+        }
+        state.records.push_back(block);
+        return {};
+    }
+    if (keyword == "disconnect-after") {
+        std::size_t count = 0;
+        const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), count);
+        if (rest.empty() || ec != std::errc{} || end != rest.data() + rest.size()) {
+            return "\"disconnect-after\" needs a number of reports";
+        }
+        state.disconnectAfter = count;
+        return {};
+    }
+    if (keyword == "mute") {
+        if (!rest.empty()) {
+            return "\"mute\" takes no value";
+        }
+        state.mute = true;
+        return {};
+    }
+    return "unknown item \"" + std::string(keyword) +
+           "\" (expected version, light, record, disconnect-after or mute)";
+}
+
+bool readWholeFile(const std::string& path, std::string& text, bool& missing, std::string& reason)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        missing = errno == ENOENT;
+        reason = "cannot read the simulated keyboard's state file " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) {
+        reason = "cannot read the simulated keyboard's state file " + path;
+        return false;
+    }
+    text = std::move(buffer).str();
+    return true;
+}
+
+bool loadState(const std::string& path, SimulatedState& state, std::string& reason, bool create)
+{
+    std::string text;
+    bool missing = false;
+    if (!readWholeFile(path, text, missing, reason)) {
+        if (!missing) {
+            return false;
+        }
+        state = SimulatedState{};
+        reason.clear();
+        return !create || saveSimulatedState(path, state, reason);
+    }
+    SimulatedState parsed;
+    const StateParseResult result = parseSimulatedState(text, parsed);
+    if (!result.ok) {
+        reason = "the simulated keyboard's state file " + path + " is broken at " + result.error +
+                 "; mend or delete that file";
+        return false;
+    }
+    state = std::move(parsed);
+    return true;
+}
+
+}  // namespace
+
+StateParseResult parseSimulatedState(std::string_view text, SimulatedState& state)
+{
+    SimulatedState parsed;
+    bool sawVersion = false;
+    bool sawLight = false;
+    std::size_t lineNumber = 0;
+    while (!text.empty()) {
+        ++lineNumber;
+        const auto newline = text.find('\n');
+        std::string_view line = text.substr(0, newline);
+        text = newline == std::string_view::npos ? std::string_view{} : text.substr(newline + 1);
+
+        line = trim(line);
+        if (line.empty() || line.front() == '#') {
+            continue;
+        }
+        const std::string error = parseItem(line, parsed, sawVersion, sawLight);
+        if (!error.empty()) {
+            return {false, lineNumber, "line " + std::to_string(lineNumber) + ": " + error};
+        }
+    }
+    state = std::move(parsed);
+    return {true, 0, {}};
+}
+
+std::string formatSimulatedState(const SimulatedState& state)
+{
+    std::string text = "# TR60 simulated keyboard: what it keeps like the keyboard's flash.\n";
+    text += "version " + state.version + "\n";
+    text += "light " + toHex(state.light) + "\n";
+    for (const SimBlock& block : state.records) {
+        text += "record " + toHex(block) + "\n";
+    }
+    if (state.disconnectAfter) {
+        text += "disconnect-after " + std::to_string(*state.disconnectAfter) + "\n";
+    }
+    if (state.mute) {
+        text += "mute\n";
+    }
+    return text;
+}
+
+bool loadOrCreateSimulatedState(const std::string& path, SimulatedState& state, std::string& reason)
+{
+    return loadState(path, state, reason, true);
+}
+
+bool peekSimulatedState(const std::string& path, SimulatedState& state, std::string& reason)
+{
+    return loadState(path, state, reason, false);
+}
+
+bool saveSimulatedState(const std::string& path, const SimulatedState& state, std::string& reason)
+{
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    std::error_code ec;
+    if (target.has_parent_path()) {
+        fs::create_directories(target.parent_path(), ec);
+        if (ec) {
+            reason = "cannot create the folder of " + path + ": " + ec.message();
+            return false;
+        }
+    }
+    const std::string temporary = path + ".tmp";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (file == nullptr) {
+        reason = "cannot write " + temporary + ": " + std::strerror(errno);
+        return false;
+    }
+    const std::string text = formatSimulatedState(state);
+    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    written = std::fflush(file) == 0 && written;
+    written = ::fsync(fileno(file)) == 0 && written;
+    const int savedErrno = errno;
+    written = std::fclose(file) == 0 && written;
+    if (!written) {
+        reason = "cannot write " + temporary + ": " + std::strerror(savedErrno);
+        std::remove(temporary.c_str());
+        return false;
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        reason = "cannot replace " + path + ": " + std::strerror(errno);
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tr60

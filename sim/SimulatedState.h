@@ -1,0 +1,70 @@
+// What the simulated keyboard remembers between runs, and its state file.
+//
+// The state file is UTF-8 text, one item a line; blank lines are ignored and
+// `#` starts a comment (on a `version` line only when it is the first
+// character, so that a version text may contain one):
+//
+//   version <text, at most 62 bytes>
+//   light <504 hex digits: the 252-byte light image>
+//   record <128 hex digits: one stored 64-byte key block>   (any number, in order)
+//   disconnect-after <N>   (fault: after N reports every read and write fails)
+//   mute                   (fault: writes succeed, reads never answer)
+//
+// A file that cannot be parsed is reported with its line number and is never
+// written over; saving goes through a temporary file beside the state file
+// that is flushed and then renamed over it, so a crash leaves the old or the
+// new state, never half of one.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tr60 {
+
+inline constexpr std::size_t kSimLightSize = 252;
+inline constexpr std::size_t kSimBlockSize = 64;
+inline constexpr std::size_t kSimVersionMax = 62;
+inline constexpr std::string_view kSimDefaultVersion = "TR60 V1.0.5 SIM";
+
+using SimBlock = std::array<std::uint8_t, kSimBlockSize>;
+
+struct SimulatedState {
+    std::string version{kSimDefaultVersion};
+    std::array<std::uint8_t, kSimLightSize> light{};
+    std::vector<SimBlock> records;
+    std::optional<std::size_t> disconnectAfter;
+    bool mute = false;
+
+    friend bool operator==(const SimulatedState&, const SimulatedState&) = default;
+};
+
+struct StateParseResult {
+    bool ok = false;
+    std::size_t line = 0;  // 1-based line of the first error, 0 when ok
+    std::string error;     // "line 3: ..." when !ok
+};
+
+// Parses the text of a state file into `state` (left unchanged on failure).
+StateParseResult parseSimulatedState(std::string_view text, SimulatedState& state);
+
+// The text of a state file holding `state`; parseSimulatedState reads it back.
+std::string formatSimulatedState(const SimulatedState& state);
+
+// Loads the state file at `path`. A missing file is created (with its folder)
+// holding the default state. False with a one-line reason naming the file
+// (and the line, for a parse error) otherwise; the file is then untouched.
+bool loadOrCreateSimulatedState(const std::string& path, SimulatedState& state, std::string& reason);
+
+// Reads the state file without creating anything; a missing file gives the
+// default state. Used to tell whether the simulated keyboard is usable.
+bool peekSimulatedState(const std::string& path, SimulatedState& state, std::string& reason);
+
+// Writes `state` to `path` atomically (temporary file, flush, rename).
+bool saveSimulatedState(const std::string& path, const SimulatedState& state, std::string& reason);
+
+}  // namespace tr60

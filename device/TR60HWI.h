@@ -15,17 +15,34 @@
 // 1..150 for firmware.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/WindowHandle.h"
 
 class CKeyboardUtil;
 class CKeyboardDefine;
+namespace tr60 {
+class ReportPort;
+}
 
 class CTR51HWI {
 public:
+    // Opens a port for the keyboard, or returns null with a one-line reason.
+    using PortOpener = std::function<std::unique_ptr<tr60::ReportPort>(std::string& reason)>;
+    // True when a keyboard interface is present; opens nothing.
+    using PresenceCheck = std::function<bool()>;
+
+    // The process's keyboard: tr60::openKeyboardPort and tr60::keyboardPresent,
+    // reads waiting tr60::portOptions().readTimeout (taken when opening).
     CTR51HWI();
+    // Another keyboard (tests, tools): its ports come from `opener`; reads wait
+    // `readTimeout`, or tr60::portOptions().readTimeout when it is not given.
+    CTR51HWI(PortOpener opener, PresenceCheck presence,
+             std::optional<std::chrono::milliseconds> readTimeout = std::nullopt);
     ~CTR51HWI();
     // One transport, one owner.
     CTR51HWI(const CTR51HWI&) = delete;
@@ -37,9 +54,13 @@ public:
     bool isOpen() const;
 
     bool prepare();
-    // Layouts of `definition`: see device/KeyDefine.h. Returns false and
-    // stores nothing for a definition its record cannot carry.
+    // Layouts of `definition`: see device/KeyDefine.h. `length` is the number
+    // of ints in `definition`. True when the definition was stored (a macro
+    // without items stores an empty key); false, storing nothing, for a
+    // malformed array or a definition its record cannot carry.
     bool setKeyConfiguration(int level, int key, const int* definition, int length);
+    // Writes the stored definition (an empty key as 0, 0). False, writing
+    // nothing, when it needs more than `capacity` ints.
     bool getKeyConfiguration(int level, int key, int* definition, int capacity);
     bool setKeyboardLightArea(const int* colours);   // 252 ints; stores, then sends
     bool getKeyboardLightArea(int* colours);         // room for 252 ints
@@ -55,6 +76,13 @@ public:
     const std::string& lastError() const;
 
 private:
+    bool requireOpen();
+    bool succeed();
+    bool failWith(std::string reason);
+
+    PortOpener opener_;
+    PresenceCheck presence_;
+    std::optional<std::chrono::milliseconds> readTimeout_;
     std::unique_ptr<CKeyboardUtil> transport_;
     std::unique_ptr<CKeyboardDefine> model_;
     wchar_t versionText_[64] = {};

@@ -1,0 +1,36 @@
+// The configuration exchanges: the key image and the light image, each way.
+//
+// Key image write: 00 F1; for level 1 then 2, key 1..84, the key's record
+// block by block (an empty key goes as the plain record 00 F0 level key 00
+// 00); then 00 F6 F6 … F6. Progress: one post of (level-1)*84 + key-1 per key.
+// Key image read: 00 F2, then records until a payload whose first byte is
+// F6; each record replaces its slot and posts the slot as progress.
+// Light write: 00 E1; chunks 00 E0 n (n image bytes) of 61, 61, 61, 61, 8;
+// then 64 bytes E6. Light read: 00 E2, then chunks 00 E0 n … until 00 E6.
+//
+// Every exchange stops at the first failed write or read (a read that gets
+// no answer within the read time-out fails) and returns false with a reason.
+#pragma once
+
+#include <string>
+
+#include "platform/WindowHandle.h"
+
+class CKeyboardUtil;
+class CKeyboardDefine;
+
+namespace tr60 {
+
+bool writeKeyImage(CKeyboardUtil& transport, const CKeyboardDefine& model, WindowHandle progressWindow,
+                   std::string& reason);
+// Slots without a record in the stream keep what they held; a record the
+// model has no room for (type above 4, level not 1..2, key not 1..84) or
+// cannot be (see CKeyDefine::parse) is skipped, its slot (when it names one)
+// left empty.
+bool readKeyImage(CKeyboardUtil& transport, CKeyboardDefine& model, WindowHandle progressWindow,
+                  std::string& reason);
+bool writeLightImage(CKeyboardUtil& transport, const CKeyboardDefine& model, std::string& reason);
+// Bytes past the 252 of the image are dropped.
+bool readLightImage(CKeyboardUtil& transport, CKeyboardDefine& model, std::string& reason);
+
+}  // namespace tr60

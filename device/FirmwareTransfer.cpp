@@ -1,0 +1,111 @@
+#include "device/FirmwareTransfer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "device/KeyboardUtil.h"
+
+namespace tr60 {
+namespace {
+
+constexpr std::uint8_t kFirmwareLine = 0x3A;   // ':'
+constexpr std::size_t kLineBytes = kPayloadSize - 2;
+
+std::uint8_t nibble(char c)
+{
+    if (c >= '0' && c <= '9') {
+        return static_cast<std::uint8_t>(c - '0');
+    }
+    if (c >= 'a' && c <= 'f') {
+        return static_cast<std::uint8_t>(c - 'a' + 10);
+    }
+    if (c >= 'A' && c <= 'F') {
+        return static_cast<std::uint8_t>(c - 'A' + 10);
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool FirmwareLines::next(std::string_view& line)
+{
+    if (rest_.empty()) {
+        return false;
+    }
+    const std::size_t end = rest_.find_first_of("\r\n");
+    line = rest_.substr(0, end);
+    if (end == std::string_view::npos) {
+        rest_ = {};
+        return true;
+    }
+    std::size_t after = end + 1;
+    if (rest_[end] == '\r' && after < rest_.size() && rest_[after] == '\n') {
+        ++after;
+    }
+    rest_.remove_prefix(after);
+    return true;
+}
+
+int firmwareLineCount(std::string_view text)
+{
+    FirmwareLines lines(text);
+    std::string_view line;
+    int count = 0;
+    while (lines.next(line) && !line.empty()) {
+        ++count;
+    }
+    return count;
+}
+
+void firmwarePayload(std::string_view line, std::span<std::uint8_t, kPayloadSize> payload)
+{
+    std::fill(payload.begin(), payload.end(), std::uint8_t{0});
+    payload[1] = kFirmwareLine;
+    std::size_t out = 0;
+    for (std::size_t i = 1; i + 1 < line.size() && out < kLineBytes; i += 2, ++out) {
+        payload[2 + out] = static_cast<std::uint8_t>(nibble(line[i]) << 4 | nibble(line[i + 1]));
+    }
+}
+
+bool writeFirmware(CKeyboardUtil& transport, const char* text, int size, WindowHandle progressWindow,
+                   std::string& reason)
+{
+    if (text == nullptr || size <= 0) {
+        reason = "the firmware file is empty";
+        return false;
+    }
+    const std::string_view all(text, strnlen(text, static_cast<std::size_t>(size)));
+    if (all.empty() || all.front() != ':') {
+        reason = "the firmware file does not start with ':' (not an Intel HEX file)";
+        return false;
+    }
+    const int total = firmwareLineCount(all);   // at least 1: the text starts with ':'
+    FirmwareLines lines(all);
+    std::string_view line;
+    std::array<std::uint8_t, kPayloadSize> payload{};
+    int number = 0;
+    int last = 0;
+    long long accumulated = 0;
+    while (lines.next(line) && !line.empty()) {
+        ++number;
+        if (line.front() != ':') {
+            reason = "firmware line " + std::to_string(number) + " does not start with ':'";
+            return false;
+        }
+        firmwarePayload(line, payload);
+        if (!transport.writePayload(payload)) {
+            reason = "sending firmware line " + std::to_string(number) + " failed: " + transport.error();
+            return false;
+        }
+        accumulated += kFirmwareProgressEnd;
+        const int p = static_cast<int>(accumulated / total);
+        if (p > last && progressWindow) {
+            postMessage(progressWindow, kMsgProgress, static_cast<std::uintptr_t>(p), 0);
+        }
+        last = p;
+    }
+    return true;
+}
+
+}  // namespace tr60

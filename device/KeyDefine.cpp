@@ -1,0 +1,431 @@
+#include "device/KeyDefine.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+namespace {
+
+using tr60::kBlockSize;
+
+std::uint8_t low8(int value)
+{
+    return static_cast<std::uint8_t>(value & 0xFF);
+}
+
+std::uint8_t high8(int value)
+{
+    return static_cast<std::uint8_t>((value >> 8) & 0xFF);
+}
+
+int word(const std::uint8_t* bytes)
+{
+    return bytes[0] * 256 + bytes[1];
+}
+
+bool wholeBlock(const std::uint8_t* record, int blockSize, int totalLength)
+{
+    return record != nullptr && blockSize == kBlockSize && totalLength >= kBlockSize;
+}
+
+// Byte `index` of a macro's data, which runs across blocks after each block's header.
+std::size_t macroDataOffset(int index)
+{
+    return static_cast<std::size_t>(index / tr60::kMacroChunk) * kBlockSize + tr60::kMacroHeaderLength +
+           static_cast<std::size_t>(index % tr60::kMacroChunk);
+}
+
+}  // namespace
+
+bool CKeyDefine::beginRecord(std::uint8_t* buffer, int blockSize, int* size, int* headerLength, int needed,
+                             int header) const
+{
+    if (size == nullptr) {
+        return false;
+    }
+    if (blockSize != kBlockSize) {
+        if (buffer == nullptr) {
+            *size = 0;
+        }
+        return false;
+    }
+    if (buffer == nullptr) {
+        *size = needed;
+        if (headerLength != nullptr) {
+            *headerLength = header;
+        }
+        return false;
+    }
+    if (*size < needed) {
+        return false;
+    }
+    std::fill_n(buffer, *size, std::uint8_t{0});
+    buffer[0] = 0x00;
+    buffer[1] = tr60::kRecordCommand;
+    buffer[2] = low8(level_);
+    buffer[3] = low8(key_);
+    buffer[4] = low8(type_);
+    return true;
+}
+
+void CKeyDefine::readHeader(const std::uint8_t* record)
+{
+    level_ = record[2];
+    key_ = record[3];
+    type_ = record[4];
+}
+
+// ---- plain -----------------------------------------------------------------
+
+CNormalKeyDefine::CNormalKeyDefine(int key, int level, std::vector<int> codes)
+    : CKeyDefine(key, level, tr60::kPlain), codes_(std::move(codes))
+{
+}
+
+bool CNormalKeyDefine::serialize(std::uint8_t* buffer, int blockSize, int* size, int* headerLength) const
+{
+    if (!beginRecord(buffer, blockSize, size, headerLength, kBlockSize, tr60::kPlainHeaderLength)) {
+        return false;
+    }
+    const int n = std::min(count(), tr60::kMaxPlainCodes);
+    buffer[5] = low8(n);
+    for (int i = 0; i < n; ++i) {
+        buffer[tr60::kPlainHeaderLength + i] = low8(codes_[static_cast<std::size_t>(i)]);
+    }
+    return true;
+}
+
+bool CNormalKeyDefine::parse(const std::uint8_t* record, int blockSize, int totalLength)
+{
+    if (!wholeBlock(record, blockSize, totalLength) || record[5] > tr60::kMaxPlainCodes) {
+        return false;
+    }
+    readHeader(record);
+    const std::uint8_t* codes = record + tr60::kPlainHeaderLength;
+    codes_.assign(codes, codes + record[5]);
+    return true;
+}
+
+int CNormalKeyDefine::arrayLength() const
+{
+    return 2 + count();
+}
+
+void CNormalKeyDefine::writeArray(int* definition) const
+{
+    definition[0] = tr60::kPlain;
+    definition[1] = count();
+    std::copy(codes_.begin(), codes_.end(), definition + 2);
+}
+
+// ---- continuous --------------------------------------------------------------
+
+CContinousKeyDefine::CContinousKeyDefine(int key, int level, int value, std::vector<int> codes)
+    : CKeyDefine(key, level, tr60::kContinuous), value_(value), codes_(std::move(codes))
+{
+}
+
+bool CContinousKeyDefine::serialize(std::uint8_t* buffer, int blockSize, int* size, int* headerLength) const
+{
+    if (!beginRecord(buffer, blockSize, size, headerLength, kBlockSize, tr60::kContinuousHeaderLength)) {
+        return false;
+    }
+    // The keyboard's format: a run without codes is the bare header, value included only with codes.
+    if (codes_.empty()) {
+        return false;
+    }
+    const int n = std::min(count(), tr60::kMaxContinuousCodes);
+    buffer[5] = high8(value_);
+    buffer[6] = low8(value_);
+    buffer[7] = low8(n);
+    for (int i = 0; i < n; ++i) {
+        buffer[tr60::kContinuousHeaderLength + i] = low8(codes_[static_cast<std::size_t>(i)]);
+    }
+    return true;
+}
+
+bool CContinousKeyDefine::parse(const std::uint8_t* record, int blockSize, int totalLength)
+{
+    if (!wholeBlock(record, blockSize, totalLength) || record[7] > tr60::kMaxContinuousCodes) {
+        return false;
+    }
+    readHeader(record);
+    value_ = word(record + 5);
+    const std::uint8_t* codes = record + tr60::kContinuousHeaderLength;
+    codes_.assign(codes, codes + record[7]);
+    return true;
+}
+
+int CContinousKeyDefine::arrayLength() const
+{
+    return 3 + count();
+}
+
+void CContinousKeyDefine::writeArray(int* definition) const
+{
+    definition[0] = tr60::kContinuous;
+    definition[1] = value_;
+    definition[2] = count();
+    std::copy(codes_.begin(), codes_.end(), definition + 3);
+}
+
+// ---- macro -------------------------------------------------------------------
+
+CMacroKeyDefine::CMacroKeyDefine(int key, int level, int type, Fields fields)
+    : CKeyDefine(key, level, type), fields_(std::move(fields))
+{
+}
+
+int CMacroKeyDefine::dataLength() const
+{
+    const int n = count();
+    if (n == 0) {
+        return 0;
+    }
+    return fields_.delayFlag == 1 ? 4 * n - 3 : n;
+}
+
+bool CMacroKeyDefine::serialize(std::uint8_t* buffer, int blockSize, int* size, int* headerLength) const
+{
+    // A longer macro is refused when it is built; cutting here only keeps the header honest.
+    const int length = std::min(dataLength(), tr60::kMaxMacroDataLength);
+    const int blocks = tr60::macroBlockCount(length);
+    if (!beginRecord(buffer, blockSize, size, headerLength, blocks * kBlockSize, tr60::kMacroHeaderLength)) {
+        return false;
+    }
+    for (int b = 0; b < blocks; ++b) {
+        std::uint8_t* block = buffer + static_cast<std::size_t>(b) * kBlockSize;
+        std::copy_n(buffer, 5, block);
+        block[5] = low8(fields_.param);
+        block[6] = low8(fields_.delayFlag);
+        block[7] = high8(fields_.repeat);
+        block[8] = low8(fields_.repeat);
+        block[9] = high8(length);
+        block[10] = low8(length);
+    }
+    const auto put = [&](int index, std::uint8_t byte) {
+        if (index < length) {
+            buffer[macroDataOffset(index)] = byte;
+        }
+    };
+    const auto& items = fields_.items;
+    if (fields_.delayFlag == 1) {
+        for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+            const int delay = i < fields_.delays.size() ? fields_.delays[i] : 0;
+            const int at = static_cast<int>(4 * i);
+            put(at, low8(items[i]));
+            put(at + 1, tr60::kDelayMarker);
+            put(at + 2, high8(delay));
+            put(at + 3, low8(delay));
+        }
+        if (!items.empty()) {
+            put(static_cast<int>(4 * (items.size() - 1)), low8(items.back()));
+        }
+    } else {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            put(static_cast<int>(i), low8(items[i]));
+        }
+    }
+    return true;
+}
+
+bool CMacroKeyDefine::parse(const std::uint8_t* record, int blockSize, int totalLength)
+{
+    if (!wholeBlock(record, blockSize, totalLength)) {
+        return false;
+    }
+    const int flag = record[6];
+    const int length = word(record + 9);
+    if ((flag != 0 && flag != 1) || length == 0 || tr60::macroBlockCount(length) > totalLength / kBlockSize) {
+        return false;
+    }
+    readHeader(record);
+    fields_.param = record[5];
+    fields_.delayFlag = flag;
+    fields_.repeat = word(record + 7);
+    const auto data = [&](int index) { return static_cast<int>(record[macroDataOffset(index)]); };
+    const int n = flag == 1 ? (length - 1) / 4 + 1 : length;
+    fields_.items.assign(static_cast<std::size_t>(n), 0);
+    fields_.delays.assign(static_cast<std::size_t>(n), 0);
+    for (int i = 0; i < n; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        if (flag == 1) {
+            fields_.items[at] = data(4 * i);
+            if (i + 1 < n) {
+                fields_.delays[at] = data(4 * i + 2) * 256 + data(4 * i + 3);
+            }
+        } else {
+            fields_.items[at] = data(i);
+        }
+    }
+    return true;
+}
+
+int CMacroKeyDefine::arrayLength() const
+{
+    const int n = count();
+    return 6 + (fields_.delayFlag == 1 && n > 0 ? 2 * n - 1 : n);
+}
+
+void CMacroKeyDefine::writeArray(int* definition) const
+{
+    definition[0] = tr60::kMacroOnce;
+    definition[1] = type_ - tr60::kMacroOnce;
+    definition[2] = fields_.param;
+    definition[3] = fields_.delayFlag;
+    definition[4] = fields_.repeat;
+    definition[5] = count();
+    int* out = definition + 6;
+    const auto& items = fields_.items;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        *out++ = items[i];
+        if (fields_.delayFlag == 1 && i + 1 < items.size()) {
+            *out++ = i < fields_.delays.size() ? fields_.delays[i] : 0;
+        }
+    }
+}
+
+// ---- building from arrays ----------------------------------------------------
+
+namespace tr60 {
+namespace {
+
+bool fits(std::span<const int> array, long long needed, std::string& reason)
+{
+    if (static_cast<long long>(array.size()) >= needed) {
+        return true;
+    }
+    reason = "the definition needs " + std::to_string(needed) + " ints but the array holds " +
+             std::to_string(array.size());
+    return false;
+}
+
+bool countInRange(int n, int most, const char* what, std::string& reason)
+{
+    if (n < 0) {
+        reason = std::string("negative count of ") + what + " (" + std::to_string(n) + ")";
+        return false;
+    }
+    if (n > most) {
+        reason = std::string("a key record holds at most ") + std::to_string(most) + " " + what + ", got " +
+                 std::to_string(n);
+        return false;
+    }
+    return true;
+}
+
+bool buildPlain(int level, int key, std::span<const int> a, std::unique_ptr<CKeyDefine>& out,
+                std::string& reason)
+{
+    if (!fits(a, 2, reason) || !countInRange(a[1], kMaxPlainCodes, "codes", reason) ||
+        !fits(a, 2LL + a[1], reason)) {
+        return false;
+    }
+    const auto codes = a.subspan(2, static_cast<std::size_t>(a[1]));
+    out = std::make_unique<CNormalKeyDefine>(key, level, std::vector<int>(codes.begin(), codes.end()));
+    return true;
+}
+
+bool buildContinuous(int level, int key, std::span<const int> a, std::unique_ptr<CKeyDefine>& out,
+                     std::string& reason)
+{
+    if (!fits(a, 3, reason) || !countInRange(a[2], kMaxContinuousCodes, "codes", reason) ||
+        !fits(a, 3LL + a[2], reason)) {
+        return false;
+    }
+    const auto codes = a.subspan(3, static_cast<std::size_t>(a[2]));
+    out = std::make_unique<CContinousKeyDefine>(key, level, a[1], std::vector<int>(codes.begin(), codes.end()));
+    return true;
+}
+
+bool buildMacro(int level, int key, std::span<const int> a, std::unique_ptr<CKeyDefine>& out,
+                std::string& reason)
+{
+    if (!fits(a, 6, reason)) {
+        return false;
+    }
+    const int mode = a[1];
+    const int flag = a[3];
+    const int n = a[5];
+    if (mode < 0 || mode > 2) {
+        reason = "macro play mode must be 0, 1 or 2, got " + std::to_string(mode);
+        return false;
+    }
+    if (flag != 0 && flag != 1) {
+        reason = "macro delay flag must be 0 or 1, got " + std::to_string(flag);
+        return false;
+    }
+    if (n < 0) {
+        reason = "negative count of macro items (" + std::to_string(n) + ")";
+        return false;
+    }
+    if (n == 0) {
+        return true;   // nothing to play: the key stays empty
+    }
+    const long long length = flag == 1 ? 4LL * n - 3 : n;
+    if (length > kMaxMacroDataLength) {
+        reason = "macro data of " + std::to_string(length) + " bytes exceed the record's 65535";
+        return false;
+    }
+    const long long ints = flag == 1 ? 2LL * n - 1 : n;
+    if (!fits(a, 6 + ints, reason)) {
+        return false;
+    }
+    CMacroKeyDefine::Fields fields;
+    fields.param = a[2];
+    fields.delayFlag = flag;
+    fields.repeat = a[4];
+    fields.items.reserve(static_cast<std::size_t>(n));
+    fields.delays.assign(static_cast<std::size_t>(n), 0);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+        if (flag == 1) {
+            fields.items.push_back(a[6 + 2 * i]);
+            if (i + 1 < static_cast<std::size_t>(n)) {
+                fields.delays[i] = a[7 + 2 * i];
+            }
+        } else {
+            fields.items.push_back(a[6 + i]);
+        }
+    }
+    out = std::make_unique<CMacroKeyDefine>(key, level, kMacroOnce + mode, std::move(fields));
+    return true;
+}
+
+}  // namespace
+
+bool buildKeyDefine(int level, int key, std::span<const int> array, std::unique_ptr<CKeyDefine>& out,
+                    std::string& reason)
+{
+    out.reset();
+    if (array.empty()) {
+        reason = "the definition array is empty";
+        return false;
+    }
+    switch (array[0]) {
+    case kPlain:
+        return buildPlain(level, key, array, out, reason);
+    case kContinuous:
+        return buildContinuous(level, key, array, out, reason);
+    case kMacroOnce:
+        return buildMacro(level, key, array, out, reason);
+    default:
+        reason = "unknown definition class " + std::to_string(array[0]) + " (0 plain, 1 continuous, 2 macro)";
+        return false;
+    }
+}
+
+std::unique_ptr<CKeyDefine> makeKeyDefineForType(int type, int level, int key)
+{
+    if (type == kPlain) {
+        return std::make_unique<CNormalKeyDefine>(key, level);
+    }
+    if (type == kContinuous) {
+        return std::make_unique<CContinousKeyDefine>(key, level);
+    }
+    if (type >= kMacroOnce && type <= kMacroLast) {
+        return std::make_unique<CMacroKeyDefine>(key, level, type);
+    }
+    return nullptr;
+}
+
+}  // namespace tr60

@@ -1,0 +1,8 @@
+#include "device/KeyboardDefine.h"
+
+void CKeyboardDefine::clearDefinitions()
+{
+    for (auto& definition : table_) {
+        definition.reset();
+    }
+}

@@ -19,6 +19,23 @@ namespace tr60 {
 inline constexpr std::size_t kReportSize = 65;   // report id + payload
 inline constexpr std::size_t kPayloadSize = 64;
 
+// Command bytes of the configuration exchanges (payload[1] of a command; a
+// key-image end payload is 00 then 63 bytes F6, a light end payload 64 bytes
+// E6). Both ends of the link use them: the protocol and the simulated keyboard.
+namespace command {
+inline constexpr std::uint8_t kKeyRecord = 0xF0;
+inline constexpr std::uint8_t kKeyImageStart = 0xF1;
+inline constexpr std::uint8_t kKeyImageRequest = 0xF2;
+inline constexpr std::uint8_t kKeyImageEnd = 0xF6;
+inline constexpr std::uint8_t kLightChunk = 0xE0;
+inline constexpr std::uint8_t kLightImageStart = 0xE1;
+inline constexpr std::uint8_t kLightImageRequest = 0xE2;
+inline constexpr std::uint8_t kLightImageEnd = 0xE6;
+inline constexpr std::uint8_t kVersionRequest = 0xF9;
+inline constexpr std::uint8_t kFirmwareLine = 0x3A;  // ':' of the firmware line
+inline constexpr std::size_t kLightChunkData = 61;    // most image bytes after 00 E0 n
+}  // namespace command
+
 class ReportPort {
 public:
     virtual ~ReportPort() = default;

@@ -8,19 +8,10 @@
 namespace tr60 {
 namespace {
 
-constexpr std::uint8_t kKeyRecord = 0xF0;
-constexpr std::uint8_t kKeyWriteStart = 0xF1;
-constexpr std::uint8_t kKeyRequest = 0xF2;
-constexpr std::uint8_t kKeyEnd = 0xF6;
-constexpr std::uint8_t kLightChunk = 0xE0;
-constexpr std::uint8_t kLightWriteStart = 0xE1;
-constexpr std::uint8_t kLightRequest = 0xE2;
-constexpr std::uint8_t kLightEnd = 0xE6;
-constexpr std::uint8_t kVersionRequest = 0xF9;
-constexpr std::uint8_t kFirmwareLine = 0x3A;
-constexpr std::size_t kLightChunkMax = 61;
+using namespace command;
+constexpr std::size_t kLightChunkMax = kLightChunkData;
 
-SimBlock command(std::uint8_t code)
+SimBlock commandPayload(std::uint8_t code)
 {
     SimBlock block{};
     block[1] = code;
@@ -94,19 +85,19 @@ void SimulatedKeyboard::handle(std::span<const std::uint8_t, kPayloadSize> paylo
         return;
     }
     switch (payload[1]) {
-    case kKeyWriteStart:
+    case kKeyImageStart:
         receiving_ = Receiving::keyImage;
         incomingRecords_.clear();
         break;
-    case kLightWriteStart:
+    case kLightImageStart:
         receiving_ = Receiving::lightImage;
         incomingLight_ = state_.light;
         incomingLightOffset_ = 0;
         break;
-    case kKeyRequest:
+    case kKeyImageRequest:
         answerKeyImage();
         break;
-    case kLightRequest:
+    case kLightImageRequest:
         answerLight();
         break;
     case kVersionRequest:
@@ -122,7 +113,7 @@ void SimulatedKeyboard::handle(std::span<const std::uint8_t, kPayloadSize> paylo
 
 bool SimulatedKeyboard::receiveKeyImage(std::span<const std::uint8_t, kPayloadSize> payload)
 {
-    if (payload[1] == kKeyEnd) {
+    if (payload[1] == kKeyImageEnd) {
         receiving_ = Receiving::nothing;
         state_.records = std::move(incomingRecords_);
         incomingRecords_.clear();
@@ -139,7 +130,7 @@ bool SimulatedKeyboard::receiveKeyImage(std::span<const std::uint8_t, kPayloadSi
 
 bool SimulatedKeyboard::receiveLight(std::span<const std::uint8_t, kPayloadSize> payload)
 {
-    if (payload[1] == kLightEnd) {
+    if (payload[1] == kLightImageEnd) {
         receiving_ = Receiving::nothing;
         state_.light = incomingLight_;
         commit();
@@ -160,7 +151,7 @@ void SimulatedKeyboard::answerKeyImage()
 {
     answers_.insert(answers_.end(), state_.records.begin(), state_.records.end());
     SimBlock end;
-    end.fill(kKeyEnd);
+    end.fill(kKeyImageEnd);
     answers_.push_back(end);
 }
 
@@ -168,18 +159,18 @@ void SimulatedKeyboard::answerLight()
 {
     for (std::size_t sent = 0; sent < kSimLightSize;) {
         const std::size_t n = std::min(kLightChunkMax, kSimLightSize - sent);
-        SimBlock chunk = command(kLightChunk);
+        SimBlock chunk = commandPayload(kLightChunk);
         chunk[2] = static_cast<std::uint8_t>(n);
         std::copy_n(state_.light.begin() + static_cast<std::ptrdiff_t>(sent), n, chunk.begin() + 3);
         answers_.push_back(chunk);
         sent += n;
     }
-    answers_.push_back(command(kLightEnd));
+    answers_.push_back(commandPayload(kLightImageEnd));
 }
 
 void SimulatedKeyboard::answerVersion()
 {
-    SimBlock answer = command(kVersionRequest);
+    SimBlock answer = commandPayload(kVersionRequest);
     const std::size_t n = std::min(state_.version.size(), kSimVersionMax);
     std::copy_n(state_.version.begin(), n, answer.begin() + 2);
     answers_.push_back(answer);

@@ -91,8 +91,8 @@ public:
     // Device translation. Each returns whether the device transfer
     // succeeded; on false transferError() says why and the configuration
     // is left as it was (reads replace it only after a complete read).
-    bool writeKeys(WindowHandle progressWindow);
-    bool readKeys(WindowHandle progressWindow);
+    bool writeKeys(WindowHandle window);
+    bool readKeys(WindowHandle window);
     bool writeColours();
     bool readColours();
     const std::string& transferError() const { return transferError_; }

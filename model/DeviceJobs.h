@@ -95,6 +95,9 @@ public:
     static constexpr const char* kBusyReason = "another keyboard transfer is still running";
 
 private:
+    bool launch(std::function<JobOutcome()> body, std::function<void(const JobOutcome&)> afterFree,
+                std::chrono::milliseconds waitForPrevious);
+
     mutable std::mutex mutex_;
     std::condition_variable idle_;
     bool running_ = false;

@@ -1,0 +1,86 @@
+#include "catalog/Catalogues.h"
+
+namespace tr60 {
+namespace {
+
+bool inTable(int index) { return index >= 0 && index < kCodeTableSize; }
+
+const std::string& emptyText()
+{
+    static const std::string empty;
+    return empty;
+}
+
+}  // namespace
+
+void Catalogues::fill()
+{
+    vkNames.clear();
+    for (const VkNameEntry& entry : vkNameEntries())
+        vkNames[entry.value] = entry.name;
+
+    vkToCode.fill(0);
+    codeToVk.fill(0);
+    for (const CodePair& pair : actionCodePairs())
+        vkToCode[static_cast<std::size_t>(pair.vk)] = pair.code;
+    // Every value in ascending order, so the unused entry 0 ends as 1023.
+    for (int value = 0; value < kCodeTableSize; ++value)
+        codeToVk[static_cast<std::size_t>(vkToCode[static_cast<std::size_t>(value)])] = value;
+
+    const auto zh = modeNamesChinese();
+    const auto en = modeNamesEnglish();
+    for (std::size_t m = 0; m < kModeCount; ++m) {
+        modeNamesZh[m] = zh[m];
+        modeNamesEn[m] = en[m];
+    }
+
+    // Built once so item texts are turned into codes without a scan.
+    codeByName_.clear();
+    codeByName_.reserve(vkNames.size());
+    for (const auto& [value, name] : vkNames) {
+        const int c = codeOf(value);
+        auto [it, inserted] = codeByName_.try_emplace(name, c);
+        if (!inserted && it->second == 0)
+            it->second = c;
+    }
+}
+
+int Catalogues::codeOf(int value) const
+{
+    return inTable(value) ? vkToCode[static_cast<std::size_t>(value)] : 0;
+}
+
+int Catalogues::vkOf(int code) const
+{
+    return inTable(code) ? codeToVk[static_cast<std::size_t>(code)] : 0;
+}
+
+const std::string* Catalogues::nameOf(int value) const
+{
+    const auto it = vkNames.find(value);
+    return it == vkNames.end() ? nullptr : &it->second;
+}
+
+std::string Catalogues::nameOfCode(int code) const
+{
+    const std::string* name = nameOf(vkOf(code) & 0x1FF);
+    return name ? *name : std::string(kNoName);
+}
+
+int Catalogues::codeOfName(std::string_view name, bool* known) const
+{
+    const auto it = codeByName_.find(name);
+    if (known)
+        *known = it != codeByName_.end();
+    return it == codeByName_.end() ? 0 : it->second;
+}
+
+const std::string& Catalogues::modeName(int mode, std::string_view language) const
+{
+    if (mode < 0 || mode >= kModeCount)
+        return emptyText();
+    const auto index = static_cast<std::size_t>(mode);
+    return language == "en-US" ? modeNamesEn[index] : modeNamesZh[index];
+}
+
+}  // namespace tr60

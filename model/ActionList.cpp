@@ -1,0 +1,185 @@
+#include "model/ActionList.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "catalog/Catalogues.h"
+
+namespace tr60 {
+
+void ActionList::clear()
+{
+    items_.clear();
+    children_.clear();
+    ViewStartAt = 0;
+    CursorPos = 0;
+    Cycles = 1;
+    Delay = 30;
+    IsAutoInterval = 0;
+    PlayMode = 0;
+}
+
+void ActionList::copyFrom(const ActionList& other)
+{
+    // Through a copy: `other` may be one of our own nested lists.
+    ActionList copy(other);
+    *this = std::move(copy);
+}
+
+namespace {
+
+// The absolute index of a row, or -1 when it names no item.
+long absoluteIndex(int viewStartAt, int row, std::size_t count)
+{
+    const long index = static_cast<long>(viewStartAt) + row;
+    return index >= 0 && static_cast<std::size_t>(index) < count ? index : -1;
+}
+
+}  // namespace
+
+std::string ActionList::itemText(int row) const
+{
+    const long index = absoluteIndex(ViewStartAt, row, items_.size());
+    return index < 0 ? std::string() : items_[static_cast<std::size_t>(index)];
+}
+
+ActionList ActionList::child(int row) const
+{
+    const long index = absoluteIndex(ViewStartAt, row, items_.size());
+    return index < 0 ? ActionList(SizeOfView) : children_[static_cast<std::size_t>(index)];
+}
+
+void ActionList::setChild(int row, const ActionList& list)
+{
+    const long index = absoluteIndex(ViewStartAt, row, items_.size());
+    if (index >= 0)
+        children_[static_cast<std::size_t>(index)] = list;
+}
+
+void ActionList::setItem(int row, std::string_view text)
+{
+    const long index = absoluteIndex(ViewStartAt, row, items_.size());
+    if (index >= 0)
+        items_[static_cast<std::size_t>(index)] = text;
+    else
+        appendItem(text);
+}
+
+void ActionList::insertItem(int row, std::string_view text)
+{
+    const long index = absoluteIndex(ViewStartAt, row, items_.size());
+    if (index < 0) {
+        appendItem(text);
+        return;
+    }
+    items_.insert(items_.begin() + index, std::string(text));
+    children_.insert(children_.begin() + index, ActionList(SizeOfView));
+}
+
+void ActionList::removeItem(int row)
+{
+    if (items_.empty())
+        return;
+    long index = absoluteIndex(ViewStartAt, row, items_.size());
+    if (index < 0)
+        index = static_cast<long>(items_.size()) - 1;
+    items_.erase(items_.begin() + index);
+    children_.erase(children_.begin() + index);
+    clampView();
+}
+
+int ActionList::select(int index)
+{
+    const int count = static_cast<int>(items_.size());
+    index = std::max(0, std::min(index, count - 1));
+    if (index >= ViewStartAt && index < ViewStartAt + SizeOfView) {
+        CursorPos = index - ViewStartAt;
+    } else {
+        ViewStartAt = index;
+        CursorPos = 0;
+    }
+    return CursorPos;
+}
+
+void ActionList::appendItem(std::string_view text)
+{
+    items_.emplace_back(text);
+    children_.emplace_back(SizeOfView);
+    followEnd();
+}
+
+void ActionList::pushItem(std::string text)
+{
+    items_.push_back(std::move(text));
+    children_.emplace_back();
+}
+
+void ActionList::pushItem(std::string text, ActionList child)
+{
+    items_.push_back(std::move(text));
+    children_.push_back(std::move(child));
+}
+
+void ActionList::resize(std::size_t n)
+{
+    items_.resize(n);
+    children_.resize(n);
+}
+
+void ActionList::reserve(std::size_t n)
+{
+    items_.reserve(n);
+    children_.reserve(n);
+}
+
+void ActionList::followEnd()
+{
+    const int visible = static_cast<int>(items_.size()) - ViewStartAt;
+    if (visible - SizeOfView < 1) {
+        CursorPos = visible - 1;
+    } else {
+        ViewStartAt += visible - SizeOfView;
+        CursorPos = SizeOfView - 1;
+    }
+}
+
+void ActionList::clampView()
+{
+    const int count = static_cast<int>(items_.size());
+    if (count == 0) {
+        ViewStartAt = 0;
+        CursorPos = 0;
+        return;
+    }
+    if (ViewStartAt >= count)
+        ViewStartAt = count - 1;
+    if (CursorPos >= count - ViewStartAt)
+        CursorPos = count - ViewStartAt - 1;
+}
+
+std::string keyItemText(const Catalogues& catalogues, int vk)
+{
+    const std::string* name = catalogues.nameOf(vk);
+    return name ? *name : std::string(kNoName);
+}
+
+std::string keyEventItemText(const Catalogues& catalogues, int keyEvent)
+{
+    std::string text = keyItemText(catalogues, keyEvent & 0x1FF);
+    text += keyEvent < 0x200 ? " Down" : " UP";
+    return text;
+}
+
+std::string delayItemText(int milliseconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "<%d ms>", milliseconds);
+    return text;
+}
+
+bool isDelayItemText(std::string_view text)
+{
+    return text.size() > 4 && text.front() == '<' && text.find('>') == text.size() - 1;
+}
+
+}  // namespace tr60

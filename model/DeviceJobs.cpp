@@ -1,0 +1,147 @@
+#include "model/DeviceJobs.h"
+
+#include "model/ConfigContext.h"
+
+namespace tr60 {
+namespace {
+
+void wait(const JobTiming& timing, std::chrono::milliseconds duration)
+{
+    if (timing.sleep)
+        timing.sleep(duration);
+    else
+        std::this_thread::sleep_for(duration);
+}
+
+JobOutcome failed(const ConfigContext& context)
+{
+    return JobOutcome{false, context.transferError()};
+}
+
+}  // namespace
+
+bool isDeviceJob(int job) { return job == kJobWriteKeys || job == kJobReadAll || job == kJobWriteColours; }
+
+JobOutcome performDeviceJob(int job, ConfigContext& context, WindowHandle progressWindow, const JobTiming& timing)
+{
+    switch (job) {
+    case kJobWriteKeys:
+        if (!context.writeKeys(progressWindow))
+            return failed(context);
+        wait(timing, timing.afterKeys);
+        return {true, {}};
+    case kJobReadAll:
+        // A failed key read ends the job: the colours would only meet the
+        // same silent keyboard, and the configuration stays as it was.
+        if (!context.readKeys(progressWindow))
+            return failed(context);
+        wait(timing, timing.afterKeys);
+        if (!context.readColours())
+            return failed(context);
+        return {true, {}};
+    case kJobWriteColours:
+        if (!context.writeColours())
+            return failed(context);
+        postMessage(progressWindow, kMsgProgress, kProgressScale, 0);
+        wait(timing, timing.afterColours);
+        return {true, {}};
+    default:
+        return {false, "unknown device job " + std::to_string(job)};
+    }
+}
+
+namespace {
+
+void postEnd(WindowHandle progressWindow, const JobOutcome& outcome)
+{
+    postMessage(progressWindow, kMsgJobDone, outcome.ok ? kJobSucceeded : kJobFailed, 0);
+}
+
+}  // namespace
+
+JobOutcome runDeviceJob(int job, ConfigContext& context, WindowHandle progressWindow, const JobTiming& timing)
+{
+    JobOutcome outcome = performDeviceJob(job, context, progressWindow, timing);
+    postEnd(progressWindow, outcome);
+    return outcome;
+}
+
+JobSlot::~JobSlot()
+{
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return !running_; });
+    if (worker_.joinable())
+        worker_.join();
+}
+
+bool JobSlot::tryStart(std::function<JobOutcome()> body, std::chrono::milliseconds waitForPrevious)
+{
+    return launch(std::move(body), {}, waitForPrevious);
+}
+
+bool JobSlot::startDeviceJob(int job, ConfigContext& context, WindowHandle progressWindow, JobTiming timing,
+                             std::chrono::milliseconds waitForPrevious)
+{
+    return launch([job, &context, progressWindow, timing = std::move(timing)] {
+        return performDeviceJob(job, context, progressWindow, timing);
+    },
+                  [progressWindow](const JobOutcome& outcome) { postEnd(progressWindow, outcome); },
+                  waitForPrevious);
+}
+
+bool JobSlot::launch(std::function<JobOutcome()> body, std::function<void(const JobOutcome&)> afterFree,
+                     std::chrono::milliseconds waitForPrevious)
+{
+    std::unique_lock lock(mutex_);
+    if (!idle_.wait_for(lock, waitForPrevious, [this] { return !running_; }))
+        return false;
+    // The previous worker has passed its last locked step; joining is quick.
+    if (worker_.joinable())
+        worker_.join();
+    running_ = true;
+    worker_ = std::thread([this, body = std::move(body), afterFree = std::move(afterFree)] {
+        JobOutcome outcome = body();
+        {
+            std::lock_guard done(mutex_);
+            lastOutcome_ = outcome;
+            running_ = false;
+            idle_.notify_all();
+        }
+        // Only now: whoever handles the end finds the slot free.
+        if (afterFree)
+            afterFree(outcome);
+    });
+    return true;
+}
+
+bool JobSlot::busy() const
+{
+    std::lock_guard lock(mutex_);
+    return running_;
+}
+
+void JobSlot::waitIdle()
+{
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return !running_; });
+}
+
+bool JobSlot::waitIdleFor(std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(mutex_);
+    return idle_.wait_for(lock, timeout, [this] { return !running_; });
+}
+
+std::optional<JobOutcome> JobSlot::lastOutcome() const
+{
+    std::lock_guard lock(mutex_);
+    return lastOutcome_;
+}
+
+JobSlot& deviceJobSlot()
+{
+    static JobSlot slot;
+    return slot;
+}
+
+}  // namespace tr60

@@ -1,7 +1,6 @@
 // The configuration's keys and colours turned into device library calls and
 // back. Runs on a device job's worker thread.
 #include <climits>
-#include <cstdio>
 #include <vector>
 
 #include "model/ConfigContext.h"
@@ -43,14 +42,6 @@ int leadingDecimal(std::string_view text)
 bool endsWith(std::string_view text, std::string_view suffix)
 {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
-std::string cellName(int key, int level)
-{
-    const KeyLayout* entry = layoutOf(key);
-    char text[96];
-    std::snprintf(text, sizeof text, "key %d (%s) on level %d", key, entry ? entry->label : "?", level);
-    return text;
 }
 
 }  // namespace
@@ -142,7 +133,7 @@ bool ConfigContext::writeKeys(WindowHandle window)
             // A definition the key image cannot carry stops the write before
             // anything reaches the keyboard.
             if (!device.setKeyConfiguration(level, key, definition.data(), static_cast<int>(definition.size())))
-                return failTransfer(cellName(key, level) + ": " + device.lastError());
+                return failTransfer(device.lastError());
         }
     }
     if (!device.writeKeyConfigurationToDev(window))
@@ -265,7 +256,7 @@ bool ConfigContext::readKeys(WindowHandle window)
         for (int key = 1; key <= kKeyCount; ++key) {
             std::fill(definition.begin(), definition.end(), 0);
             if (!device.getKeyConfiguration(level, key, definition.data(), static_cast<int>(definition.size())))
-                return failTransfer(cellName(key, level) + ": " + device.lastError());
+                return failTransfer(device.lastError());
             ReadCell& working = cells[static_cast<std::size_t>(cell(key, level))];
             working.code = codeAt(key, level);
             working.list = listAt(key, level);

@@ -1,0 +1,172 @@
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+#include "device/PathMatch.h"
+#include "device/ReportPort.h"
+#include "device/TracePort.h"
+#include "sim/SimulatedKeyboard.h"
+#include "tests/sim/TempDir.h"
+
+namespace tr60 {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(PathMatch, WindowsDevicePathRule)
+{
+    struct Case {
+        const char* path;
+        bool matches;
+    };
+    const Case cases[] = {
+        {R"(\\?\hid#vid_0483&pid_5025&mi_01#7&1a2b&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030})", true},
+        {R"(\\?\hid#vid_0483&pid_5025&mi_00#7&1a2b&0&0000#{4d1e55b2})", false},       // typing interface
+        {R"(\\?\hid#VID_0483&PID_5025&MI_01#7&1a2b&0&0000#{4d1e55b2})", false},       // upper-case tags
+        {R"(\\?\hid#VID_0483&pid_5025&mi_01#7&1a2b&0&0000#{4d1e55b2})", false},       // upper-case vendor tag
+        {R"(\\?\hid#vid_0484&pid_5025&mi_01#7)", false},
+        {R"(\\?\hid#vid_0483&pid_5026&mi_01#7)", false},
+        {"mi_01#vid_0483&pid_5025", false},                                           // mi_01 at position 0
+        {"x#mi_01#vid_0483&pid_5025", true},
+        {R"(\\?\hid#vid_048&pid_5025&mi_01)", false},
+        {R"(\\?\hid#vid_0483&pid_5025)", false},
+        {"", false},
+        {"vid_0483&pid_502", false},
+        {R"(x#vid_1111&vid_0483&pid_5025&mi_01)", false},                             // first vid_ counts
+        {"/dev/hidraw3", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(matchesKeyboardPath(c.path), c.matches);
+    }
+}
+
+// Restores the process-wide port options and environment after each test.
+class PortsTest : public ::testing::Test {
+protected:
+    void SetUp() override { saved_ = portOptions(); }
+    void TearDown() override
+    {
+        setPortOptions(saved_);
+        ::unsetenv("TR60_SIMULATE");
+        ::unsetenv("TR60_TRACE");
+    }
+
+    void simulate(const std::string& state, std::optional<std::string> trace = std::nullopt)
+    {
+        PortOptions options;
+        options.simulatedStatePath = state;
+        options.tracePath = std::move(trace);
+        setPortOptions(options);
+    }
+
+    testing::TempDir dir_;
+    PortOptions saved_;
+};
+
+std::array<std::uint8_t, kReportSize> versionRequest()
+{
+    std::array<std::uint8_t, kReportSize> report{};
+    report[2] = 0xF9;
+    return report;
+}
+
+TEST_F(PortsTest, TraceLogsBothDirectionsAsHexLines)
+{
+    const std::string trace = dir_.file("trace.txt");
+    testing::writeText(trace, "earlier line\n");
+    simulate(dir_.file("state.txt"), trace);
+    std::string reason;
+    auto port = openKeyboardPort(reason);
+    ASSERT_TRUE(port) << reason;
+    ASSERT_TRUE(port->writeReport(versionRequest()));
+    std::array<std::uint8_t, kPayloadSize> payload{};
+    ASSERT_TRUE(port->readReport(payload, 0ms));
+    EXPECT_FALSE(port->readReport(payload, 0ms)) << "nothing more to read, and no line for it";
+
+    const std::string expected = "earlier line\n"
+                                 "> 00f9" + std::string(124, '0') + "\n"
+                                 "< 00f9" + toHex(std::span(payload).subspan(2)) + "\n";
+    EXPECT_EQ(testing::readText(trace), expected);
+}
+
+TEST_F(PortsTest, UnwritableTraceFailsTheOpenWithAReason)
+{
+    simulate(dir_.file("state.txt"), dir_.file("no/such/folder/trace.txt"));
+    std::string reason;
+    EXPECT_FALSE(openKeyboardPort(reason));
+    EXPECT_NE(reason.find("trace file"), std::string::npos) << reason;
+}
+
+TEST_F(PortsTest, BrokenStateFileFailsTheOpenNamingTheLine)
+{
+    const std::string state = dir_.file("state.txt");
+    testing::writeText(state, "version a\nlight 00\n");
+    simulate(state);
+    std::string reason;
+    EXPECT_FALSE(openKeyboardPort(reason));
+    EXPECT_NE(reason.find("line 2"), std::string::npos) << reason;
+    EXPECT_FALSE(keyboardPresent());
+    EXPECT_EQ(testing::readText(state), "version a\nlight 00\n");
+}
+
+TEST_F(PortsTest, SimulatedKeyboardIsPresentBeforeItsFileExists)
+{
+    simulate(dir_.file("state.txt"));
+    EXPECT_TRUE(keyboardPresent());
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("state.txt"))) << "detection creates nothing";
+    std::string reason;
+    EXPECT_TRUE(openKeyboardPort(reason)) << reason;
+    EXPECT_TRUE(std::filesystem::exists(dir_.file("state.txt")));
+}
+
+TEST_F(PortsTest, EnvironmentFillsOnlyUnsetOptions)
+{
+    ::setenv("TR60_SIMULATE", "/from/env", 1);
+    ::setenv("TR60_TRACE", "/trace/env", 1);
+    PortOptions options;
+    applyEnvironment(options);
+    EXPECT_EQ(options.simulatedStatePath, "/from/env");
+    EXPECT_EQ(options.tracePath, "/trace/env");
+
+    PortOptions given;
+    given.simulatedStatePath = "/given";
+    given.tracePath = "/given-trace";
+    applyEnvironment(given);
+    EXPECT_EQ(given.simulatedStatePath, "/given");
+    EXPECT_EQ(given.tracePath, "/given-trace");
+}
+
+TEST_F(PortsTest, EmptySimulateVariableMeansTheDefaultStateFile)
+{
+    ::setenv("TR60_SIMULATE", "", 1);
+    ::setenv("TR60_TRACE", "", 1);
+    PortOptions options;
+    applyEnvironment(options);
+    EXPECT_EQ(options.simulatedStatePath, defaultSimulatedStatePath());
+    EXPECT_FALSE(options.tracePath);
+
+    ::unsetenv("TR60_SIMULATE");
+    PortOptions none;
+    applyEnvironment(none);
+    EXPECT_FALSE(none.simulatedStatePath);
+}
+
+TEST_F(PortsTest, DefaultStateFileFollowsXdgStateHome)
+{
+    const char* xdg = std::getenv("XDG_STATE_HOME");
+    const std::string savedXdg = xdg != nullptr ? xdg : "";
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home != nullptr ? home : "";
+
+    ::setenv("XDG_STATE_HOME", "/x/state", 1);
+    EXPECT_EQ(defaultSimulatedStatePath(), "/x/state/tr60/simulated-keyboard.txt");
+    ::unsetenv("XDG_STATE_HOME");
+    ::setenv("HOME", "/home/u", 1);
+    EXPECT_EQ(defaultSimulatedStatePath(), "/home/u/.local/state/tr60/simulated-keyboard.txt");
+
+    xdg != nullptr ? ::setenv("XDG_STATE_HOME", savedXdg.c_str(), 1) : ::unsetenv("XDG_STATE_HOME");
+    home != nullptr ? ::setenv("HOME", savedHome.c_str(), 1) : ::unsetenv("HOME");
+}
+
+}  // namespace
+}  // namespace tr60

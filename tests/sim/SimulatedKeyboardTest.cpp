@@ -1,0 +1,310 @@
+#include "sim/SimulatedKeyboard.h"
+
+#include <algorithm>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <vector>
+
+#include "tests/sim/TempDir.h"
+
+namespace tr60 {
+namespace {
+
+using namespace std::chrono_literals;
+using Payload = std::array<std::uint8_t, kPayloadSize>;
+
+Payload payloadOf(std::initializer_list<std::uint8_t> start, std::uint8_t fill = 0)
+{
+    Payload payload;
+    payload.fill(fill);
+    std::copy(start.begin(), start.end(), payload.begin());
+    return payload;
+}
+
+Payload filled(std::uint8_t value, std::uint8_t first)
+{
+    Payload payload;
+    payload.fill(value);
+    payload[0] = first;
+    return payload;
+}
+
+bool send(ReportPort& port, const Payload& payload)
+{
+    std::array<std::uint8_t, kReportSize> report{};
+    std::copy(payload.begin(), payload.end(), report.begin() + 1);
+    return port.writeReport(report);
+}
+
+// Every answer the keyboard has queued (reads until one finds nothing).
+std::vector<Payload> answers(ReportPort& port)
+{
+    std::vector<Payload> result;
+    Payload payload;
+    while (port.readReport(payload, 0ms)) {
+        result.push_back(payload);
+    }
+    return result;
+}
+
+Payload keyRecord(std::uint8_t level, std::uint8_t key, std::uint8_t marker)
+{
+    return payloadOf({0x00, 0xF0, level, key, 0x00, 0x01, marker});
+}
+
+void writeKeyImage(ReportPort& port, const std::vector<Payload>& records)
+{
+    ASSERT_TRUE(send(port, payloadOf({0x00, 0xF1})));
+    for (const Payload& record : records) {
+        ASSERT_TRUE(send(port, record));
+    }
+    ASSERT_TRUE(send(port, filled(0xF6, 0x00)));
+}
+
+std::vector<Payload> readKeyImage(ReportPort& port)
+{
+    EXPECT_TRUE(send(port, payloadOf({0x00, 0xF2})));
+    return answers(port);
+}
+
+TEST(SimulatedKeyboard, KeyImageComesBackInOrderThenTheEndPayload)
+{
+    SimulatedKeyboard keyboard;
+    // A two-block macro: both blocks carry the same 00 F0 header.
+    const Payload macroBlock = payloadOf({0x00, 0xF0, 2, 84, 2, 0, 1, 0, 1, 0, 57});
+    const std::vector<Payload> records = {keyRecord(1, 1, 0x04), macroBlock, macroBlock, keyRecord(1, 2, 0x05)};
+    writeKeyImage(keyboard, records);
+
+    std::vector<Payload> got = readKeyImage(keyboard);
+    ASSERT_EQ(got.size(), records.size() + 1);
+    EXPECT_TRUE(std::equal(records.begin(), records.end(), got.begin()));
+    EXPECT_EQ(got.back()[0], 0xF6);
+    EXPECT_EQ(keyboard.state().records.size(), records.size());
+}
+
+TEST(SimulatedKeyboard, KeyImageWriteReplacesWhatWasStored)
+{
+    SimulatedKeyboard keyboard;
+    writeKeyImage(keyboard, {keyRecord(1, 1, 1), keyRecord(1, 2, 2), keyRecord(1, 3, 3)});
+    writeKeyImage(keyboard, {keyRecord(2, 9, 9)});
+    const std::vector<Payload> got = readKeyImage(keyboard);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], keyRecord(2, 9, 9));
+}
+
+TEST(SimulatedKeyboard, EmptyKeyboardAnswersOnlyTheEnd)
+{
+    SimulatedKeyboard keyboard;
+    const std::vector<Payload> got = readKeyImage(keyboard);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], filled(0xF6, 0xF6));
+}
+
+TEST(SimulatedKeyboard, BrokenOffKeyWriteKeepsTheOldImage)
+{
+    SimulatedKeyboard keyboard;
+    writeKeyImage(keyboard, {keyRecord(1, 1, 1)});
+    ASSERT_TRUE(send(keyboard, payloadOf({0x00, 0xF1})));
+    ASSERT_TRUE(send(keyboard, keyRecord(1, 5, 5)));
+    // A version request in the middle ends the write without its end report.
+    ASSERT_TRUE(send(keyboard, payloadOf({0x00, 0xF9})));
+    EXPECT_EQ(answers(keyboard).size(), 1u);
+    const std::vector<Payload> got = readKeyImage(keyboard);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], keyRecord(1, 1, 1));
+}
+
+void writeLight(ReportPort& port, const std::array<std::uint8_t, kSimLightSize>& light)
+{
+    ASSERT_TRUE(send(port, payloadOf({0x00, 0xE1})));
+    for (std::size_t sent = 0; sent < light.size();) {
+        const std::size_t n = std::min<std::size_t>(61, light.size() - sent);
+        Payload chunk = payloadOf({0x00, 0xE0, static_cast<std::uint8_t>(n)});
+        std::copy_n(light.begin() + static_cast<std::ptrdiff_t>(sent), n, chunk.begin() + 3);
+        ASSERT_TRUE(send(port, chunk));
+        sent += n;
+    }
+    ASSERT_TRUE(send(port, filled(0xE6, 0xE6)));
+}
+
+TEST(SimulatedKeyboard, LightImageRoundTripInChunksOfAtMost61)
+{
+    SimulatedKeyboard keyboard;
+    std::array<std::uint8_t, kSimLightSize> light{};
+    for (std::size_t i = 0; i < light.size(); ++i) {
+        light[i] = static_cast<std::uint8_t>(255 - i);
+    }
+    writeLight(keyboard, light);
+    EXPECT_EQ(keyboard.state().light, light);
+
+    ASSERT_TRUE(send(keyboard, payloadOf({0x00, 0xE2})));
+    const std::vector<Payload> got = answers(keyboard);
+    ASSERT_EQ(got.size(), 6u);
+    std::vector<std::uint8_t> joined;
+    const std::uint8_t sizes[] = {61, 61, 61, 61, 8};
+    for (std::size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got[i][0], 0x00);
+        EXPECT_EQ(got[i][1], 0xE0);
+        ASSERT_EQ(got[i][2], sizes[i]);
+        joined.insert(joined.end(), got[i].begin() + 3, got[i].begin() + 3 + got[i][2]);
+        EXPECT_TRUE(std::all_of(got[i].begin() + 3 + got[i][2], got[i].end(), [](auto b) { return b == 0; }));
+    }
+    EXPECT_TRUE(std::equal(joined.begin(), joined.end(), light.begin(), light.end()));
+    EXPECT_EQ(got[5], payloadOf({0x00, 0xE6}));
+}
+
+TEST(SimulatedKeyboard, LightBytesPastTheImageAreDropped)
+{
+    SimulatedKeyboard keyboard;
+    ASSERT_TRUE(send(keyboard, payloadOf({0x00, 0xE1})));
+    for (int i = 0; i < 6; ++i) {
+        // Announces more than a chunk can carry, too.
+        ASSERT_TRUE(send(keyboard, payloadOf({0x00, 0xE0, 200}, 0x77)));
+    }
+    ASSERT_TRUE(send(keyboard, filled(0xE6, 0xE6)));
+    EXPECT_TRUE(std::all_of(keyboard.state().light.begin(), keyboard.state().light.end(),
+                            [](auto b) { return b == 0x77; }));
+}
+
+TEST(SimulatedKeyboard, VersionTextInBytes2To63ZeroPadded)
+{
+    SimulatedState state;
+    state.version = "TR60 V9";
+    SimulatedKeyboard keyboard(state);
+    ASSERT_TRUE(send(keyboard, payloadOf({0x00, 0xF9})));
+    const std::vector<Payload> got = answers(keyboard);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], payloadOf({0x00, 0xF9, 'T', 'R', '6', '0', ' ', 'V', '9'}));
+}
+
+TEST(SimulatedKeyboard, LongestVersionFillsThePayload)
+{
+    SimulatedState state;
+    state.version = std::string(62, 'x');
+    SimulatedKeyboard keyboard(state);
+    ASSERT_TRUE(send(keyboard, payloadOf({0x00, 0xF9})));
+    const std::vector<Payload> got = answers(keyboard);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_TRUE(std::all_of(got[0].begin() + 2, got[0].end(), [](auto b) { return b == 'x'; }));
+}
+
+TEST(SimulatedKeyboard, FirmwareLinesAreCheckedAndCounted)
+{
+    struct Line {
+        const char* name;
+        Payload payload;
+        bool good;
+    };
+    const Line lines[] = {
+        {"end of file", payloadOf({0x00, 0x3A, 0x00, 0x00, 0x00, 0x01, 0xFF}), true},
+        {"data", payloadOf({0x00, 0x3A, 0x02, 0x01, 0x00, 0x00, 0x12, 0x34, 0xB7}), true},
+        {"bad checksum", payloadOf({0x00, 0x3A, 0x02, 0x01, 0x00, 0x00, 0x12, 0x34, 0xB8}), false},
+        {"unknown type", payloadOf({0x00, 0x3A, 0x00, 0x00, 0x00, 0x06, 0xFA}), false},
+        {"longer than a report", payloadOf({0x00, 0x3A, 0x3A}), false},
+    };
+    SimulatedKeyboard keyboard;
+    std::size_t good = 0;
+    for (const Line& line : lines) {
+        SCOPED_TRACE(line.name);
+        EXPECT_TRUE(send(keyboard, line.payload));
+        good += line.good ? 1 : 0;
+        EXPECT_EQ(keyboard.firmwareLines().accepted, good);
+    }
+    EXPECT_EQ(keyboard.firmwareLines().rejected, std::size(lines) - good);
+    EXPECT_TRUE(answers(keyboard).empty()) << "firmware lines are never answered";
+}
+
+TEST(SimulatedKeyboard, UnknownCommandsAreIgnored)
+{
+    SimulatedKeyboard keyboard;
+    EXPECT_TRUE(send(keyboard, payloadOf({0x00, 0x42})));
+    EXPECT_TRUE(send(keyboard, payloadOf({0x55, 0xF9})));
+    EXPECT_TRUE(answers(keyboard).empty());
+}
+
+TEST(SimulatedKeyboard, DisconnectAfterNReportsFailsEverythingAfterwards)
+{
+    for (std::size_t n = 0; n < 5; ++n) {
+        SCOPED_TRACE(n);
+        SimulatedState state;
+        state.disconnectAfter = n;
+        SimulatedKeyboard keyboard(state);
+        // Alternate writes and reads: version request, answer, ...
+        std::size_t done = 0;
+        Payload payload;
+        for (std::size_t i = 0; i < 6; ++i) {
+            const bool ok = i % 2 == 0 ? send(keyboard, payloadOf({0x00, 0xF9}))
+                                       : keyboard.readReport(payload, 0ms);
+            if (!ok) {
+                EXPECT_EQ(keyboard.error(), "keyboard disconnected");
+                break;
+            }
+            ++done;
+        }
+        EXPECT_EQ(done, n);
+        EXPECT_FALSE(send(keyboard, payloadOf({0x00, 0xF9})));
+        EXPECT_FALSE(keyboard.readReport(payload, 0ms));
+    }
+}
+
+TEST(SimulatedKeyboard, MuteKeyboardTakesWritesButReadsTimeOut)
+{
+    SimulatedState state;
+    state.mute = true;
+    SimulatedKeyboard keyboard(state);
+    EXPECT_TRUE(send(keyboard, payloadOf({0x00, 0xF9})));
+    Payload payload;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(keyboard.readReport(payload, 20ms));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 20ms);
+    EXPECT_EQ(keyboard.error(), "no answer from the keyboard within 20 ms");
+}
+
+TEST(SimulatedKeyboardFile, KeepsWhatWasWrittenForTheNextOpen)
+{
+    testing::TempDir dir;
+    const std::string path = dir.file("state.txt");
+    std::string reason;
+    {
+        auto keyboard = SimulatedKeyboard::open(path, reason);
+        ASSERT_TRUE(keyboard) << reason;
+        writeKeyImage(*keyboard, {keyRecord(1, 7, 7)});
+        std::array<std::uint8_t, kSimLightSize> light{};
+        light.fill(0x33);
+        writeLight(*keyboard, light);
+    }
+    auto again = SimulatedKeyboard::open(path, reason);
+    ASSERT_TRUE(again) << reason;
+    const std::vector<Payload> got = readKeyImage(*again);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], keyRecord(1, 7, 7));
+    EXPECT_EQ(again->state().light[251], 0x33);
+}
+
+TEST(SimulatedKeyboardFile, BrokenStateFileRefusesToOpenAndStaysAsItWas)
+{
+    testing::TempDir dir;
+    const std::string path = dir.file("state.txt");
+    testing::writeText(path, "version ok\nmute\nmute please\n");
+    std::string reason;
+    EXPECT_FALSE(SimulatedKeyboard::open(path, reason));
+    EXPECT_NE(reason.find("line 3"), std::string::npos) << reason;
+    EXPECT_EQ(testing::readText(path), "version ok\nmute\nmute please\n");
+}
+
+TEST(SimulatedKeyboardFile, FailingToKeepTheImageFailsTheEndReport)
+{
+    testing::TempDir dir;
+    const std::string path = dir.file("state.txt");
+    std::string reason;
+    auto keyboard = SimulatedKeyboard::open(path, reason);
+    ASSERT_TRUE(keyboard) << reason;
+    std::filesystem::create_directory(path + ".tmp");
+    ASSERT_TRUE(send(*keyboard, payloadOf({0x00, 0xF1})));
+    EXPECT_FALSE(send(*keyboard, filled(0xF6, 0x00)));
+    EXPECT_NE(keyboard->error().find("could not keep"), std::string::npos) << keyboard->error();
+}
+
+}  // namespace
+}  // namespace tr60

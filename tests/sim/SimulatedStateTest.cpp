@@ -1,0 +1,184 @@
+#include "sim/SimulatedState.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "tests/sim/TempDir.h"
+
+namespace tr60 {
+namespace {
+
+using testing::readText;
+using testing::TempDir;
+using testing::writeText;
+
+std::string hexOf(std::size_t bytes, const char* pair = "ab")
+{
+    std::string text;
+    for (std::size_t i = 0; i < bytes; ++i) {
+        text += pair;
+    }
+    return text;
+}
+
+TEST(SimulatedStateParse, ReadsEveryItemCommentsAndBlankLines)
+{
+    const std::string text = "# a comment\n"
+                             "\n"
+                             "version TR60 #7 build   \n"
+                             "light " + hexOf(252, "0A") + "  # trailing comment\n"
+                             "record " + hexOf(64, "01") + "\r\n"
+                             "   record " + hexOf(64, "02") + "\n"
+                             "disconnect-after 12\n"
+                             "mute\n";
+    SimulatedState state;
+    const StateParseResult result = parseSimulatedState(text, state);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(state.version, "TR60 #7 build");
+    EXPECT_EQ(state.light.front(), 0x0A);
+    EXPECT_EQ(state.light.back(), 0x0A);
+    ASSERT_EQ(state.records.size(), 2u);
+    EXPECT_EQ(state.records[0][63], 0x01);
+    EXPECT_EQ(state.records[1][0], 0x02);
+    EXPECT_EQ(state.disconnectAfter, std::optional<std::size_t>(12));
+    EXPECT_TRUE(state.mute);
+}
+
+TEST(SimulatedStateParse, EmptyTextGivesTheDefaultKeyboard)
+{
+    SimulatedState state;
+    state.mute = true;
+    ASSERT_TRUE(parseSimulatedState("", state).ok);
+    EXPECT_EQ(state, SimulatedState{});
+    EXPECT_EQ(state.version, kSimDefaultVersion);
+}
+
+struct BadState {
+    const char* name;
+    std::string text;
+    std::size_t line;
+    const char* mentions;
+};
+
+class SimulatedStateBad : public ::testing::TestWithParam<BadState> {};
+
+TEST_P(SimulatedStateBad, NamesTheLineAndLeavesTheStateAlone)
+{
+    const BadState& bad = GetParam();
+    SimulatedState state;
+    state.version = "untouched";
+    const StateParseResult result = parseSimulatedState(bad.text, state);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.line, bad.line);
+    EXPECT_NE(result.error.find("line " + std::to_string(bad.line) + ":"), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find(bad.mentions), std::string::npos) << result.error;
+    EXPECT_EQ(state.version, "untouched");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SimulatedStateBad,
+    ::testing::Values(BadState{"unknown", "version x\nflash 00\n", 2, "unknown item \"flash\""},
+                      BadState{"shortRecord", "\n\nrecord " + hexOf(63) + "\n", 3, "128 hex digits"},
+                      BadState{"longRecord", "record " + hexOf(65) + "\n", 1, "128 hex digits"},
+                      BadState{"notHex", "record " + hexOf(63) + "zz\n", 1, "128 hex digits"},
+                      BadState{"shortLight", "# c\nlight " + hexOf(251) + "\n", 2, "504 hex digits"},
+                      BadState{"twoLights", "light " + hexOf(252) + "\nlight " + hexOf(252) + "\n", 2, "twice"},
+                      BadState{"twoVersions", "version a\nversion b\n", 2, "twice"},
+                      BadState{"longVersion", "version " + std::string(63, 'v') + "\n", 1, "at most 62"},
+                      BadState{"noCount", "disconnect-after\n", 1, "number"},
+                      BadState{"negativeCount", "disconnect-after -1\n", 1, "number"},
+                      BadState{"countWithJunk", "disconnect-after 3x\n", 1, "number"},
+                      BadState{"muteWithValue", "mute yes\n", 1, "no value"}),
+    [](const ::testing::TestParamInfo<BadState>& param) { return std::string(param.param.name); });
+
+TEST(SimulatedStateFormat, ReadsBackWhatItWrote)
+{
+    SimulatedState state;
+    state.version = "V2 # not a comment";
+    for (std::size_t i = 0; i < state.light.size(); ++i) {
+        state.light[i] = static_cast<std::uint8_t>(i);
+    }
+    SimBlock block{};
+    block[1] = 0xF0;
+    block[63] = 0xFF;
+    state.records = {block, SimBlock{}};
+    state.disconnectAfter = 0;
+    state.mute = true;
+
+    const std::string text = formatSimulatedState(state);
+    EXPECT_NE(text.find("light 000102"), std::string::npos) << text;
+    EXPECT_NE(text.find("f9fafb\n"), std::string::npos) << "lowercase digits: " << text;
+    SimulatedState back;
+    ASSERT_TRUE(parseSimulatedState(text, back).ok);
+    EXPECT_EQ(back, state);
+}
+
+TEST(SimulatedStateFile, MissingFileIsCreatedWithItsFolder)
+{
+    TempDir dir;
+    const std::string path = dir.file("deeper/tr60/simulated-keyboard.txt");
+    SimulatedState state;
+    std::string reason;
+    ASSERT_TRUE(loadOrCreateSimulatedState(path, state, reason)) << reason;
+    EXPECT_EQ(state, SimulatedState{});
+    EXPECT_EQ(readText(path), formatSimulatedState(SimulatedState{}));
+}
+
+TEST(SimulatedStateFile, PeekDoesNotCreate)
+{
+    TempDir dir;
+    const std::string path = dir.file("state.txt");
+    SimulatedState state;
+    std::string reason;
+    EXPECT_TRUE(peekSimulatedState(path, state, reason)) << reason;
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(SimulatedStateFile, BrokenFileIsReportedAndNeverRewritten)
+{
+    TempDir dir;
+    const std::string path = dir.file("state.txt");
+    const std::string broken = "version mine\nrecord 00\n";
+    writeText(path, broken);
+
+    SimulatedState state;
+    std::string reason;
+    EXPECT_FALSE(loadOrCreateSimulatedState(path, state, reason));
+    EXPECT_NE(reason.find(path), std::string::npos) << reason;
+    EXPECT_NE(reason.find("line 2"), std::string::npos) << reason;
+    EXPECT_FALSE(peekSimulatedState(path, state, reason));
+    EXPECT_EQ(readText(path), broken);
+}
+
+TEST(SimulatedStateFile, SaveReplacesTheFileAndLeavesNoTemporary)
+{
+    TempDir dir;
+    const std::string path = dir.file("state.txt");
+    writeText(path, "version old\n");
+    SimulatedState state;
+    state.version = "new";
+    std::string reason;
+    ASSERT_TRUE(saveSimulatedState(path, state, reason)) << reason;
+
+    SimulatedState back;
+    ASSERT_TRUE(peekSimulatedState(path, back, reason)) << reason;
+    EXPECT_EQ(back.version, "new");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "only the state file";
+}
+
+TEST(SimulatedStateFile, FailedSaveKeepsTheOldFile)
+{
+    TempDir dir;
+    const std::string path = dir.file("state.txt");
+    writeText(path, "version old\n");
+    // A folder in the way of the temporary file makes the save fail however
+    // privileged the test runs.
+    std::filesystem::create_directory(path + ".tmp");
+    std::string reason;
+    EXPECT_FALSE(saveSimulatedState(path, SimulatedState{}, reason));
+    EXPECT_NE(reason.find(path + ".tmp"), std::string::npos) << reason;
+    EXPECT_EQ(readText(path), "version old\n");
+}
+
+}  // namespace
+}  // namespace tr60

@@ -1,11 +1,19 @@
 // TR60RES — the program's image library.
 //
 // libTR60RES.so holds the bitmaps of every window as PNG data, by the
-// numeric identifiers the windows use (101..103, 107..144). It is a plain C
+// numeric identifiers the windows use (101..103, 107..144), and the
+// program icon as bitmap 1 (256 x 256, with alpha). It is a plain C
 // interface so the program can load it at run time with dlopen/QLibrary.
+// Where each window's elements lie on its pictures: resources/PictureLayout.h.
 #pragma once
 
 #include <stddef.h>
+
+#if defined(__GNUC__)
+#define TR60RES_EXPORT __attribute__((visibility("default")))
+#else
+#define TR60RES_EXPORT
+#endif
 
 #ifdef __cplusplus
 extern "C" {
@@ -14,7 +22,11 @@ extern "C" {
 // Points *data/*size at the PNG bytes of bitmap `id` and returns 1, or
 // returns 0 when the library has no such bitmap. The bytes stay valid for
 // as long as the library is loaded.
-int TR60RES_bitmap(int id, const unsigned char** data, size_t* size);
+TR60RES_EXPORT int TR60RES_bitmap(int id, const unsigned char** data, size_t* size);
+
+// Points *ids at the identifiers of every bitmap the library holds, in
+// ascending order, and returns how many there are.
+TR60RES_EXPORT size_t TR60RES_ids(const int** ids);
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,150 @@
+// tr60res_generator OUTDIR — draws every bitmap of libTR60RES and writes
+// OUTDIR/bitmap_<id>.png for each, plus OUTDIR/EmbeddedBitmaps.cpp, which
+// pulls the PNG files into the library with .incbin.
+//
+// The pictures (sizes in pixels; key = colour-key outside the outline;
+// places from resources/PictureLayout.h):
+//
+// | Id      | Size      | Key           | Use                                                        |
+// |---------|-----------|---------------|------------------------------------------------------------|
+// | 1       | 256 x 256 | alpha         | program icon: window and notification-area icon            |
+// | 101     | 1040 x 680| RGB(0,0,255)  | main window background: body, keyboard, command row        |
+// | 102     | 1040 x 680| RGB(0,0,255)  | main window, every element in its hover look (lit edge)    |
+// | 103     | 1040 x 680| RGB(0,0,255)  | main window, every element active (accent cap, lamps lit)  |
+// | 107-109 | 800 x 560 | RGB(255,0,0)  | key settings page 1 (single key / combination): bg, hover, active |
+// | 110-112 | 800 x 560 | RGB(255,0,0)  | key settings page 2 (macros)                               |
+// | 113-115 | 800 x 560 | RGB(255,0,0)  | key settings page 3 (emulations)                           |
+// | 116-118 | 800 x 560 | RGB(255,0,0)  | key settings page 4 (multimedia tiles, names painted)      |
+// | 119-121 | 800 x 560 | RGB(255,0,0)  | key settings page 5 (mouse tiles)                          |
+// | 122-124 | 800 x 560 | RGB(255,0,0)  | key settings page 6 (keyboard and backlight functions)     |
+// | 125-127 | 800 x 560 | RGB(255,0,0)  | key settings page 7 (power tiles)                          |
+// | 128     | 370 x 250 | RGB(255,0,0)  | firmware dialog background, empty bar groove               |
+// | 129     | 370 x 250 | RGB(255,0,0)  | firmware dialog hover look (also holds the full bar)       |
+// | 130     | 370 x 250 | RGB(255,0,0)  | firmware dialog active look and the full bar at (40,150)   |
+// | 131     | 870 x 480 | RGB(1,3,254)  | backlight dialog background with the 84 labelled keys      |
+// | 132-137 | 16 x 16   | none          | loaded, never drawn: neutral placeholders                  |
+// | 138     | 144 x 48  | none          | scroll-bar skin, 9 x 3 cells of 16 x 16                    |
+// | 139     | 370 x 250 | RGB(255,0,0)  | progress dialog background, empty bar groove               |
+// | 140     | 370 x 250 | RGB(255,0,0)  | progress dialog hover look (also holds the full bar)       |
+// | 141     | 370 x 250 | RGB(255,0,0)  | progress dialog active look and the full bar at (40,150)   |
+// | 142     | 870 x 430 | RGB(255,0,0)  | multi-key dialog background with the 84 labelled keys      |
+// | 143     | 870 x 430 | RGB(255,0,0)  | multi-key dialog, every key selected (accent caps)         |
+// | 144     | 16 x 16   | none          | loaded, never drawn: neutral placeholder                   |
+//
+// No picture has an alpha channel except the icon: the windows cut their
+// outline by colour key, and opaque PNGs decode faster at start.
+#include "resources/generator/Pictures.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+using tr60::gen::Picture;
+using tr60::gen::Pictures;
+
+Pictures allPictures() {
+    Pictures all;
+    for (Pictures part : {tr60::gen::smallPictures(), tr60::gen::mainWindowPictures(),
+                          tr60::gen::keySettingsPictures(), tr60::gen::firmwarePictures(),
+                          tr60::gen::backlightPictures(), tr60::gen::progressPictures()}) {
+        for (Picture& picture : part) all.push_back(std::move(picture));
+    }
+    std::sort(all.begin(), all.end(), [](const Picture& a, const Picture& b) { return a.id < b.id; });
+    return all;
+}
+
+bool writePng(const QString& path, const QImage& image) {
+    QImageWriter writer(path, "png");
+    if (writer.write(image)) return true;
+    std::fprintf(stderr, "tr60res_generator: cannot write %s: %s\n", qPrintable(path),
+                 qPrintable(writer.errorString()));
+    return false;
+}
+
+// The assembler reads the file name inside a string literal inside a C++
+// string literal, so quotes and backslashes are escaped twice.
+QByteArray asmString(const QString& path) {
+    QByteArray out;
+    for (char c : path.toUtf8()) {
+        if (c == '"' || c == '\\') out += "\\\\\\";
+        out += c;
+    }
+    return out;
+}
+
+QByteArray embeddingSource(const Pictures& pictures, const QDir& dir) {
+    QByteArray asmText, table, ids;
+    for (const Picture& pic : pictures) {
+        const QByteArray name = "tr60res_png_" + QByteArray::number(pic.id);
+        const QString file = dir.absoluteFilePath(QStringLiteral("bitmap_%1.png").arg(pic.id));
+        asmText += "    \".balign 16\\n\"\n";
+        asmText += "    \".globl " + name + "\\n.hidden " + name + "\\n" + name + ":\\n\"\n";
+        asmText += "    \".incbin \\\"" + asmString(file) + "\\\"\\n\"\n";
+        asmText += "    \".globl " + name + "_end\\n.hidden " + name + "_end\\n" + name + "_end:\\n\"\n";
+        table += "    {" + QByteArray::number(pic.id) + ", " + name + ", " + name + "_end},\n";
+        ids += QByteArray::number(pic.id) + ", ";
+    }
+    QByteArray externs;
+    for (const Picture& pic : pictures) {
+        const QByteArray name = "tr60res_png_" + QByteArray::number(pic.id);
+        externs += "extern const unsigned char " + name + "[], " + name + "_end[];\n";
+    }
+    return "// Written by tr60res_generator: the PNG files of this folder, embedded.\n"
+           "#include \"resources/EmbeddedBitmaps.h\"\n\n"
+           "asm(\".section .rodata.tr60res,\\\"a\\\",@progbits\\n\"\n" +
+           asmText +
+           "    \".previous\\n\");\n\n"
+           "extern \"C\" {\n" +
+           externs +
+           "}\n\n"
+           "namespace tr60::res {\n"
+           "const EmbeddedBitmap kEmbeddedBitmaps[] = {\n" +
+           table +
+           "};\n"
+           "const int kEmbeddedIds[] = {" +
+           ids +
+           "};\n"
+           "const std::size_t kEmbeddedBitmapCount = " + QByteArray::number(static_cast<qsizetype>(pictures.size())) +
+           ";\n"
+           "}  // namespace tr60::res\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Drawing text needs a GUI application; the build has no display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: tr60res_generator OUTDIR\n");
+        return 2;
+    }
+    const QDir dir(QString::fromLocal8Bit(argv[1]));
+    if (!QDir().mkpath(dir.absolutePath())) {
+        std::fprintf(stderr, "tr60res_generator: cannot create %s\n", argv[1]);
+        return 1;
+    }
+    const Pictures pictures = allPictures();
+    for (std::size_t i = 1; i < pictures.size(); ++i) {
+        if (pictures[i].id == pictures[i - 1].id) {
+            std::fprintf(stderr, "tr60res_generator: bitmap %d drawn twice\n", pictures[i].id);
+            return 1;
+        }
+    }
+    for (const Picture& pic : pictures) {
+        if (!writePng(dir.absoluteFilePath(QStringLiteral("bitmap_%1.png").arg(pic.id)), pic.image)) return 1;
+    }
+    QSaveFile source(dir.absoluteFilePath(QStringLiteral("EmbeddedBitmaps.cpp")));
+    if (!source.open(QIODevice::WriteOnly) || source.write(embeddingSource(pictures, dir)) < 0 || !source.commit()) {
+        std::fprintf(stderr, "tr60res_generator: cannot write %s: %s\n", qPrintable(source.fileName()),
+                     qPrintable(source.errorString()));
+        return 1;
+    }
+    return 0;
+}

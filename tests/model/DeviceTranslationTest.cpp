@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "SimulatedKeyboardFixture.h"
+
+namespace tr60 {
+namespace {
+
+struct Cell {
+    Cell(int mode_, int code_, std::vector<std::string> items_ = {}, int cycles_ = 1, int isAutoInterval_ = 0,
+         int delay_ = 30, int playMode_ = 0)
+        : mode(mode_), code(code_), items(std::move(items_)), cycles(cycles_), isAutoInterval(isAutoInterval_),
+          delay(delay_), playMode(playMode_)
+    {
+    }
+    int mode;
+    int code;
+    std::vector<std::string> items;
+    int cycles;
+    int isAutoInterval;
+    int delay;
+    int playMode;
+};
+
+void store(ConfigContext& context, int key, int level, const Cell& cell)
+{
+    context.modeAt(key, level) = cell.mode;
+    context.codeAt(key, level) = cell.code;
+    ActionList& list = context.listAt(key, level);
+    list.clear();
+    for (const std::string& item : cell.items)
+        list.appendItem(item);
+    list.Cycles = cell.cycles;
+    list.IsAutoInterval = cell.isAutoInterval;
+    list.Delay = cell.delay;
+    list.PlayMode = cell.playMode;
+}
+
+void expectCell(const ConfigContext& context, int key, int level, const Cell& expected, bool listMatters)
+{
+    EXPECT_EQ(context.modeAt(key, level), expected.mode);
+    EXPECT_EQ(context.codeAt(key, level), expected.code);
+    if (!listMatters)
+        return;
+    const ActionList& list = context.listAt(key, level);
+    EXPECT_EQ(list.items(), expected.items);
+    EXPECT_EQ(list.children().size(), list.size());
+    EXPECT_EQ(list.Cycles, expected.cycles);
+    EXPECT_EQ(list.IsAutoInterval, expected.isAutoInterval);
+    EXPECT_EQ(list.Delay, expected.delay);
+    EXPECT_EQ(list.PlayMode, expected.playMode);
+}
+
+struct RoundTripCase {
+    const char* what;
+    Cell written;
+    Cell read;
+    bool listMatters;   // modes 2..4 read back a new list
+};
+
+class DeviceTranslation : public testing::SimulatedKeyboardTest {};
+
+TEST_F(DeviceTranslation, EveryModeBothWaysThroughTheKeyboard)
+{
+    // Cells are on key 20 level 1; codes of keys that are not set stay
+    // as "Clear" left them (the key number).
+    const RoundTripCase cases[] = {
+        {"single key", {kModeSingle, 43}, {kModeSingle, 43}, false},
+        {"double click as a single key", {kModeSingle, 199}, {kModeMouse, 199}, false},
+        {"double click as a mouse key", {kModeMouse, 199}, {kModeMouse, 199}, false},
+        {"power by code", {kModeSingle, 75}, {kModePower, 75}, false},
+        {"power upper end", {kModeSingle, 77}, {kModePower, 77}, false},
+        {"multimedia by code", {kModeSingle, 108}, {kModeMultimedia, 108}, false},
+        {"multimedia upper end", {kModeMultimedia, 125}, {kModeMultimedia, 125}, false},
+        {"mouse by code", {kModeSingle, 126}, {kModeMouse, 126}, false},
+        {"mouse upper end", {kModeMouse, 134}, {kModeMouse, 134}, false},
+        {"function by code", {kModeSingle, 135}, {kModeFunction, 135}, false},
+        {"Fn", {kModeFunction, 156}, {kModeFunction, 156}, false},
+        {"function upper end", {kModeFunction, 159}, {kModeFunction, 159}, false},
+        {"a power key given as a single key", {kModePower, 1}, {kModeSingle, 1}, false},
+        {"combination", {kModeCombo, 20, {"Left CONTROL", "V"}}, {kModeCombo, 20, {"Left CONTROL", "V"}}, true},
+        {"combination of one item reads as a single key", {kModeCombo, 20, {"A"}}, {kModeSingle, 43}, false},
+        {"combination with a text that names nothing", {kModeCombo, 20, {"nothing", "Sleep"}},
+         {kModeCombo, 20, {"-- --", "Sleep"}}, true},
+        {"empty combination reads as not set", {kModeCombo, 20, {}}, {kModeNone, 20}, false},
+        {"macro with recorded delays",
+         {kModeMacro, 20, {"A Down", "<50 ms>", "A UP", "<1000 ms>", "Left SHIFT Down"}, 3, 0, 30, 0},
+         {kModeMacro, 20, {"A", "<50 ms>", "A", "<1000 ms>", "Left SHIFT"}, 3, 0, 0, 0}, true},
+        {"macro with automatic delay", {kModeMacro, 20, {"A Down", "A UP", "B Down", "B UP"}, 2, 1, 25, 0},
+         {kModeMacro, 20, {"A", "A", "B", "B"}, 2, 1, 25, 0}, true},
+        {"macro played while held sends no cycles", {kModeMacro, 20, {"F1 Down", "F1 UP"}, 7, 1, 10, 1},
+         {kModeMacro, 20, {"F1", "F1"}, 0, 1, 10, 1}, true},
+        {"macro play mode 2", {kModeMacro, 20, {"ESC Down", "<5 ms>", "ESC UP"}, 1, 0, 30, 2},
+         {kModeMacro, 20, {"ESC", "<5 ms>", "ESC"}, 0, 0, 0, 2}, true},
+        {"emulation", {kModeEmulation, 20, {"A", "B", "SPACEBAR"}, 1, 0, 40, 0},
+         {kModeEmulation, 20, {"A", "B", "SPACEBAR"}, 1, 0, 40, 0}, true},
+        {"not set", {kModeNone, 99}, {kModeNone, 20}, false},
+    };
+    for (const RoundTripCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto writer = openContext();
+        store(*writer, 20, 1, c.written);
+        ASSERT_TRUE(writer->writeKeys(WindowHandle{})) << writer->transferError();
+
+        auto reader = openContext();
+        ASSERT_TRUE(reader->readKeys(WindowHandle{})) << reader->transferError();
+        expectCell(*reader, 20, 1, c.read, c.listMatters);
+        expectCell(*reader, 20, 0, Cell{kModeNone, 20}, false);
+        expectCell(*reader, 21, 1, Cell{kModeNone, 21}, false);
+    }
+}
+
+TEST_F(DeviceTranslation, MacroDefinitionAsHandedToTheLibrary)
+{
+    struct Case {
+        const char* what;
+        Cell cell;
+        std::vector<int> definition;
+    };
+    const Case cases[] = {
+        {"recorded delays: count of keys, delayFlag 1, delays between",
+         {kModeMacro, 0, {"A Down", "<50 ms>", "A UP"}, 1, 0, 30, 0}, {2, 0, 1, 1, 0, 2, 43, 50, 43}},
+        {"automatic delay: the delay as repeat, delayFlag 0",
+         {kModeMacro, 0, {"A Down", "A UP"}, 4, 1, 12, 0}, {2, 0, 4, 0, 12, 2, 43, 43}},
+        {"play mode 1 sends no cycles", {kModeMacro, 0, {"A Down"}, 4, 1, 12, 1}, {2, 1, 0, 0, 12, 1, 43}},
+        {"emulation", {kModeEmulation, 0, {"Q", "W"}, 1, 0, 40, 0}, {1, 40, 2, 29, 30}},
+        {"combination", {kModeCombo, 0, {"Left Alt", "TAB"}}, {0, 2, 69, 28}},
+        {"single", {kModeFunction, 150}, {0, 1, 150}},
+        {"double click", {kModeSingle, 199}, {0, 2, 0x82, 0x82}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto context = openContext();
+        store(*context, 5, 0, c.cell);
+        ASSERT_TRUE(context->writeKeys(WindowHandle{})) << context->transferError();
+        std::vector<int> definition(65536, -1);
+        ASSERT_TRUE(context->device.getKeyConfiguration(0, 5, definition.data(), 65536));
+        definition.resize(c.definition.size());
+        EXPECT_EQ(definition, c.definition);
+    }
+}
+
+TEST_F(DeviceTranslation, ColoursBothWays)
+{
+    auto writer = openContext();
+    writer->colours.setAll({10, 20, 30});
+    writer->colours.setKey(84, {300, 0, 255});
+    ASSERT_TRUE(writer->writeColours()) << writer->transferError();
+
+    auto reader = openContext();
+    reader->colours[0] = {1, 2, 3};
+    ASSERT_TRUE(reader->readColours()) << reader->transferError();
+    EXPECT_EQ(reader->colours[0], (KeyColour{1, 2, 3}));   // the spare entry is never read
+    EXPECT_EQ(reader->colours[1], (KeyColour{10, 20, 30}));
+    EXPECT_EQ(reader->colours[83], (KeyColour{10, 20, 30}));
+    EXPECT_EQ(reader->colours[84], (KeyColour{44, 0, 255}));   // the keyboard keeps the low byte
+}
+
+TEST_F(DeviceTranslation, ALevelOneAssignmentDoesNotLeakIntoLevelZero)
+{
+    auto writer = openContext();
+    store(*writer, 1, 0, Cell{kModeSingle, 2});
+    store(*writer, 1, 1, Cell{kModeCombo, 1, {"A", "B"}});
+    store(*writer, 84, 1, Cell{kModeEmulation, 84, {"Z"}, 1, 0, 3, 0});
+    ASSERT_TRUE(writer->writeKeys(WindowHandle{})) << writer->transferError();
+
+    auto reader = openContext();
+    ASSERT_TRUE(reader->readKeys(WindowHandle{})) << reader->transferError();
+    expectCell(*reader, 1, 0, Cell{kModeSingle, 2}, false);
+    expectCell(*reader, 1, 1, Cell{kModeCombo, 1, {"A", "B"}}, true);
+    expectCell(*reader, 84, 1, Cell{kModeEmulation, 84, {"Z"}, 1, 0, 3, 0}, true);
+    expectCell(*reader, 84, 0, Cell{kModeNone, 84}, false);
+}
+
+// A failed transfer is reported as a failure with the device library's
+// reason, and leaves the configuration as it was.
+TEST_F(DeviceTranslation, FailedTransfersAreReportedAndChangeNothing)
+{
+    auto context = openContext();
+    store(*context, 7, 0, Cell{kModeMacro, 7, {"A Down"}, 1, 1, 30, 0});
+    context->colours.setAll({5, 6, 7});
+    context->device.__closeDev();
+
+    const ConfigContext& before = *context;
+    const std::vector<std::string> beforeItems = before.listAt(7, 0).items();
+
+    EXPECT_FALSE(context->writeKeys(WindowHandle{}));
+    EXPECT_FALSE(context->transferError().empty());
+    EXPECT_FALSE(context->readKeys(WindowHandle{}));
+    EXPECT_FALSE(context->transferError().empty());
+    EXPECT_FALSE(context->writeColours());
+    EXPECT_FALSE(context->readColours());
+    EXPECT_EQ(context->transferError(), context->device.lastError());
+
+    EXPECT_EQ(context->modeAt(7, 0), kModeMacro);
+    EXPECT_EQ(context->listAt(7, 0).items(), beforeItems);
+    EXPECT_EQ(context->colours[1], (KeyColour{5, 6, 7}));
+}
+
+TEST_F(DeviceTranslation, ASilentKeyboardFailsTheReadsAndLeavesTheConfiguration)
+{
+    writeState("mute\n");
+    auto context = openContext();
+    store(*context, 7, 0, Cell{kModeCombo, 7, {"A", "B"}});
+    context->colours.setAll({5, 6, 7});
+
+    EXPECT_FALSE(context->readKeys(WindowHandle{}));
+    EXPECT_FALSE(context->transferError().empty());
+    expectCell(*context, 7, 0, Cell{kModeCombo, 7, {"A", "B"}}, true);
+
+    EXPECT_FALSE(context->readColours());
+    EXPECT_FALSE(context->transferError().empty());
+    EXPECT_EQ(context->colours[1], (KeyColour{5, 6, 7}));
+}
+
+TEST_F(DeviceTranslation, ADisconnectedKeyboardFailsTheWrites)
+{
+    writeState("disconnect-after 2\n");
+    auto context = openContext();
+    store(*context, 7, 0, Cell{kModeSingle, 4});
+    EXPECT_FALSE(context->writeKeys(WindowHandle{}));
+    EXPECT_FALSE(context->transferError().empty());
+    EXPECT_FALSE(context->writeColours());
+    EXPECT_FALSE(context->transferError().empty());
+}
+
+TEST_F(DeviceTranslation, AKeyTheImageCannotCarryStopsTheWriteBeforeAnythingIsSent)
+{
+    auto first = openContext();
+    store(*first, 3, 0, Cell{kModeSingle, 43});
+    ASSERT_TRUE(first->writeKeys(WindowHandle{})) << first->transferError();
+    const std::string stateBefore = readState();
+
+    auto second = openContext();
+    store(*second, 3, 0, Cell{kModeCombo, 3, std::vector<std::string>(70, "A")});
+    EXPECT_FALSE(second->writeKeys(WindowHandle{}));
+    EXPECT_NE(second->transferError().find("key 3"), std::string::npos) << second->transferError();
+    EXPECT_EQ(readState(), stateBefore);
+
+    auto reader = openContext();
+    ASSERT_TRUE(reader->readKeys(WindowHandle{})) << reader->transferError();
+    expectCell(*reader, 3, 0, Cell{kModeSingle, 43}, false);
+}
+
+TEST_F(DeviceTranslation, TheLibraryPostsProgressForEveryKeyOfAWrite)
+{
+    std::mutex mutex;
+    std::vector<std::uintptr_t> progress;
+    const WindowHandle window = registerReceiver([&](const PostedMessage& m) {
+        std::lock_guard lock(mutex);
+        if (m.message == kMsgProgress)
+            progress.push_back(m.wParam);
+    });
+    auto context = openContext();
+    ASSERT_TRUE(context->writeKeys(window)) << context->transferError();
+    unregisterReceiver(window);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), 167u);
+}
+
+}  // namespace
+}  // namespace tr60

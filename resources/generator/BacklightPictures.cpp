@@ -17,24 +17,12 @@ void drawKeyboard(QPainter& p, Look look) {
     }
 }
 
-template <typename Buttons>
-void drawButtons(QPainter& p, const Buttons& buttons, Look look) {
-    for (const res::Element& e : buttons) {
-        if (e.id == 88) {
-            drawGlyphButton(p, toQRect(e.rect), Glyph::Close, look);
-        } else {
-            drawButton(p, toQRect(e.rect), look);
-        }
-    }
-}
-
 QImage drawBacklight() {
     namespace bl = res::backlight;
     WindowCanvas canvas(bl::kSize, bl::kColourKey, kCornerRadius);
     QPainter p(&canvas.image());
-    drawBody(p, bl::kSize, kCornerRadius, 55);
-    drawKeyBadge(p, QRectF(24, 17, 22, 22));
-    drawButtons(p, bl::kButtons, Look::Normal);
+    drawDialogFrame(p, bl::kSize, kCornerRadius, 55, QPointF(24, 17));
+    drawButtons(p, bl::kButtons, 88, Look::Normal);
     drawKeyboard(p, Look::Normal);
     p.end();
     return canvas.finish();
@@ -44,9 +32,8 @@ QImage drawMultiKey(Look look) {
     namespace mk = res::multikey;
     WindowCanvas canvas(mk::kSize, mk::kColourKey, kCornerRadius);
     QPainter p(&canvas.image());
-    drawBody(p, mk::kSize, kCornerRadius, 44);
-    drawKeyBadge(p, QRectF(24, 12, 22, 22));
-    drawButtons(p, mk::kButtons, look);
+    drawDialogFrame(p, mk::kSize, kCornerRadius, 44, QPointF(24, 12));
+    drawButtons(p, mk::kButtons, 88, look);
     drawKeyboard(p, look);
     p.end();
     return canvas.finish();

@@ -25,23 +25,11 @@ void drawBarSlot(QPainter& p, res::Rect bar, Look look) {
     }
 }
 
-template <typename Buttons>
-void drawButtons(QPainter& p, const Buttons& buttons, int closeId, Look look) {
-    for (const res::Element& e : buttons) {
-        if (e.id == closeId) {
-            drawGlyphButton(p, toQRect(e.rect), Glyph::Close, look);
-        } else {
-            drawButton(p, toQRect(e.rect), look);
-        }
-    }
-}
-
 QImage drawProgress(Look look) {
     namespace pr = res::progress;
     WindowCanvas canvas(pr::kSize, pr::kColourKey, kCornerRadius);
     QPainter p(&canvas.image());
-    drawBody(p, pr::kSize, kCornerRadius, kTitleBand);
-    drawKeyBadge(p, QRectF(22, 17, 22, 22));
+    drawDialogFrame(p, pr::kSize, kCornerRadius, kTitleBand, QPointF(22, 17));
     drawButtons(p, pr::kButtons, 89, look);
     drawBarSlot(p, pr::kBar, look);
     p.end();
@@ -52,8 +40,7 @@ QImage drawFirmware(Look look) {
     namespace fw = res::firmware;
     WindowCanvas canvas(fw::kSize, fw::kColourKey, kCornerRadius);
     QPainter p(&canvas.image());
-    drawBody(p, fw::kSize, kCornerRadius, kTitleBand);
-    drawKeyBadge(p, QRectF(22, 17, 22, 22));
+    drawDialogFrame(p, fw::kSize, kCornerRadius, kTitleBand, QPointF(22, 17));
     drawButtons(p, fw::kButtons, 89, look);
     drawField(p, toQRect(fw::kVersionBox));
     drawField(p, toQRect(fw::kPathBox));

@@ -130,28 +130,11 @@ void drawTile(QPainter& p, const ks::FunctionTile& t, Look look) {
     p.restore();
 }
 
-template <typename Page>
-void drawFunctionPage(QPainter& p, Look look) {
-    for (const ks::GroupHeader& h : Page::kHeaders) drawHeader(p, h);
-    for (const ks::FunctionTile& t : Page::kTiles) drawTile(p, t, look);
+void drawFunctionPage(QPainter& p, std::span<const ks::GroupHeader> headers, std::span<const ks::FunctionTile> tiles,
+                      Look look) {
+    for (const ks::GroupHeader& h : headers) drawHeader(p, h);
+    for (const ks::FunctionTile& t : tiles) drawTile(p, t, look);
 }
-
-struct Page4 {
-    static constexpr const auto& kHeaders = ks::page4::kHeaders;
-    static constexpr const auto& kTiles = ks::page4::kTiles;
-};
-struct Page5 {
-    static constexpr const auto& kHeaders = ks::page5::kHeaders;
-    static constexpr const auto& kTiles = ks::page5::kTiles;
-};
-struct Page6 {
-    static constexpr const auto& kHeaders = ks::page6::kHeaders;
-    static constexpr const auto& kTiles = ks::page6::kTiles;
-};
-struct Page7 {
-    static constexpr const auto& kHeaders = ks::page7::kHeaders;
-    static constexpr const auto& kTiles = ks::page7::kTiles;
-};
 
 void drawPage1(QPainter& p, Look look) {
     namespace pg = ks::page1;
@@ -184,8 +167,7 @@ void drawPage3(QPainter& p, Look look) {
 QImage drawPage(int page, Look look) {
     WindowCanvas canvas(ks::kSize, ks::kColourKey, kCornerRadius);
     QPainter p(&canvas.image());
-    drawBody(p, ks::kSize, kCornerRadius, kTitleBand);
-    drawKeyBadge(p, QRectF(24, 14, 22, 22));
+    drawDialogFrame(p, ks::kSize, kCornerRadius, kTitleBand, QPointF(24, 14));
     drawPlate(p, toQRect(ks::kContent), 12);
     for (const res::Element& e : ks::kCommon) {
         if (e.id == 97) {
@@ -200,10 +182,10 @@ QImage drawPage(int page, Look look) {
     case 1: drawPage1(p, look); break;
     case 2: drawPage2(p, look); break;
     case 3: drawPage3(p, look); break;
-    case 4: drawFunctionPage<Page4>(p, look); break;
-    case 5: drawFunctionPage<Page5>(p, look); break;
-    case 6: drawFunctionPage<Page6>(p, look); break;
-    default: drawFunctionPage<Page7>(p, look); break;
+    case 4: drawFunctionPage(p, ks::page4::kHeaders, ks::page4::kTiles, look); break;
+    case 5: drawFunctionPage(p, ks::page5::kHeaders, ks::page5::kTiles, look); break;
+    case 6: drawFunctionPage(p, ks::page6::kHeaders, ks::page6::kTiles, look); break;
+    default: drawFunctionPage(p, ks::page7::kHeaders, ks::page7::kTiles, look); break;
     }
     p.end();
     return canvas.finish();

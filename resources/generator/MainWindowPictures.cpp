@@ -88,7 +88,7 @@ QImage drawMainWindow(Look look) {
     p.setFont(uiFont(12));
     p.setPen(palette::kMuted);
     p.drawText(QRectF(200, 30, 400, 24), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Programmable Keyboard · 60%"));
+               QStringLiteral("Programmable Keyboard"));
 
     for (const res::Element& e : mw::kButtons) {
         switch (e.id) {

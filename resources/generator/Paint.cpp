@@ -100,6 +100,21 @@ void drawBody(QPainter& p, res::Size size, int radius, int titleHeight) {
     p.restore();
 }
 
+void drawDialogFrame(QPainter& p, res::Size size, int cornerRadius, int titleBand, QPointF badge) {
+    drawBody(p, size, cornerRadius, titleBand);
+    drawKeyBadge(p, QRectF(badge, QSizeF(22, 22)));
+}
+
+void drawButtons(QPainter& p, std::span<const res::Element> buttons, int closeId, Look look) {
+    for (const res::Element& e : buttons) {
+        if (e.id == closeId) {
+            drawGlyphButton(p, toQRect(e.rect), Glyph::Close, look);
+        } else {
+            drawButton(p, toQRect(e.rect), look);
+        }
+    }
+}
+
 void drawPlate(QPainter& p, QRect r, int radius) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);

@@ -13,6 +13,8 @@
 #include <QRect>
 #include <QString>
 
+#include <span>
+
 namespace tr60::gen {
 
 enum class Look { Normal, Hover, Active };
@@ -52,6 +54,13 @@ private:
 
 // The rounded body with rim and a title band of `titleHeight` pixels.
 void drawBody(QPainter& p, res::Size size, int cornerRadius, int titleHeight);
+
+// A dialog's body with its title band and the badge at the left of the title.
+void drawDialogFrame(QPainter& p, res::Size size, int cornerRadius, int titleBand, QPointF badge);
+
+// A dialog's buttons: the one with `closeId` carries the close glyph, the
+// others are plain buttons whose captions the window draws.
+void drawButtons(QPainter& p, std::span<const res::Element> buttons, int closeId, Look look);
 
 // A recessed plate behind keys or lists.
 void drawPlate(QPainter& p, QRect r, int radius);

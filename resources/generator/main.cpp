@@ -36,6 +36,7 @@
 #include "resources/generator/Pictures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QSaveFile>
@@ -118,9 +119,6 @@ QByteArray embeddingSource(const Pictures& pictures, const QDir& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Drawing text needs a GUI application; the build has no display.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: tr60res_generator OUTDIR\n");
         return 2;
@@ -130,6 +128,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tr60res_generator: cannot create %s\n", argv[1]);
         return 1;
     }
+    // Drawing text needs a GUI application; the build has no display. A
+    // private runtime folder keeps Qt from warning where none is set.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString runtime = dir.absoluteFilePath(QStringLiteral("runtime"));
+        if (QDir().mkpath(runtime)) {
+            QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        }
+    }
+    QGuiApplication app(argc, argv);
     const Pictures pictures = allPictures();
     for (std::size_t i = 1; i < pictures.size(); ++i) {
         if (pictures[i].id == pictures[i - 1].id) {

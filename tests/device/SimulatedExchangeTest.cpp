@@ -1,0 +1,268 @@
+// Whole exchanges with the simulated keyboard: what is written comes back,
+// and a keyboard that goes away or falls silent ends a transfer with a reason.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+
+#include "device/ReportPort.h"
+#include "sim/SimulatedKeyboard.h"
+#include "tests/device/FakePorts.h"
+
+namespace {
+
+using namespace tr60::test;
+using namespace std::chrono_literals;
+
+enum class Kind { plain, continuous, macro, delayedMacro, mixed };
+
+// A definition for every slot, different per slot.
+std::vector<int> definitionFor(Kind kind, int slot)
+{
+    const int code = 1 + slot % 159;
+    switch (kind) {
+    case Kind::plain:
+        return {0, 2, code, 0x82};
+    case Kind::continuous:
+        return {1, 10 + slot, 3, code, code, 4};
+    case Kind::macro: {
+        std::vector<int> a{2, slot % 3, slot % 7, 0, slot, 60 + slot % 50};
+        for (int i = 0; i < a[5]; ++i) {
+            a.push_back((code + i) % 256);
+        }
+        return a;
+    }
+    case Kind::delayedMacro: {
+        const int items = 1 + slot % 40;
+        std::vector<int> a{2, slot % 3, 0, 1, 0, items};
+        for (int i = 0; i < items; ++i) {
+            a.push_back((code + i) % 256);
+            if (i + 1 < items) {
+                a.push_back(slot * 10 + i);
+            }
+        }
+        return a;
+    }
+    case Kind::mixed:
+        return definitionFor(static_cast<Kind>(slot % 4), slot);
+    }
+    return {};
+}
+
+void store(CTR51HWI& device, Kind kind)
+{
+    ASSERT_TRUE(device.prepare());
+    for (int slot = 0; slot < 168; ++slot) {
+        const auto a = definitionFor(kind, slot);
+        ASSERT_TRUE(device.setKeyConfiguration(slot / 84, slot % 84 + 1, a.data(), static_cast<int>(a.size())))
+            << device.lastError();
+    }
+}
+
+void expectStored(CTR51HWI& device, Kind kind)
+{
+    for (int slot = 0; slot < 168; ++slot) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        const auto expected = definitionFor(kind, slot);
+        std::vector<int> back(expected.size(), -1);
+        ASSERT_TRUE(device.getKeyConfiguration(slot / 84, slot % 84 + 1, back.data(), static_cast<int>(back.size())))
+            << device.lastError();
+        ASSERT_EQ(back, expected);
+    }
+}
+
+std::vector<int> allSlots()
+{
+    std::vector<int> all(168);
+    std::iota(all.begin(), all.end(), 0);
+    return all;
+}
+
+class SimulatedRoundTrip : public testing::TestWithParam<Kind> {};
+
+TEST_P(SimulatedRoundTrip, AllKeysComeBackAsWritten)
+{
+    tr60::SimulatedKeyboard keyboard;
+    {
+        auto writer = openOver(keyboard);
+        store(*writer, GetParam());
+        ProgressRecorder progress;
+        ASSERT_TRUE(writer->writeKeyConfigurationToDev(progress.handle())) << writer->lastError();
+        EXPECT_EQ(progress.values(), allSlots());
+    }
+    auto reader = openOver(keyboard);   // a fresh image: everything must come from the keyboard
+    ProgressRecorder progress;
+    ASSERT_TRUE(reader->readKeyDefinationFromDev(progress.handle())) << reader->lastError();
+    EXPECT_EQ(progress.values(), allSlots());
+    expectStored(*reader, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryClass, SimulatedRoundTrip,
+                         testing::Values(Kind::plain, Kind::continuous, Kind::macro, Kind::delayedMacro, Kind::mixed));
+
+TEST(SimulatedKeyboardExchange, LightImageRoundTrip)
+{
+    tr60::SimulatedKeyboard keyboard;
+    std::vector<int> colours(252);
+    std::iota(colours.begin(), colours.end(), 3);
+    ASSERT_TRUE(openOver(keyboard)->setKeyboardLightArea(colours.data()));
+    auto reader = openOver(keyboard);
+    ASSERT_TRUE(reader->readKeyLightFromDev()) << reader->lastError();
+    std::vector<int> back(252, -1);
+    ASSERT_TRUE(reader->getKeyboardLightArea(back.data()));
+    EXPECT_EQ(back, colours);
+}
+
+TEST(SimulatedKeyboardExchange, VersionText)
+{
+    tr60::SimulatedState state;
+    state.version = "TR60 test 7";
+    tr60::SimulatedKeyboard keyboard(state);
+    auto device = openOver(keyboard);
+    EXPECT_EQ(std::wstring(device->getHardwareVersion()), L"TR60 test 7") << device->lastError();
+}
+
+TEST(SimulatedKeyboardExchange, FirmwareLinesArriveAsRecords)
+{
+    tr60::SimulatedKeyboard keyboard;
+    auto device = openOver(keyboard);
+    const std::string hex = ":020000040800F2\r\n"
+                            ":10000000000102030405060708090A0B0C0D0E0F78\r\n"
+                            ":0400000501020304ED\r\n"
+                            ":00000001FF\r\n";
+    ProgressRecorder progress;
+    ASSERT_TRUE(device->WriteFirmwareToKeyboard(hex.c_str(), static_cast<int>(hex.size()), progress.handle()))
+        << device->lastError();
+    EXPECT_EQ(keyboard.firmwareLines().accepted, 4u);
+    EXPECT_EQ(keyboard.firmwareLines().rejected, 0u);
+    EXPECT_EQ(progress.values(), (std::vector<int>{37, 75, 112, 150}));
+}
+
+// Reports a whole key write and read of the mixed image take.
+std::size_t reportsOfWriteAndRead(std::size_t& writeReports)
+{
+    tr60::SimulatedKeyboard keyboard;
+    auto device = openOver(keyboard);
+    store(*device, Kind::mixed);
+    EXPECT_TRUE(device->writeKeyConfigurationToDev({}));
+    writeReports = keyboard.reportsExchanged();
+    EXPECT_TRUE(device->readKeyDefinationFromDev({}));
+    return keyboard.reportsExchanged();
+}
+
+TEST(SimulatedKeyboardExchange, DisconnectAtEveryReportOfAKeyWriteAndRead)
+{
+    std::size_t writeReports = 0;
+    const std::size_t total = reportsOfWriteAndRead(writeReports);
+    ASSERT_GT(writeReports, 170u);
+    for (std::size_t n = 0; n <= total; ++n) {
+        SCOPED_TRACE("disconnect after " + std::to_string(n));
+        tr60::SimulatedState state;
+        state.disconnectAfter = n;
+        tr60::SimulatedKeyboard keyboard(state);
+        auto device = openOver(keyboard);
+        store(*device, Kind::mixed);
+        ProgressRecorder progress;
+        const bool written = device->writeKeyConfigurationToDev(progress.handle());
+        ASSERT_EQ(written, n >= writeReports);
+        if (!written) {
+            ASSERT_NE(device->lastError().find("disconnected"), std::string::npos) << device->lastError();
+            ASSERT_FALSE(device->readKeyDefinationFromDev(progress.handle()));
+            continue;
+        }
+        const bool read = device->readKeyDefinationFromDev(progress.handle());
+        ASSERT_EQ(read, n >= total);
+        if (!read) {
+            ASSERT_NE(device->lastError().find("disconnected"), std::string::npos) << device->lastError();
+        } else {
+            expectStored(*device, Kind::mixed);
+        }
+    }
+}
+
+TEST(SimulatedKeyboardExchange, MuteKeyboardTimesOutWithAReason)
+{
+    tr60::SimulatedState state;
+    state.mute = true;
+    tr60::SimulatedKeyboard keyboard(state);
+    auto device = openOver(keyboard, 30ms);
+    EXPECT_TRUE(device->writeKeyConfigurationToDev({}));   // writes still go out
+    const std::vector<std::pair<const char*, std::function<bool()>>> reads{
+        {"keys", [&] { return device->readKeyDefinationFromDev({}); }},
+        {"light", [&] { return device->readKeyLightFromDev(); }},
+        {"version", [&] { return device->ReadKeyboardVersion(std::vector<wchar_t>(64).data()); }},
+    };
+    for (const auto& [name, read] : reads) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(read());
+        EXPECT_NE(device->lastError().find("30 ms"), std::string::npos) << device->lastError();
+    }
+}
+
+// The process's keyboard, chosen through the port options.
+class SimulatedStateFile : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = std::filesystem::temp_directory_path() /
+              ("tr60-device-test-" + std::to_string(::getpid()) + "-" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+        path = (dir / "keyboard.txt").string();
+    }
+    void TearDown() override
+    {
+        tr60::setPortOptions({});
+        std::filesystem::remove_all(dir);
+    }
+    void useStateFile(std::chrono::milliseconds timeout = 50ms)
+    {
+        tr60::PortOptions options;
+        options.simulatedStatePath = path;
+        options.readTimeout = timeout;
+        tr60::setPortOptions(options);
+    }
+
+    std::filesystem::path dir;
+    std::string path;
+};
+
+TEST_F(SimulatedStateFile, KeysSurviveClosingAndReopening)
+{
+    useStateFile();
+    {
+        CTR51HWI device;
+        ASSERT_TRUE(device.DetectDevice());
+        ASSERT_TRUE(device.__createDev()) << device.lastError();
+        store(device, Kind::mixed);
+        ASSERT_TRUE(device.writeKeyConfigurationToDev({})) << device.lastError();
+    }
+    CTR51HWI device;
+    ASSERT_TRUE(device.__createDev()) << device.lastError();
+    ASSERT_TRUE(device.readKeyDefinationFromDev({})) << device.lastError();
+    expectStored(device, Kind::mixed);
+}
+
+TEST_F(SimulatedStateFile, UnusableStateFileMeansNoKeyboardWithItsReason)
+{
+    std::ofstream(path) << "version ok\nlight zz\n";
+    useStateFile();
+    CTR51HWI device;
+    EXPECT_FALSE(device.__createDev());
+    EXPECT_FALSE(device.isOpen());
+    EXPECT_NE(device.lastError().find("line 2"), std::string::npos) << device.lastError();
+}
+
+TEST_F(SimulatedStateFile, MuteFromTheStateFileUsesTheConfiguredTimeOut)
+{
+    std::ofstream(path) << "mute\n";
+    useStateFile(40ms);
+    CTR51HWI device;
+    ASSERT_TRUE(device.__createDev()) << device.lastError();
+    EXPECT_FALSE(device.readKeyLightFromDev());
+    EXPECT_NE(device.lastError().find("40 ms"), std::string::npos) << device.lastError();
+}
+
+}  // namespace

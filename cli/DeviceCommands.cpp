@@ -1,0 +1,156 @@
+// The commands that talk to the keyboard directly: detect, version,
+// firmware; and udev-rule, which prints the rule that lets a user reach it.
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "cli/Commands.h"
+#include "cli/Progress.h"
+#include "cli/UdevRule.h"
+#include "device/TR60HWI.h"
+
+namespace tr60::cli {
+namespace {
+
+// The firmware dialog's outcome texts, English edition.
+constexpr std::string_view kFirmwareDone =
+    "The Firmware is downloaded successfully.\n"
+    "Please keep the USB plug in until three indicator lights flash simultaneously.\n"
+    "Then firmware updated completely,pleased unplug the USB and plug in.";
+constexpr std::string_view kFirmwareFailed = "Firmware download failed.";
+constexpr std::string_view kFirmwareUnopened = "Can't open firmware file";
+constexpr long kFirmwareProgressEnd = 150;
+
+void appendUtf8(std::string& text, char32_t c)
+{
+    if (c < 0x80) {
+        text += static_cast<char>(c);
+    } else if (c < 0x800) {
+        text += static_cast<char>(0xC0 | (c >> 6));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        text += static_cast<char>(0xE0 | (c >> 12));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | (c >> 18));
+        text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The version text up to its first zero, as UTF-8.
+std::string versionUtf8(const wchar_t* text, std::size_t capacity)
+{
+    std::string result;
+    for (std::size_t i = 0; i < capacity && text[i] != L'\0'; ++i) {
+        const auto c = static_cast<char32_t>(text[i]);
+        appendUtf8(result, c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF) ? c : U'\uFFFD');
+    }
+    return result;
+}
+
+bool readWholeFile(const std::string& path, std::string& text, std::string& reason)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) {
+        reason = "read error";
+        return false;
+    }
+    text = std::move(buffer).str();
+    return true;
+}
+
+int detectCommand(std::span<const std::string> args, CommandIo& io)
+{
+    int code = kExitOk;
+    if (!expectArguments(args, 0, "detect", io, code)) {
+        return code;
+    }
+    CTR51HWI device;
+    if (!device.DetectDevice()) {
+        return fail(io, "no TR60 keyboard found: plug it in, check its access with \"tr60ctl udev-rule\", "
+                        "or use --simulate");
+    }
+    io.out << "TR60 keyboard found\n";
+    return kExitOk;
+}
+
+int versionCommand(std::span<const std::string> args, CommandIo& io)
+{
+    int code = kExitOk;
+    if (!expectArguments(args, 0, "version", io, code)) {
+        return code;
+    }
+    CTR51HWI device;
+    if (!openKeyboard(device, io)) {
+        return kExitFailure;
+    }
+    wchar_t text[64] = {};
+    if (!device.ReadKeyboardVersion(text)) {
+        return fail(io, "Failed on reading keyboard version infomation: " + device.lastError() +
+                            "; check the cable and try again");
+    }
+    io.out << versionUtf8(text, std::size(text)) << '\n';
+    return kExitOk;
+}
+
+int firmwareCommand(std::span<const std::string> args, CommandIo& io)
+{
+    int code = kExitOk;
+    if (!expectArguments(args, 1, "firmware FILE", io, code)) {
+        return code;
+    }
+    const std::string& path = args[0];
+    std::string text;
+    std::string reason;
+    if (!readWholeFile(path, text, reason)) {
+        return fail(io, std::string(kFirmwareUnopened) + " " + path + ": " + reason);
+    }
+    if (text.size() >= INT_MAX) {
+        return fail(io, std::string(kFirmwareFailed) + " " + path + " is far too large for a firmware file");
+    }
+    CTR51HWI device;
+    if (!openKeyboard(device, io)) {
+        return kExitFailure;
+    }
+    const bool sent = runWithProgress(io, kFirmwareProgressEnd, [&](WindowHandle window) {
+        return device.WriteFirmwareToKeyboard(text.c_str(), static_cast<int>(text.size()), window);
+    });
+    if (!sent) {
+        const std::string detail = device.lastError().empty() ? "" : " " + device.lastError() + ";";
+        return fail(io, std::string(kFirmwareFailed) + detail + " check the file and the cable, then try again");
+    }
+    io.out << kFirmwareDone << '\n';
+    return kExitOk;
+}
+
+int udevRuleCommand(std::span<const std::string> args, CommandIo& io)
+{
+    int code = kExitOk;
+    if (!expectArguments(args, 0, "udev-rule", io, code)) {
+        return code;
+    }
+    io.out << kUdevRule;
+    return kExitOk;
+}
+
+}  // namespace
+
+TR60_COMMAND("detect", "tell whether a keyboard is attached", detectCommand);
+TR60_COMMAND("version", "print the keyboard's firmware version text", versionCommand);
+TR60_COMMAND("firmware FILE", "send a firmware file (Intel HEX text) to the keyboard",
+             firmwareCommand);
+TR60_COMMAND("udev-rule", "print the udev rule that gives the logged-in user the keyboard",
+             udevRuleCommand);
+
+}  // namespace tr60::cli

@@ -1,0 +1,320 @@
+#include "cli/Cli.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "cli/Progress.h"
+#include "tests/sim/TempDir.h"
+
+namespace tr60::cli {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs one command line in-process, without the process's TR60_* variables.
+class Tr60ctlTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_ = portOptions();
+        ::unsetenv("TR60_SIMULATE");
+        ::unsetenv("TR60_TRACE");
+    }
+    void TearDown() override { setPortOptions(saved_); }
+
+    Outcome run(std::vector<std::string> args, bool terminal = false)
+    {
+        std::ostringstream out;
+        std::ostringstream err;
+        CommandIo io{out, err, terminal};
+        PortOptions base;
+        base.readTimeout = 50ms;
+        Outcome outcome;
+        outcome.code = runTr60ctl(args, io, base);
+        outcome.out = out.str();
+        outcome.err = err.str();
+        return outcome;
+    }
+
+    std::string simulate() const { return "--simulate=" + state(); }
+    std::string state() const { return dir_.file("state.txt"); }
+    std::string file(const std::string& name) const { return dir_.file(name); }
+
+    testing::TempDir dir_;
+    PortOptions saved_;
+};
+
+void expectOneErrorLine(const Outcome& outcome)
+{
+    EXPECT_FALSE(outcome.err.empty());
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+    EXPECT_EQ(outcome.err.rfind("tr60ctl: ", 0), 0u) << outcome.err;
+    EXPECT_EQ(outcome.err.back(), '\n');
+}
+
+TEST_F(Tr60ctlTest, WrongUsageExitsWith2AndOneLine)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {{}, "no command given"},
+        {{"frobnicate"}, "unknown command \"frobnicate\""},
+        {{"--bogus", "version"}, "unknown option \"--bogus\""},
+        {{"--trace"}, "--trace needs a file name"},
+        {{"--trace=", "version"}, "--trace needs a file name"},
+        {{"--simulate", "version", "extra"}, "usage: tr60ctl version"},
+        {{"--simulate", "detect", "extra"}, "usage: tr60ctl detect"},
+        {{"--simulate", "firmware"}, "usage: tr60ctl firmware FILE"},
+        {{"--simulate", "firmware", "a.hex", "b.hex"}, "usage: tr60ctl firmware FILE"},
+        {{"udev-rule", "now"}, "usage: tr60ctl udev-rule"},
+        {{"version", "--simulate"}, "goes before the command"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const Outcome outcome = run(c.args);
+        EXPECT_EQ(outcome.code, kExitUsage);
+        expectOneErrorLine(outcome);
+        EXPECT_NE(outcome.err.find(c.mentions), std::string::npos) << outcome.err;
+        EXPECT_NE(outcome.err.find("tr60ctl --help"), std::string::npos) << outcome.err;
+        EXPECT_TRUE(outcome.out.empty());
+    }
+}
+
+TEST_F(Tr60ctlTest, HelpListsEveryCommandAndVersionNamesTheProgram)
+{
+    const Outcome help = run({"--help"});
+    EXPECT_EQ(help.code, kExitOk);
+    for (const char* usage : {"detect", "version", "firmware FILE", "udev-rule", "--simulate[=STATE]",
+                              "--trace=FILE"}) {
+        EXPECT_NE(help.out.find(usage), std::string::npos) << usage;
+    }
+    EXPECT_EQ(run({"-h"}).out, help.out);
+
+    const Outcome version = run({"--version"});
+    EXPECT_EQ(version.code, kExitOk);
+    EXPECT_EQ(version.out.rfind("tr60ctl ", 0), 0u) << version.out;
+}
+
+TEST_F(Tr60ctlTest, VersionPrintsTheSimulatedKeyboardsText)
+{
+    testing::writeText(state(), "# my keyboard\nversion TR60 V2.3 TEST\n");
+    const Outcome outcome = run({simulate(), "version"});
+    EXPECT_EQ(outcome.code, kExitOk) << outcome.err;
+    EXPECT_EQ(outcome.out, "TR60 V2.3 TEST\n");
+    EXPECT_TRUE(outcome.err.empty());
+}
+
+TEST_F(Tr60ctlTest, VersionOnAFreshSimulatedKeyboardCreatesItsState)
+{
+    const Outcome outcome = run({simulate(), "version"});
+    EXPECT_EQ(outcome.code, kExitOk) << outcome.err;
+    EXPECT_EQ(outcome.out, "TR60 V1.0.5 SIM\n");
+    EXPECT_TRUE(std::filesystem::exists(state()));
+}
+
+TEST_F(Tr60ctlTest, EnvironmentChoosesTheSimulatedKeyboard)
+{
+    testing::writeText(state(), "version FROM ENV\n");
+    ::setenv("TR60_SIMULATE", state().c_str(), 1);
+    const Outcome outcome = run({"version"});
+    ::unsetenv("TR60_SIMULATE");
+    EXPECT_EQ(outcome.code, kExitOk) << outcome.err;
+    EXPECT_EQ(outcome.out, "FROM ENV\n");
+}
+
+TEST_F(Tr60ctlTest, KeyboardFailuresExitWith1AndSayWhatToDo)
+{
+    struct Case {
+        const char* name;
+        std::string stateText;
+        std::vector<std::string> args;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"broken state", "version a\nrecord 12\n", {"version"}, "line 2"},
+        {"broken state detect", "nonsense\n", {"detect"}, "no TR60 keyboard found"},
+        {"mute", "mute\n", {"version"}, "no answer from the keyboard within 50 ms"},
+        {"pulled cable", "disconnect-after 0\n", {"version"}, "keyboard disconnected"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::writeText(state(), c.stateText);
+        std::vector<std::string> args = {simulate()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome outcome = run(args);
+        EXPECT_EQ(outcome.code, kExitFailure);
+        expectOneErrorLine(outcome);
+        EXPECT_NE(outcome.err.find(c.mentions), std::string::npos) << outcome.err;
+        EXPECT_EQ(testing::readText(state()), c.stateText) << "the state file is left as it was";
+    }
+}
+
+TEST_F(Tr60ctlTest, DetectFindsTheSimulatedKeyboard)
+{
+    const Outcome outcome = run({simulate(), "detect"});
+    EXPECT_EQ(outcome.code, kExitOk) << outcome.err;
+    EXPECT_EQ(outcome.out, "TR60 keyboard found\n");
+}
+
+const char* const kFirmwareText = ":020000040800F2\r\n"
+                                  ":10000000000102030405060708090A0B0C0D0E0F78\r\n"
+                                  ":0400100011223344E2\r\n"
+                                  ":00000001FF\r\n";
+const char* const kFirmwareDone = "The Firmware is downloaded successfully.\n"
+                                  "Please keep the USB plug in until three indicator lights flash simultaneously.\n"
+                                  "Then firmware updated completely,pleased unplug the USB and plug in.\n";
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        result.push_back(line);
+    }
+    return result;
+}
+
+TEST_F(Tr60ctlTest, FirmwareTracesOneReportPerRecordAndEndsWithTheOutcome)
+{
+    testing::writeText(file("f.hex"), kFirmwareText);
+    const Outcome outcome = run({simulate(), "--trace=" + file("t.txt"), "firmware", file("f.hex")});
+    EXPECT_EQ(outcome.code, kExitOk) << outcome.err;
+    EXPECT_EQ(outcome.out, kFirmwareDone) << "no progress bar when not on a terminal";
+    EXPECT_TRUE(outcome.err.empty());
+
+    const std::vector<std::string> trace = lines(testing::readText(file("t.txt")));
+    ASSERT_EQ(trace.size(), 4u);
+    for (const std::string& line : trace) {
+        EXPECT_EQ(line.rfind("> 003a", 0), 0u) << line;
+        EXPECT_EQ(line.size(), 2u + 128u) << line;
+    }
+    const auto padded = [](std::string start) { return start + std::string(2 + 128 - start.size(), '0'); };
+    EXPECT_EQ(trace[1], padded("> 003a10000000000102030405060708090a0b0c0d0e0f78"));
+    EXPECT_EQ(trace[3], padded("> 003a00000001ff"));
+}
+
+TEST_F(Tr60ctlTest, FirmwareDrawsAProgressBarOnATerminal)
+{
+    testing::writeText(file("f.hex"), kFirmwareText);
+    const Outcome outcome = run({simulate(), "firmware", file("f.hex")}, true);
+    EXPECT_EQ(outcome.code, kExitOk) << outcome.err;
+    EXPECT_NE(outcome.out.find('\r'), std::string::npos);
+    EXPECT_NE(outcome.out.find(progressLine(150, 150) + "\n"), std::string::npos) << outcome.out;
+    EXPECT_EQ(outcome.out.substr(outcome.out.size() - std::string(kFirmwareDone).size()), kFirmwareDone);
+}
+
+TEST_F(Tr60ctlTest, FirmwareFailuresGiveTheOutcomeTextOnOneLine)
+{
+    struct Case {
+        const char* name;
+        std::string stateText;
+        std::string hexText;  // "" for no file at all
+        const char* mentions;
+        std::size_t reportsTraced;
+    };
+    const Case cases[] = {
+        {"missing file", "", "", "Can't open firmware file", 0},
+        {"not a firmware file", "", "hello\r\n", "Firmware download failed.", 0},
+        {"empty file", "", "\n", "Firmware download failed.", 0},
+        {"cable pulled after two lines", "disconnect-after 2\n", kFirmwareText, "Firmware download failed.", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::writeText(state(), c.stateText);
+        const std::string hex = file(std::string(c.name) + ".hex");
+        if (!c.hexText.empty()) {
+            testing::writeText(hex, c.hexText);
+        }
+        const std::string trace = file(std::string(c.name) + ".trace");
+        const Outcome outcome = run({simulate(), "--trace=" + trace, "firmware", hex});
+        EXPECT_EQ(outcome.code, kExitFailure);
+        expectOneErrorLine(outcome);
+        EXPECT_NE(outcome.err.find(c.mentions), std::string::npos) << outcome.err;
+        EXPECT_TRUE(outcome.out.empty()) << outcome.out;
+        EXPECT_EQ(lines(testing::readText(trace)).size(), c.reportsTraced);
+    }
+}
+
+TEST_F(Tr60ctlTest, UdevRulePrintsThePackagedRule)
+{
+    const Outcome outcome = run({"udev-rule"});
+    EXPECT_EQ(outcome.code, kExitOk);
+    EXPECT_EQ(outcome.out, testing::readText(TR60_SOURCE_DIR "/packaging/60-tr60.rules"));
+}
+
+TEST(UdevRule, GrantsOnlyTheConfigurationInterfaceToTheSeatUser)
+{
+    const std::string rule = testing::readText(TR60_SOURCE_DIR "/packaging/60-tr60.rules");
+    for (const char* needed : {"SUBSYSTEM!=\"hidraw\"", "ATTRS{idVendor}==\"0483\"", "ATTRS{idProduct}==\"5025\"",
+                               "IMPORT{builtin}=\"usb_id\"", "ENV{ID_USB_INTERFACE_NUM}==\"01\"",
+                               "TAG+=\"uaccess\""}) {
+        EXPECT_NE(rule.find(needed), std::string::npos) << needed;
+    }
+    EXPECT_EQ(rule.find("MODE="), std::string::npos) << "access comes from uaccess, never a file mode";
+    EXPECT_EQ(rule.find("MODE:="), std::string::npos);
+    EXPECT_EQ(rule.find("ID_USB_INTERFACE_NUM}==\"00\""), std::string::npos);
+    EXPECT_LT(std::string("60-tr60.rules"), std::string("73-seat-late.rules"));
+}
+
+TEST(ProgressLine, ClampsAndNeverDividesByZero)
+{
+    EXPECT_EQ(progressLine(0, 150), "[" + std::string(40, ' ') + "]   0%");
+    EXPECT_EQ(progressLine(75, 150), "[" + std::string(20, '#') + std::string(20, ' ') + "]  50%");
+    EXPECT_EQ(progressLine(150, 150), "[" + std::string(40, '#') + "] 100%");
+    EXPECT_EQ(progressLine(900, 150), progressLine(150, 150));
+    EXPECT_EQ(progressLine(-3, 150), progressLine(0, 150));
+    EXPECT_EQ(progressLine(1, 0), progressLine(1, 1));
+}
+
+// The real program, to see main's wiring: exit codes through the process.
+TEST(Tr60ctlProgram, RunsVersionAndFirmwareOnTheSimulatedKeyboard)
+{
+    testing::TempDir dir;
+    testing::writeText(dir.file("f.hex"), kFirmwareText);
+    const std::string program = TR60CTL_PATH;
+    const std::string prefix = "cd '" + dir.path().string() + "' && env -u TR60_SIMULATE -u TR60_TRACE XDG_STATE_HOME='" +
+                               dir.path().string() + "/xdg' '" + program + "' ";
+    auto capture = [](const std::string& command, int& code) {
+        std::string output;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (pipe == nullptr) {
+            code = -1;
+            return output;
+        }
+        std::array<char, 256> buffer{};
+        while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+            output += buffer.data();
+        }
+        const int status = ::pclose(pipe);
+        code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return output;
+    };
+    int code = -1;
+    EXPECT_EQ(capture(prefix + "--simulate version", code), "TR60 V1.0.5 SIM\n");
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("xdg/tr60/simulated-keyboard.txt")));
+
+    EXPECT_EQ(capture(prefix + "--simulate --trace=t.txt firmware f.hex", code), kFirmwareDone);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(lines(testing::readText(dir.file("t.txt"))).size(), 4u);
+
+    capture(prefix + "no-such-command 2>/dev/null", code);
+    EXPECT_EQ(code, 2);
+    capture(prefix + "--simulate firmware missing.hex 2>/dev/null", code);
+    EXPECT_EQ(code, 1);
+}
+
+}  // namespace
+}  // namespace tr60::cli

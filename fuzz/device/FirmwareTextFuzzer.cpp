@@ -1,0 +1,20 @@
+// Arbitrary firmware text, sent to a keyboard that takes every line.
+#include <algorithm>
+#include <string>
+
+#include "fuzz/device/ReplayPort.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    // The first byte says how much of the text `size` claims; the rest is the text, NUL-terminated.
+    if (size == 0) {
+        return 0;
+    }
+    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    // From 128 bytes short of the text (down to negative sizes) to the text and its NUL.
+    const int whole = static_cast<int>(text.size()) + 1;
+    const int claimed = std::min(whole, whole - 129 + static_cast<int>(data[0]));
+    auto device = tr60::fuzz::replayingDevice(nullptr, 0);
+    device->WriteFirmwareToKeyboard(text.c_str(), claimed, {});
+    return 0;
+}

@@ -36,8 +36,9 @@ void drawLayerLamp(QPainter& p, res::Rect indicator, int y, Look look) {
 // rectangle, which the upper indicator's rectangle overlaps.
 void drawLayerSwitch(QPainter& p, res::Rect r, Look look) {
     p.save();
+    p.setClipRect(toQRect(r));
     p.setRenderHint(QPainter::Antialiasing, true);
-    const QRectF slot(r.left + 10, r.top + 8, r.width() - 20, r.height() - 10);
+    const QRectF slot(r.left + 10, r.top + 8, r.width() - 20, r.height() - 13);
     QColor edge = look == Look::Hover ? palette::kAccent : QColor(70, 74, 84);
     p.setPen(QPen(edge, look == Look::Hover ? 1.5 : 1));
     QLinearGradient g(slot.topLeft(), slot.bottomLeft());

@@ -148,6 +148,7 @@ QFont fittingFont(const QString& text, int pixelSize, int minPixelSize, int widt
 
 void drawKeyCap(QPainter& p, QRect r, const QString& label, Look look) {
     p.save();
+    p.setClipRect(r);  // a look never spills over its element: the window copies exactly r
     p.setRenderHint(QPainter::Antialiasing, true);
     const QRectF skirt = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
     const QRectF face = QRectF(r).adjusted(4, 3, -4, -7);
@@ -194,6 +195,7 @@ void drawKeyCap(QPainter& p, QRect r, const QString& label, Look look) {
 
 void drawButton(QPainter& p, QRect r, Look look, int radius) {
     p.save();
+    p.setClipRect(r);  // a look never spills over its element: the window copies exactly r
     p.setRenderHint(QPainter::Antialiasing, true);
     const QRectF f = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
     QColor top(64, 67, 75), bottom(42, 44, 50), edge(88, 92, 102);
@@ -223,6 +225,7 @@ void drawButton(QPainter& p, QRect r, Look look, int radius) {
 
 void drawTab(QPainter& p, QRect r, Look look, bool selected) {
     p.save();
+    p.setClipRect(r);  // a look never spills over its element: the window copies exactly r
     p.setRenderHint(QPainter::Antialiasing, true);
     const QRectF f = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
     QColor top(52, 55, 62), bottom(36, 38, 43), edge(76, 80, 90);
@@ -245,6 +248,7 @@ void drawTab(QPainter& p, QRect r, Look look, bool selected) {
 
 void drawListRow(QPainter& p, QRect r, Look look, bool even) {
     p.save();
+    p.setClipRect(r);  // a look never spills over its element: the window copies exactly r
     p.setRenderHint(QPainter::Antialiasing, true);
     const QRectF f = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
     if (look == Look::Active) {
@@ -384,6 +388,7 @@ void drawGlyph(QPainter& p, QRectF r, Glyph glyph, const QColor& colour) {
 
 void drawGlyphButton(QPainter& p, QRect r, Glyph glyph, Look look) {
     p.save();
+    p.setClipRect(r);  // a look never spills over its element: the window copies exactly r
     p.setRenderHint(QPainter::Antialiasing, true);
     const QRectF f = inner(r, 0.5);
     QColor top(56, 59, 67), bottom(38, 40, 46), edge(84, 88, 98), ink = kLabel;

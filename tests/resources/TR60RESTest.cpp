@@ -1,0 +1,270 @@
+// libTR60RES against the windows that use it: every bitmap is there and
+// decodes, each picture has its window's size, its outline is pure colour
+// key, its buttons are solid, and the state pictures differ from the
+// background only where elements are.
+#include "resources/PictureLayout.h"
+#include "resources/TR60RES.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tr60::res::Rect;
+using tr60::res::Rgb;
+using tr60::res::Size;
+
+QImage bitmap(int id) {
+    const unsigned char* data = nullptr;
+    size_t size = 0;
+    if (TR60RES_bitmap(id, &data, &size) != 1) return {};
+    return QImage::fromData(data, static_cast<int>(size), "PNG");
+}
+
+std::vector<int> expectedIds() {
+    std::vector<int> ids{1, 101, 102, 103};
+    for (int id = 107; id <= 144; ++id) ids.push_back(id);
+    return ids;
+}
+
+TEST(TR60RES, HoldsEveryBitmapTheProgramLoadsAndEachDecodes) {
+    const int* listed = nullptr;
+    const size_t count = TR60RES_ids(&listed);
+    ASSERT_NE(listed, nullptr);
+    EXPECT_EQ(std::vector<int>(listed, listed + count), expectedIds());
+    for (int id : expectedIds()) {
+        SCOPED_TRACE("bitmap " + std::to_string(id));
+        const QImage image = bitmap(id);
+        ASSERT_FALSE(image.isNull());
+        // Only the icon needs transparency; the windows cut theirs by colour key.
+        EXPECT_EQ(image.hasAlphaChannel(), id == tr60::res::kProgramIcon);
+    }
+    EXPECT_EQ(bitmap(tr60::res::kProgramIcon).size(), QSize(256, 256));
+}
+
+TEST(TR60RES, AnswersNoForIdsItDoesNotHold) {
+    for (int id : {0, -1, 2, 100, 104, 105, 106, 145, 1000}) {
+        SCOPED_TRACE("bitmap " + std::to_string(id));
+        const unsigned char* data = nullptr;
+        size_t size = 7;
+        EXPECT_EQ(TR60RES_bitmap(id, &data, &size), 0);
+        EXPECT_EQ(data, nullptr);
+        EXPECT_EQ(size, 7u);
+    }
+}
+
+// One window's pictures and what the window puts on them.
+struct Window {
+    std::string name;
+    Size size;
+    Rgb key;
+    std::vector<int> pictures;         // background first, then hover and active where present
+    std::vector<Rect> clickable;       // picture elements: buttons, keys, rows, tiles
+    std::vector<Rect> changing;        // other places a state picture may differ (lamps, the bar)
+};
+
+template <typename Range>
+void append(std::vector<Rect>& out, const Range& elements) {
+    for (const auto& e : elements) out.push_back(e.rect);
+}
+
+std::vector<Rect> keys(const std::array<Rect, tr60::res::kKeyCount>& table) { return {table.begin(), table.end()}; }
+
+std::vector<Window> windows() {
+    namespace r = tr60::res;
+    std::vector<Window> out;
+    {
+        namespace w = r::mainwindow;
+        Window win{"main", w::kSize, w::kColourKey, {w::kBackground, w::kHover, w::kActive}, keys(r::kMainWindowKeys),
+                   {w::kUpperIndicator, w::kLowerIndicator}};
+        append(win.clickable, w::kButtons);
+        out.push_back(win);
+    }
+    {
+        namespace w = r::progress;
+        Window win{"progress", w::kSize, w::kColourKey, {w::kBackground, w::kHover, w::kActive}, {}, {w::kBar}};
+        append(win.clickable, w::kButtons);
+        out.push_back(win);
+    }
+    {
+        namespace w = r::firmware;
+        Window win{"firmware", w::kSize, w::kColourKey, {w::kBackground, w::kHover, w::kActive}, {}, {w::kBar}};
+        append(win.clickable, w::kButtons);
+        out.push_back(win);
+    }
+    {
+        namespace w = r::backlight;
+        Window win{"backlight", w::kSize, w::kColourKey, {w::kBackground}, keys(r::kBacklightKeys), {}};
+        append(win.clickable, w::kButtons);
+        out.push_back(win);
+    }
+    {
+        namespace w = r::multikey;
+        Window win{"multikey", w::kSize, w::kColourKey, {w::kBackground, w::kActive}, keys(r::kBacklightKeys), {}};
+        append(win.clickable, w::kButtons);
+        out.push_back(win);
+    }
+    namespace ks = r::keysettings;
+    for (int page = 1; page <= ks::kPageCount; ++page) {
+        Window win{"keysettings page " + std::to_string(page), ks::kSize, ks::kColourKey,
+                   {ks::background(page), ks::hover(page), ks::active(page)}, {}, {}};
+        append(win.clickable, ks::kCommon);
+        switch (page) {
+        case 1: append(win.clickable, ks::page1::kElements); break;
+        case 2: append(win.clickable, ks::page2::kElements); break;
+        case 3: append(win.clickable, ks::page3::kElements); break;
+        case 4: append(win.clickable, ks::page4::kTiles); break;
+        case 5: append(win.clickable, ks::page5::kTiles); break;
+        case 6: append(win.clickable, ks::page6::kTiles); break;
+        default: append(win.clickable, ks::page7::kTiles); break;
+        }
+        out.push_back(win);
+    }
+    return out;
+}
+
+void PrintTo(const Window& w, std::ostream* os) { *os << w.name; }
+
+class WindowPictures : public testing::TestWithParam<Window> {};
+
+bool isKey(const QImage& image, int x, int y, Rgb key) {
+    const QRgb p = image.pixel(x, y);
+    return qRed(p) == key.red && qGreen(p) == key.green && qBlue(p) == key.blue;
+}
+
+bool inside(const std::vector<Rect>& rects, int x, int y) {
+    for (const Rect& r : rects) {
+        if (r.contains(x, y)) return true;
+    }
+    return false;
+}
+
+TEST_P(WindowPictures, HaveTheWindowsSizeAPureKeyOutlineAndSolidElements) {
+    const Window& w = GetParam();
+    for (int id : w.pictures) {
+        SCOPED_TRACE(w.name + ", bitmap " + std::to_string(id));
+        const QImage image = bitmap(id);
+        ASSERT_EQ(image.size(), QSize(w.size.width, w.size.height));
+        for (const Rect& r : w.clickable) {
+            ASSERT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= w.size.width && r.bottom <= w.size.height)
+                << "element at " << r.left << "," << r.top << " lies outside the picture";
+        }
+        const int right = w.size.width - 1, bottom = w.size.height - 1;
+        EXPECT_TRUE(isKey(image, 0, 0, w.key));
+        EXPECT_TRUE(isKey(image, right, 0, w.key));
+        EXPECT_TRUE(isKey(image, 0, bottom, w.key));
+        EXPECT_TRUE(isKey(image, right, bottom, w.key));
+        // Every pixel a click can land on belongs to the window.
+        int holes = 0;
+        for (const Rect& r : w.clickable) {
+            for (int y = r.top; y < r.bottom; ++y) {
+                for (int x = r.left; x < r.right; ++x) holes += isKey(image, x, y, w.key) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(holes, 0) << "colour-key pixels inside clickable elements";
+    }
+}
+
+// A window copies an element's look from the hover or active picture at the
+// element's rectangle, so elsewhere those pictures must be the background.
+TEST_P(WindowPictures, StatePicturesDifferFromTheBackgroundOnlyAtElements) {
+    const Window& w = GetParam();
+    const QImage background = bitmap(w.pictures.front());
+    ASSERT_FALSE(background.isNull());
+    for (std::size_t i = 1; i < w.pictures.size(); ++i) {
+        SCOPED_TRACE(w.name + ", bitmap " + std::to_string(w.pictures[i]));
+        const QImage state = bitmap(w.pictures[i]);
+        ASSERT_EQ(state.size(), background.size());
+        int strays = 0, changed = 0;
+        QPoint firstStray;
+        for (int y = 0; y < state.height(); ++y) {
+            for (int x = 0; x < state.width(); ++x) {
+                if (state.pixel(x, y) == background.pixel(x, y)) continue;
+                ++changed;
+                if (!inside(w.clickable, x, y) && !inside(w.changing, x, y) && strays++ == 0) firstStray = {x, y};
+            }
+        }
+        EXPECT_EQ(strays, 0) << "first at " << firstStray.x() << "," << firstStray.y();
+        EXPECT_GT(changed, 0) << "the state picture shows no state";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, WindowPictures, testing::ValuesIn(windows()),
+                         [](const testing::TestParamInfo<Window>& param) {
+                             std::string name;
+                             for (char c : param.param.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
+
+// Places the windows rely on beyond their buttons.
+TEST(TR60RES, LeavesTheWindowsOwnControlsAndTheBarInPlace) {
+    namespace r = tr60::res;
+    const QImage main = bitmap(r::mainwindow::kBackground);
+    const Rect box = r::mainwindow::kSummaryBox;
+    ASSERT_EQ(box.left, 47);
+    ASSERT_EQ(box.bottom, 650);
+    for (int y = box.top; y < box.bottom; ++y) {
+        for (int x = box.left; x < box.right; ++x) {
+            // The text box paints RGB(20, 20, 20); the picture under it matches.
+            ASSERT_EQ(main.pixel(x, y), qRgb(20, 20, 20)) << x << "," << y;
+        }
+    }
+    // The upper-layer indicator's rectangle overlaps the top of the layer
+    // switch; lighting the indicator must not show a piece of a switched switch.
+    const QImage lit = bitmap(r::mainwindow::kActive);
+    const Rect indicator = r::mainwindow::kUpperIndicator, layerSwitch = r::mainwindow::kButtons[11].rect;
+    ASSERT_EQ(layerSwitch.left, 60);
+    for (int y = layerSwitch.top; y < indicator.bottom; ++y) {
+        for (int x = layerSwitch.left; x < layerSwitch.right; ++x) ASSERT_EQ(lit.pixel(x, y), main.pixel(x, y)) << x << "," << y;
+    }
+    // The progress bar: copied from bitmap 141 up to 290 pixels wide.
+    const Rect bar = r::progress::kBar;
+    ASSERT_EQ(bar.left, 40);
+    ASSERT_EQ(bar.width(), 290);
+    ASSERT_EQ(bar.height(), 22);
+    const QImage empty = bitmap(r::progress::kBackground), full = bitmap(r::progress::kBarPicture);
+    int differing = 0;
+    for (int y = bar.top; y < bar.bottom; ++y) {
+        for (int x = bar.left; x < bar.right; ++x) differing += empty.pixel(x, y) != full.pixel(x, y) ? 1 : 0;
+    }
+    EXPECT_EQ(differing, bar.width() * bar.height()) << "the bar picture must cover the whole groove";
+}
+
+// The scroll bar repeats the middle of a thumb cell and the whole track
+// cell along the bar, so both must not change in that direction.
+TEST(TR60RES, ScrollBarSkinHasNineByThreeSquareCellsThatRepeatCleanly) {
+    const QImage skin = bitmap(tr60::res::scrollbar::kSkin);
+    ASSERT_FALSE(skin.isNull());
+    ASSERT_EQ(skin.width() % 9, 0);
+    const int w = skin.width() / 9;
+    ASSERT_EQ(skin.height(), 3 * w);
+    ASSERT_EQ(w, tr60::res::scrollbar::kCell);
+    struct Repeating {
+        int column;
+        bool vertical;
+        int from, to;  // along the bar, within the cell
+        int rows;
+    };
+    const Repeating cases[] = {{2, true, 3, w - 3, 3}, {6, false, 3, w - 3, 3}, {3, true, 0, w, 1}, {7, false, 0, w, 1}};
+    for (const Repeating& c : cases) {
+        for (int row = 0; row < c.rows; ++row) {
+            SCOPED_TRACE("column " + std::to_string(c.column) + ", row " + std::to_string(row));
+            for (int across = 0; across < w; ++across) {
+                auto at = [&](int along) {
+                    const int x = c.column * w + (c.vertical ? across : along);
+                    const int y = row * w + (c.vertical ? along : across);
+                    return skin.pixel(x, y);
+                };
+                for (int along = c.from; along < c.to; ++along) ASSERT_EQ(at(along), at(c.from));
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -39,8 +39,20 @@ std::string findKeyboardPath()
     return path;
 }
 
-// Why the device node at `path` did not open, asked of the kernel directly:
-// hidapi's own text does not keep errno apart from its wording.
+}  // namespace
+
+std::string HidPort::openFailureReason(const std::string& path, int error)
+{
+    if (error == EACCES || error == EPERM) {
+        return "permission denied on " + path + ": install packaging/60-tr60.rules";
+    }
+    return "cannot open " + path + ": " + std::strerror(error);
+}
+
+namespace {
+
+// hidapi's own text does not keep errno apart from its wording, so the node
+// is asked again directly.
 std::string openFailure(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
@@ -48,10 +60,7 @@ std::string openFailure(const std::string& path)
         ::close(fd);
         return "cannot open " + path + ": " + narrow(hid_error(nullptr));
     }
-    if (errno == EACCES || errno == EPERM) {
-        return "permission denied on " + path + ": install packaging/60-tr60.rules";
-    }
-    return "cannot open " + path + ": " + std::strerror(errno);
+    return HidPort::openFailureReason(path, errno);
 }
 
 }  // namespace

@@ -26,6 +26,10 @@ public:
     static bool present();
     // Opens the first one found; null with a one-line reason otherwise.
     static std::unique_ptr<HidPort> open(std::string& reason);
+    // Why the device node at `path` does not open, in words a user can act
+    // on ("permission denied on /dev/hidraw3: install packaging/60-tr60.rules"):
+    // from the kernel's errno `error` of the failed open.
+    static std::string openFailureReason(const std::string& path, int error);
 
     ~HidPort() override;
     HidPort(const HidPort&) = delete;

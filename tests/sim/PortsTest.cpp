@@ -1,6 +1,8 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <cerrno>
 
+#include "device/HidPort.h"
 #include "device/PathMatch.h"
 #include "device/ReportPort.h"
 #include "device/TracePort.h"
@@ -166,6 +168,31 @@ TEST_F(PortsTest, DefaultStateFileFollowsXdgStateHome)
 
     xdg != nullptr ? ::setenv("XDG_STATE_HOME", savedXdg.c_str(), 1) : ::unsetenv("XDG_STATE_HOME");
     home != nullptr ? ::setenv("HOME", savedHome.c_str(), 1) : ::unsetenv("HOME");
+}
+
+}  // namespace
+}  // namespace tr60
+
+namespace tr60 {
+namespace {
+
+TEST(HidPort, OpenFailureSaysWhatToDo)
+{
+    EXPECT_EQ(HidPort::openFailureReason("/dev/hidraw3", EACCES),
+              "permission denied on /dev/hidraw3: install packaging/60-tr60.rules");
+    EXPECT_EQ(HidPort::openFailureReason("/dev/hidraw3", EPERM),
+              "permission denied on /dev/hidraw3: install packaging/60-tr60.rules");
+    EXPECT_EQ(HidPort::openFailureReason("/dev/hidraw9", ENOENT), "cannot open /dev/hidraw9: No such file or directory");
+}
+
+TEST(HidPort, NoKeyboardGivesAReasonAndNoPort)
+{
+    if (HidPort::present()) {
+        GTEST_SKIP() << "a TR60 is plugged in";
+    }
+    std::string reason;
+    EXPECT_FALSE(HidPort::open(reason));
+    EXPECT_NE(reason.find("no TR60 keyboard found"), std::string::npos) << reason;
 }
 
 }  // namespace

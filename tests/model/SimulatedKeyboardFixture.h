@@ -4,14 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "device/ReportPort.h"
 #include "model/ConfigContext.h"
+#include "tests/sim/TempDir.h"
 
 namespace tr60::testing {
 
@@ -19,22 +17,17 @@ class SimulatedKeyboardTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tr60-model-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        statePath_ = (folder_ / "keyboard.txt").string();
+        ASSERT_FALSE(folder_.path().empty());
+        saved_ = portOptions();
         PortOptions options;
-        options.simulatedStatePath = statePath_;
+        options.simulatedStatePath = statePath();
         options.readTimeout = std::chrono::milliseconds(50);
         setPortOptions(options);
     }
 
-    void TearDown() override
-    {
-        setPortOptions(PortOptions{});
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
+    void TearDown() override { setPortOptions(saved_); }
+
+    std::string statePath() const { return folder_.file("keyboard.txt"); }
 
     // A context after set-up and "Clear", its device opened.
     std::unique_ptr<ConfigContext> openContext()
@@ -47,20 +40,11 @@ protected:
     }
 
     // Replaces the keyboard's state file (for faults such as "mute").
-    void writeState(const std::string& text)
-    {
-        std::ofstream out(statePath_, std::ios::binary | std::ios::trunc);
-        out << text;
-    }
+    void writeState(const std::string& text) { writeText(statePath(), text); }
+    std::string readState() const { return readText(statePath()); }
 
-    std::string readState() const
-    {
-        std::ifstream in(statePath_, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-    std::filesystem::path folder_;
-    std::string statePath_;
+    TempDir folder_;
+    PortOptions saved_;
 };
 
 }  // namespace tr60::testing

@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     auto device = tr60::fuzz::replayingDevice(data, size);
     device->readKeyDefinationFromDev({});
-    std::vector<int> definition(70000);
+    static std::vector<int> definition(70000);   // the room the program gives a key
     for (int level = 0; level < 2; ++level) {
         for (int key = 1; key <= 84; ++key) {
             device->getKeyConfiguration(level, key, definition.data(), static_cast<int>(definition.size()));

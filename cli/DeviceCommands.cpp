@@ -97,8 +97,9 @@ int versionCommand(std::span<const std::string> args, CommandIo& io)
     }
     wchar_t text[64] = {};
     if (!device.ReadKeyboardVersion(text)) {
-        return fail(io, "Failed on reading keyboard version infomation: " + device.lastError() +
-                            "; check the cable and try again");
+        const std::string reason =
+            device.lastError().empty() ? "reading the keyboard's version failed" : device.lastError();
+        return fail(io, reason + "; check the cable and try again");
     }
     io.out << versionUtf8(text, std::size(text)) << '\n';
     return kExitOk;

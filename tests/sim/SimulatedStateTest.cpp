@@ -1,6 +1,7 @@
 #include "sim/SimulatedState.h"
 
 #include <filesystem>
+#include <random>
 #include <gtest/gtest.h>
 
 #include "tests/sim/TempDir.h"
@@ -111,6 +112,33 @@ TEST(SimulatedStateFormat, ReadsBackWhatItWrote)
     SimulatedState back;
     ASSERT_TRUE(parseSimulatedState(text, back).ok);
     EXPECT_EQ(back, state);
+}
+
+// Texts stitched from pieces of good and bad lines: parsing never crashes,
+// and whatever parses survives a write and a read unchanged.
+TEST(SimulatedStateParse, ArbitraryTextsParseOrFailCleanly)
+{
+    const std::string pieces[] = {"version ", "light ", "record ", "disconnect-after ", "mute", "#", " ", "\n",
+                                  "\r\n", "\t", "ab", "0", "9", "zz", hexOf(64), hexOf(252), "\xff\xfe", "-1",
+                                  "99999999999999999999999", std::string(1, '\0'), "é"};
+    std::mt19937 random(60);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const int count = static_cast<int>(random() % 12);
+        for (int i = 0; i < count; ++i) {
+            text += pieces[random() % std::size(pieces)];
+        }
+        SCOPED_TRACE(::testing::PrintToString(text));
+        SimulatedState state;
+        const StateParseResult result = parseSimulatedState(text, state);
+        if (!result.ok) {
+            EXPECT_GT(result.line, 0u);
+            continue;
+        }
+        SimulatedState back;
+        ASSERT_TRUE(parseSimulatedState(formatSimulatedState(state), back).ok);
+        EXPECT_EQ(back, state);
+    }
 }
 
 TEST(SimulatedStateFile, MissingFileIsCreatedWithItsFolder)

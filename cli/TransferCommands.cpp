@@ -1,0 +1,108 @@
+// tr60ctl read / write-keys / write-colours / write: the desktop program's
+// device jobs (same operations, same waits) between a profile and the
+// keyboard.
+#include "cli/ProfileCommands.h"
+#include "cli/Progress.h"
+
+namespace tr60::cli {
+namespace {
+
+// The last progress value of a job: the library counts keys 0..167; the
+// colour job jumps to the end of its scale of 150.
+long progressEnd(int job) { return job == kJobWriteColours ? kProgressScale : 2 * kKeyCount - 1; }
+
+const char* jobName(int job)
+{
+    switch (job) {
+    case kJobWriteKeys:
+        return "writing the keys";
+    case kJobReadAll:
+        return "reading keys and colours";
+    default:
+        return "writing the colours";
+    }
+}
+
+// Runs one job through the program-wide slot; a failure is written out.
+bool runJob(int job, ConfigContext& config, CommandIo& io)
+{
+    JobOutcome outcome;
+    JobSlot& slot = deviceJobSlot();
+    const bool started = runWithProgress(io, progressEnd(job), [&](WindowHandle window) {
+        if (!slot.startDeviceJob(job, config, window, transferTiming())) {
+            outcome = {false, JobSlot::kBusyReason};
+            return false;
+        }
+        slot.waitIdle();
+        outcome = slot.lastOutcome().value_or(JobOutcome{false, "the job left no outcome"});
+        return outcome.ok;
+    });
+    if (started && outcome.ok)
+        return true;
+    fail(io, std::string(jobName(job)) + " failed: " + outcome.reason + "; check the cable and try again");
+    return false;
+}
+
+bool openDevice(ConfigContext& config, CommandIo& io) { return openKeyboard(config.device, io); }
+
+int readCommand(std::span<const std::string> args, CommandIo& io)
+{
+    std::string out;
+    if (args.size() == 2 && (args[0] == "-o" || args[0] == "--output"))
+        out = args[1];
+    else if (args.size() == 1 && args[0].rfind("--output=", 0) == 0)
+        out = args[0].substr(9);
+    if (out.empty())
+        return usageError(io, "usage: tr60ctl read -o OUT");
+    const auto config = clearedConfiguration();
+    if (!openDevice(*config, io) || !runJob(kJobReadAll, *config, io))
+        return kExitFailure;
+    if (!saveProfileFor(*config, out, io))
+        return kExitFailure;
+    io.out << "OK!\n";
+    return kExitOk;
+}
+
+// Loads the profile before the keyboard is opened: a profile that cannot
+// be loaded leaves the keyboard untouched.
+int writeJobs(std::span<const std::string> args, CommandIo& io, std::string_view usage, std::initializer_list<int> jobs)
+{
+    int code = kExitOk;
+    if (!expectArguments(args, 1, usage, io, code))
+        return code;
+    const auto config = clearedConfiguration();
+    if (!loadProfileFor(*config, args[0], io))
+        return kExitFailure;
+    if (!openDevice(*config, io))
+        return kExitFailure;
+    for (int job : jobs) {
+        if (!runJob(job, *config, io))
+            return kExitFailure;
+    }
+    io.out << "OK!\n";
+    return kExitOk;
+}
+
+int writeKeysCommand(std::span<const std::string> args, CommandIo& io)
+{
+    return writeJobs(args, io, "write-keys PROFILE", {kJobWriteKeys});
+}
+
+int writeColoursCommand(std::span<const std::string> args, CommandIo& io)
+{
+    return writeJobs(args, io, "write-colours PROFILE", {kJobWriteColours});
+}
+
+int writeCommand(std::span<const std::string> args, CommandIo& io)
+{
+    return writeJobs(args, io, "write PROFILE", {kJobWriteKeys, kJobWriteColours});
+}
+
+}  // namespace
+
+TR60_COMMAND("read -o OUT", "read keys and colours from the keyboard into a new profile", readCommand);
+TR60_COMMAND("write-keys PROFILE", "write a profile's key assignments to the keyboard", writeKeysCommand);
+TR60_COMMAND("write-colours PROFILE", "write a profile's backlight colours to the keyboard", writeColoursCommand);
+TR60_COMMAND("write PROFILE", "write a profile's keys, then its colours, to the keyboard", writeCommand);
+
+}  // namespace tr60::cli

@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/Cli.h"
+#include "cli/ProfileCommands.h"
+#include "profile/Profile.h"
+#include "tests/sim/TempDir.h"
+
+namespace tr60::cli {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+class ConfigCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_ = portOptions();
+        ::unsetenv("TR60_SIMULATE");
+        ::unsetenv("TR60_TRACE");
+        JobTiming timing;
+        timing.sleep = [waits = waits_](std::chrono::milliseconds d) { waits->push_back(d); };
+        setTransferTiming(timing);
+    }
+    void TearDown() override
+    {
+        setPortOptions(saved_);
+        setTransferTiming(JobTiming{});
+    }
+
+    Outcome run(std::vector<std::string> args)
+    {
+        std::ostringstream out;
+        std::ostringstream err;
+        CommandIo io{out, err, false};
+        PortOptions base;
+        base.readTimeout = 50ms;
+        Outcome outcome;
+        outcome.code = runTr60ctl(args, io, base);
+        outcome.out = out.str();
+        outcome.err = err.str();
+        return outcome;
+    }
+
+    std::string file(const std::string& name) const { return dir_.file(name); }
+    std::string simulate() const { return "--simulate=" + file("keyboard.txt"); }
+
+    // A profile with a few assignments and colours, saved through the library.
+    std::string sampleProfile()
+    {
+        auto config = clearedConfiguration();
+        config->modeAt(1, 0) = kModeSingle;
+        config->codeAt(1, 0) = 43;
+        config->modeAt(2, 1) = kModeCombo;
+        config->listAt(2, 1).appendItem("Left CONTROL");
+        config->listAt(2, 1).appendItem("V");
+        config->modeAt(3, 0) = kModeMacro;
+        for (const char* item : {"A Down", "<100 ms>", "A UP"})
+            config->listAt(3, 0).appendItem(item);
+        config->modeAt(4, 0) = kModeMouse;
+        config->codeAt(4, 0) = 199;
+        config->colours.setAll({10, 20, 30});
+        config->colours.setKey(84, {1, 2, 300});
+        const std::string path = file("sample.pro");
+        std::string reason;
+        EXPECT_TRUE(saveProfile(*config, path, reason)) << reason;
+        return path;
+    }
+
+    std::unique_ptr<ConfigContext> loaded(const std::string& path)
+    {
+        auto config = clearedConfiguration();
+        std::string reason;
+        EXPECT_TRUE(loadProfile(*config, path, reason)) << reason;
+        return config;
+    }
+
+    tr60::testing::TempDir dir_;
+    PortOptions saved_;
+    std::shared_ptr<std::vector<std::chrono::milliseconds>> waits_ =
+        std::make_shared<std::vector<std::chrono::milliseconds>>();
+};
+
+void expectFailureLine(const Outcome& outcome, int code, const std::string& mentions)
+{
+    EXPECT_EQ(outcome.code, code) << outcome.err;
+    EXPECT_EQ(outcome.err.rfind("tr60ctl: ", 0), 0u) << outcome.err;
+    EXPECT_NE(outcome.err.find(mentions), std::string::npos) << outcome.err;
+}
+
+TEST_F(ConfigCommandsTest, WrongUsage)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {{"profile"}, "usage: tr60ctl profile"},
+        {{"profile", "frob"}, "unknown profile command"},
+        {{"profile", "new"}, "usage: tr60ctl profile new OUT"},
+        {{"profile", "show"}, "usage: tr60ctl profile show"},
+        {{"profile", "show", "a.pro", "--lang=fr-FR"}, "unknown language"},
+        {{"profile", "show", "a.pro", "b.pro"}, "usage: tr60ctl profile show"},
+        {{"profile", "resave", "a.pro"}, "usage: tr60ctl profile resave IN OUT"},
+        {{"read"}, "usage: tr60ctl read -o OUT"},
+        {{"read", "-o"}, "usage: tr60ctl read -o OUT"},
+        {{"write-keys"}, "usage: tr60ctl write-keys PROFILE"},
+        {{"write-colours", "a", "b"}, "usage: tr60ctl write-colours PROFILE"},
+        {{"write"}, "usage: tr60ctl write PROFILE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "" : c.args[0]);
+        expectFailureLine(run(c.args), kExitUsage, c.mentions);
+    }
+}
+
+TEST_F(ConfigCommandsTest, NewProfileIsTheClearedConfiguration)
+{
+    const std::string path = file("new.pro");
+    const Outcome made = run({"profile", "new", path});
+    ASSERT_EQ(made.code, kExitOk) << made.err;
+    const auto config = loaded(path);
+    const auto cleared = clearedConfiguration();
+    EXPECT_EQ(config->mode, cleared->mode);
+    EXPECT_EQ(config->code, cleared->code);
+    EXPECT_EQ(config->colours, cleared->colours);
+
+    const Outcome shown = run({"profile", "show", path});
+    ASSERT_EQ(shown.code, kExitOk) << shown.err;
+    EXPECT_EQ(shown.out.find("LevelUp"), std::string::npos);   // no key lines
+    EXPECT_NE(shown.out.find("84\tRight\t#000000\n"), std::string::npos) << shown.out;
+}
+
+TEST_F(ConfigCommandsTest, ShowListsAssignedKeysAndColours)
+{
+    const std::string path = sampleProfile();
+    const Outcome english = run({"profile", "show", path, "--lang=en-US"});
+    ASSERT_EQ(english.code, kExitOk) << english.err;
+    for (const char* line : {"1\tEsc\tLevelUp\tSingle\tA\n", "2\tF1\tLevelDn\tCombo\tLeft CONTROL | V\n",
+                             "3\tF2\tLevelUp\tMacro\tA,100,A\n", "4\tF3\tLevelUp\tMouse\tLeft Double Click\n",
+                             "1\tEsc\t#0a141e\n", "84\tRight\t#01022c\n"}) {
+        EXPECT_NE(english.out.find(line), std::string::npos) << line << "\nin\n" << english.out;
+    }
+
+    const Outcome chinese = run({"profile", "show", path, "--lang=zh-CN"});
+    ASSERT_EQ(chinese.code, kExitOk) << chinese.err;
+    EXPECT_NE(chinese.out.find("2\tF1\t下档键\t组合键\tLeft CONTROL | V\n"), std::string::npos) << chinese.out;
+
+    const Outcome json = run({"profile", "show", path, "--json"});
+    ASSERT_EQ(json.code, kExitOk) << json.err;
+    EXPECT_NE(json.out.find("\"items\":[\"Left CONTROL\",\"V\"]"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"key\":84,\"label\":\"Right\",\"red\":1,\"green\":2,\"blue\":300,\"hex\":\"#01022c\""),
+              std::string::npos)
+        << json.out;
+}
+
+TEST_F(ConfigCommandsTest, ResaveKeepsTheProfile)
+{
+    const std::string path = sampleProfile();
+    const std::string again = file("again.pro");
+    ASSERT_EQ(run({"profile", "resave", path, again}).code, kExitOk);
+    EXPECT_EQ(tr60::testing::readText(again), tr60::testing::readText(path));
+}
+
+TEST_F(ConfigCommandsTest, AProfileThatCannotBeLoadedIsAFailure)
+{
+    tr60::testing::writeText(file("not-a-profile.pro"), "<?xml version=\"1.0\"?><Other/>");
+    for (const std::string& name : {std::string("missing.pro"), std::string("not-a-profile.pro")}) {
+        SCOPED_TRACE(name);
+        expectFailureLine(run({"profile", "show", file(name)}), kExitFailure, "cannot load the profile");
+        expectFailureLine(run({"profile", "resave", file(name), file("out.pro")}), kExitFailure,
+                          "cannot load the profile");
+        // The keyboard is never reached.
+        expectFailureLine(run({simulate(), "write", file(name)}), kExitFailure, "cannot load the profile");
+    }
+    EXPECT_FALSE(std::filesystem::exists(file("keyboard.txt")));
+    EXPECT_FALSE(std::filesystem::exists(file("out.pro")));
+}
+
+TEST_F(ConfigCommandsTest, WriteThenReadThroughTheKeyboard)
+{
+    const std::string path = sampleProfile();
+    const Outcome written = run({simulate(), "write", path});
+    ASSERT_EQ(written.code, kExitOk) << written.err;
+    EXPECT_EQ(written.out, "OK!\n");
+    EXPECT_EQ(*waits_, (std::vector<std::chrono::milliseconds>{2000ms, 1000ms}));
+
+    waits_->clear();
+    const std::string readBack = file("read.pro");
+    const Outcome read = run({simulate(), "read", "-o", readBack});
+    ASSERT_EQ(read.code, kExitOk) << read.err;
+    EXPECT_EQ(*waits_, (std::vector<std::chrono::milliseconds>{2000ms}));
+
+    const auto config = loaded(readBack);
+    EXPECT_EQ(config->modeAt(1, 0), kModeSingle);
+    EXPECT_EQ(config->codeAt(1, 0), 43);
+    EXPECT_EQ(config->modeAt(2, 1), kModeCombo);
+    EXPECT_EQ(config->listAt(2, 1).items(), (std::vector<std::string>{"Left CONTROL", "V"}));
+    EXPECT_EQ(config->modeAt(3, 0), kModeMacro);
+    EXPECT_EQ(config->listAt(3, 0).items(), (std::vector<std::string>{"A", "<100 ms>", "A"}));
+    EXPECT_EQ(config->modeAt(4, 0), kModeMouse);
+    EXPECT_EQ(config->codeAt(4, 0), 199);
+    EXPECT_EQ(config->colours[1], (KeyColour{10, 20, 30}));
+    EXPECT_EQ(config->colours[84], (KeyColour{1, 2, 44}));
+}
+
+TEST_F(ConfigCommandsTest, KeysAndColoursCanBeWrittenAlone)
+{
+    const std::string path = sampleProfile();
+    ASSERT_EQ(run({simulate(), "write-colours", path}).code, kExitOk);
+    EXPECT_EQ(*waits_, (std::vector<std::chrono::milliseconds>{1000ms}));
+    ASSERT_EQ(run({simulate(), "read", "--output=" + file("colours.pro")}).code, kExitOk);
+    const auto afterColours = loaded(file("colours.pro"));
+    EXPECT_EQ(afterColours->colours[1], (KeyColour{10, 20, 30}));
+    EXPECT_EQ(afterColours->modeAt(1, 0), kModeNone);
+
+    waits_->clear();
+    ASSERT_EQ(run({simulate(), "write-keys", path}).code, kExitOk);
+    EXPECT_EQ(*waits_, (std::vector<std::chrono::milliseconds>{2000ms}));
+    ASSERT_EQ(run({simulate(), "read", "-o", file("keys.pro")}).code, kExitOk);
+    EXPECT_EQ(loaded(file("keys.pro"))->modeAt(1, 0), kModeSingle);
+}
+
+TEST_F(ConfigCommandsTest, AFailedTransferIsReportedAsAFailure)
+{
+    const std::string path = sampleProfile();
+    struct Case {
+        const char* state;
+        std::vector<std::string> command;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"disconnect-after 1\n", {"write-keys", path}, "writing the keys failed"},
+        {"disconnect-after 1\n", {"write-colours", path}, "writing the colours failed"},
+        {"disconnect-after 1\n", {"write", path}, "writing the keys failed"},
+        {"mute\n", {"read", "-o", file("never.pro")}, "reading keys and colours failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mentions);
+        tr60::testing::writeText(file("keyboard.txt"), c.state);
+        std::vector<std::string> args{simulate()};
+        args.insert(args.end(), c.command.begin(), c.command.end());
+        const Outcome outcome = run(args);
+        expectFailureLine(outcome, kExitFailure, c.mentions);
+        EXPECT_EQ(outcome.out.find("OK!"), std::string::npos);
+    }
+    EXPECT_FALSE(std::filesystem::exists(file("never.pro")));
+}
+
+}  // namespace
+}  // namespace tr60::cli

@@ -5,6 +5,8 @@
 #include "resources/generator/Paint.h"
 #include "resources/generator/Pictures.h"
 
+#include <QLinearGradient>
+
 namespace tr60::gen {
 namespace {
 
@@ -17,12 +19,25 @@ void drawKeyboard(QPainter& p, Look look) {
     }
 }
 
+// A thin rainbow under the title: this is where the colours are made.
+void drawSpectrum(QPainter& p, QRectF line) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QLinearGradient g(line.topLeft(), line.topRight());
+    for (int i = 0; i <= 6; ++i) g.setColorAt(i / 6.0, QColor::fromHsv((i * 60) % 360, 220, 230));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawRoundedRect(line, 1.5, 1.5);
+    p.restore();
+}
+
 QImage drawBacklight() {
     namespace bl = res::backlight;
     WindowCanvas canvas(bl::kSize, bl::kColourKey, kCornerRadius);
     QPainter p(&canvas.image());
     drawDialogFrame(p, bl::kSize, kCornerRadius, 55, QPointF(24, 17));
     drawButtons(p, bl::kButtons, 88, Look::Normal);
+    drawSpectrum(p, QRectF(40, 70, 790, 3));
     drawKeyboard(p, Look::Normal);
     p.end();
     return canvas.finish();

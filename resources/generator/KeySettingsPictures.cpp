@@ -118,11 +118,12 @@ void drawTile(QPainter& p, const ks::FunctionTile& t, Look look) {
     if (big) {
         drawPowerSymbol(p, QRectF(r.left(), r.top() + 14, r.width(), r.height() * 0.5), t.id, main);
     }
-    const int zhTop = big ? r.bottom() - 58 : r.top() + 4;
+    const bool oneLine = en == zh;
+    const int zhTop = big ? r.bottom() - 58 : (oneLine ? r.top() + 9 : r.top() + 4);
     p.setFont(fittingFont(zh, big ? 18 : 14, 9, r.width() - 12, true));
     p.setPen(main);
     p.drawText(QRect(r.left() + 6, zhTop, r.width() - 12, big ? 26 : 18), Qt::AlignCenter, zh);
-    if (en != zh) {
+    if (!oneLine) {
         p.setFont(fittingFont(en, big ? 13 : 10, 7, r.width() - 12, false));
         p.setPen(sub);
         p.drawText(QRect(r.left() + 6, zhTop + (big ? 26 : 18), r.width() - 12, big ? 20 : 14), Qt::AlignCenter, en);

@@ -146,6 +146,18 @@ QFont fittingFont(const QString& text, int pixelSize, int minPixelSize, int widt
     return uiFont(minPixelSize, bold);
 }
 
+namespace {
+
+// Where a long label breaks into two lines: before its last capital letter.
+int splitPoint(const QString& label) {
+    for (qsizetype i = label.size() - 1; i > 0; --i) {
+        if (label[i].isUpper() && label[i - 1] != QLatin1Char(' ')) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+}  // namespace
+
 void drawKeyCap(QPainter& p, QRect r, const QString& label, Look look) {
     p.save();
     p.setClipRect(r);  // a look never spills over its element: the window copies exactly r
@@ -186,10 +198,19 @@ void drawKeyCap(QPainter& p, QRect r, const QString& label, Look look) {
     p.setPen(QPen(QColor(255, 255, 255, look == Look::Active ? 90 : 40), 1));
     p.drawLine(QPointF(face.left() + 3, face.top() + 0.5), QPointF(face.right() - 3, face.top() + 0.5));
 
-    const int pixel = label.size() == 1 ? 15 : (label.size() <= 3 ? 12 : 11);
-    p.setFont(fittingFont(label, pixel, 7, static_cast<int>(face.width()) - 4, label.size() <= 3));
     p.setPen(text);
-    p.drawText(face, Qt::AlignCenter, label);
+    const int room = static_cast<int>(face.width()) - 4;
+    const int pixel = label.size() == 1 ? 15 : (label.size() <= 3 ? 12 : 11);
+    const QFont font = fittingFont(label, pixel, 9, room, label.size() <= 3);
+    const int split = label.size() > 4 ? splitPoint(label) : -1;
+    if (QFontMetrics(font).horizontalAdvance(label) > room && split > 0) {
+        // "PrtScreen" and "PgDown" read better on two lines than squeezed on one.
+        p.setFont(uiFont(10));
+        p.drawText(face, Qt::AlignCenter, label.left(split) + QLatin1Char('\n') + label.mid(split));
+    } else {
+        p.setFont(font);
+        p.drawText(face, Qt::AlignCenter, label);
+    }
     p.restore();
 }
 
@@ -197,18 +218,25 @@ void drawButton(QPainter& p, QRect r, Look look, int radius) {
     p.save();
     p.setClipRect(r);  // a look never spills over its element: the window copies exactly r
     p.setRenderHint(QPainter::Antialiasing, true);
-    const QRectF f = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
-    QColor top(64, 67, 75), bottom(42, 44, 50), edge(88, 92, 102);
+    // A raised face on a darker base: the 4-pixel lip below lowers the face's
+    // middle to where the window's top-aligned caption sits.
+    const QRectF all = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF f = all.adjusted(0, 0, 0, -4);
+    QColor top(64, 67, 75), bottom(42, 44, 50), edge(88, 92, 102), base(22, 23, 26);
     if (look == Look::Hover) {
-        top = QColor(78, 81, 90);
-        bottom = QColor(52, 54, 61);
+        top = QColor(80, 83, 92);
+        bottom = QColor(54, 56, 63);
         edge = kAccent;
+        base = QColor(70, 34, 8);
     } else if (look == Look::Active) {
         top = QColor(214, 96, 14);
         bottom = QColor(150, 58, 4);
         edge = QColor(255, 160, 80);
+        base = QColor(96, 36, 0);
     }
     p.setPen(QPen(QColor(0, 0, 0, 200), 1));
+    p.setBrush(base);
+    p.drawRoundedRect(all, radius, radius);
     p.setBrush(vertical(f, top, bottom));
     p.drawRoundedRect(f, radius, radius);
     p.setPen(QPen(edge, look == Look::Normal ? 1 : 1.5));
@@ -223,28 +251,7 @@ void drawButton(QPainter& p, QRect r, Look look, int radius) {
     p.restore();
 }
 
-void drawTab(QPainter& p, QRect r, Look look, bool selected) {
-    p.save();
-    p.setClipRect(r);  // a look never spills over its element: the window copies exactly r
-    p.setRenderHint(QPainter::Antialiasing, true);
-    const QRectF f = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
-    QColor top(52, 55, 62), bottom(36, 38, 43), edge(76, 80, 90);
-    if (selected || look == Look::Active) {
-        top = QColor(214, 96, 14);
-        bottom = QColor(150, 58, 4);
-        edge = QColor(255, 160, 80);
-    } else if (look == Look::Hover) {
-        top = QColor(72, 75, 84);
-        bottom = QColor(48, 50, 57);
-        edge = kAccent;
-    }
-    p.setPen(QPen(edge, 1));
-    p.setBrush(vertical(f, top, bottom));
-    p.drawRoundedRect(f, 7, 7);
-    p.setPen(QPen(QColor(255, 255, 255, 40), 1));
-    p.drawLine(QPointF(f.left() + 7, f.top() + 2), QPointF(f.right() - 7, f.top() + 2));
-    p.restore();
-}
+void drawTab(QPainter& p, QRect r, Look look, bool selected) { drawButton(p, r, selected ? Look::Active : look, 7); }
 
 void drawListRow(QPainter& p, QRect r, Look look, bool even) {
     p.save();

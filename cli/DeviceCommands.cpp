@@ -3,13 +3,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "cli/Commands.h"
 #include "cli/Progress.h"
 #include "cli/UdevRule.h"
 #include "device/TR60HWI.h"
+#include "sim/FileText.h"
 
 namespace tr60::cli {
 namespace {
@@ -51,23 +50,6 @@ std::string versionUtf8(const wchar_t* text, std::size_t capacity)
         appendUtf8(result, c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF) ? c : U'\uFFFD');
     }
     return result;
-}
-
-bool readWholeFile(const std::string& path, std::string& text, std::string& reason)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        reason = "read error";
-        return false;
-    }
-    text = std::move(buffer).str();
-    return true;
 }
 
 int detectCommand(std::span<const std::string> args, CommandIo& io)
@@ -113,9 +95,9 @@ int firmwareCommand(std::span<const std::string> args, CommandIo& io)
     }
     const std::string& path = args[0];
     std::string text;
-    std::string reason;
-    if (!readWholeFile(path, text, reason)) {
-        return fail(io, std::string(kFirmwareUnopened) + " " + path + ": " + reason);
+    int error = 0;
+    if (!readFileText(path, text, error)) {
+        return fail(io, std::string(kFirmwareUnopened) + " " + path + ": " + std::strerror(error));
     }
     if (text.size() >= INT_MAX) {
         return fail(io, std::string(kFirmwareFailed) + " " + path + " is far too large for a firmware file");

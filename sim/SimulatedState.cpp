@@ -5,11 +5,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 #include "device/TracePort.h"
+#include "sim/FileText.h"
 
 namespace tr60 {
 namespace {
@@ -127,29 +126,22 @@ std::string parseItem(std::string_view line, SimulatedState& state, bool& sawVer
            "\" (expected version, light, record, disconnect-after or mute)";
 }
 
-bool readWholeFile(const std::string& path, std::string& text, bool& missing, std::string& reason)
+bool readStateFile(const std::string& path, std::string& text, bool& missing, std::string& reason)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        missing = errno == ENOENT;
-        reason = "cannot read the simulated keyboard's state file " + path + ": " + std::strerror(errno);
-        return false;
+    int error = 0;
+    if (readFileText(path, text, error)) {
+        return true;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        reason = "cannot read the simulated keyboard's state file " + path;
-        return false;
-    }
-    text = std::move(buffer).str();
-    return true;
+    missing = error == ENOENT;
+    reason = "cannot read the simulated keyboard's state file " + path + ": " + std::strerror(error);
+    return false;
 }
 
 bool loadState(const std::string& path, SimulatedState& state, std::string& reason, bool create)
 {
     std::string text;
     bool missing = false;
-    if (!readWholeFile(path, text, missing, reason)) {
+    if (!readStateFile(path, text, missing, reason)) {
         if (!missing) {
             return false;
         }

@@ -178,6 +178,15 @@ TEST(SimulatedStateFile, BrokenFileIsReportedAndNeverRewritten)
     EXPECT_EQ(readText(path), broken);
 }
 
+TEST(SimulatedStateFile, FolderInPlaceOfTheFileIsAnError)
+{
+    TempDir dir;
+    SimulatedState state;
+    std::string reason;
+    EXPECT_FALSE(loadOrCreateSimulatedState(dir.path().string(), state, reason));
+    EXPECT_NE(reason.find("Is a directory"), std::string::npos) << reason;
+}
+
 TEST(SimulatedStateFile, SaveReplacesTheFileAndLeavesNoTemporary)
 {
     TempDir dir;

@@ -1,0 +1,32 @@
+#include "sim/FileText.h"
+
+#include <cerrno>
+#include <cstdio>
+
+namespace tr60 {
+
+bool readFileText(const std::string& path, std::string& text, int& error)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        error = errno;
+        return false;
+    }
+    std::string content;
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        content.append(buffer, got);
+    }
+    // A folder opens but does not read; glibc reports EISDIR here.
+    const bool failed = std::ferror(file) != 0;
+    error = failed ? (errno != 0 ? errno : EIO) : 0;
+    std::fclose(file);
+    if (failed) {
+        return false;
+    }
+    text = std::move(content);
+    return true;
+}
+
+}  // namespace tr60

@@ -140,6 +140,9 @@ std::optional<JobOutcome> JobSlot::lastOutcome() const
 
 JobSlot& deviceJobSlot()
 {
+    // The configuration is built first so that it is destroyed after the
+    // slot, whose destructor waits for a worker that may still use it.
+    config();
     static JobSlot slot;
     return slot;
 }

@@ -102,6 +102,7 @@ TEST_F(ExchangeTest, StoredDefinitionsGoBlockByBlockInKeyOrder)
     }
     set(1, 84, {1, 30, 2, 4, 5});
     set(0, 1, macro);
+    set(0, 3, {1, 300, 0});   // a run without codes goes as its bare header
     ASSERT_TRUE(device->writeKeyConfigurationToDev(progress.handle()));
 
     ASSERT_EQ(script->written.size(), 171u);   // the macro takes two reports
@@ -109,6 +110,7 @@ TEST_F(ExchangeTest, StoredDefinitionsGoBlockByBlockInKeyOrder)
     EXPECT_EQ(script->written[1], blocks[0]);
     EXPECT_EQ(script->written[2], blocks[1]);
     EXPECT_EQ(script->written[3], payloadOf({0x00, 0xF0, 1, 2, 0, 0}));
+    EXPECT_EQ(script->written[4], payloadOf({0x00, 0xF0, 1, 3, 1}));
     EXPECT_EQ(script->written[169], recordBlocks({1, 30, 2, 4, 5}, 2, 84)[0]);
     EXPECT_EQ(progress.values(), slots());
 }

@@ -37,6 +37,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QSaveFile>
@@ -139,6 +140,12 @@ int main(int argc, char** argv) {
         }
     }
     QGuiApplication app(argc, argv);
+    if (!QFontDatabase::families().contains(QStringLiteral("WenQuanYi Micro Hei"))) {
+        // The key settings pages carry Chinese function names; without a CJK
+        // font they would be drawn as empty boxes.
+        std::fprintf(stderr, "tr60res_generator: warning: font \"WenQuanYi Micro Hei\" is missing "
+                             "(Debian package fonts-wqy-microhei); Chinese names will not render\n");
+    }
     const Pictures pictures = allPictures();
     for (std::size_t i = 1; i < pictures.size(); ++i) {
         if (pictures[i].id == pictures[i - 1].id) {

@@ -160,6 +160,19 @@ TEST_P(WindowPictures, HaveTheWindowsSizeAPureKeyOutlineAndSolidElements) {
         EXPECT_TRUE(isKey(image, right, 0, w.key));
         EXPECT_TRUE(isKey(image, 0, bottom, w.key));
         EXPECT_TRUE(isKey(image, right, bottom, w.key));
+        // The outline is one solid shape: on every row the colour key only
+        // runs in from the two ends, so the body has no see-through holes.
+        for (int y = 0; y < w.size.height; ++y) {
+            int x = 0, end = w.size.width;
+            while (x < end && isKey(image, x, y, w.key)) ++x;
+            while (end > x && isKey(image, end - 1, y, w.key)) --end;
+            for (int i = x; i < end; ++i) {
+                ASSERT_FALSE(isKey(image, i, y, w.key)) << "hole at " << i << "," << y;
+            }
+            if (y == w.size.height / 2) {
+                EXPECT_EQ(end - x, w.size.width) << "the body spans the picture's width";
+            }
+        }
         // Every pixel a click can land on belongs to the window.
         int holes = 0;
         for (const Rect& r : w.clickable) {
@@ -221,7 +234,9 @@ TEST(TR60RES, LeavesTheWindowsOwnControlsAndTheBarInPlace) {
     const Rect indicator = r::mainwindow::kUpperIndicator, layerSwitch = r::mainwindow::kButtons[11].rect;
     ASSERT_EQ(layerSwitch.left, 60);
     for (int y = layerSwitch.top; y < indicator.bottom; ++y) {
-        for (int x = layerSwitch.left; x < layerSwitch.right; ++x) ASSERT_EQ(lit.pixel(x, y), main.pixel(x, y)) << x << "," << y;
+        for (int x = layerSwitch.left; x < layerSwitch.right; ++x) {
+            ASSERT_EQ(lit.pixel(x, y), main.pixel(x, y)) << x << "," << y;
+        }
     }
     // The progress bar: copied from bitmap 141 up to 290 pixels wide.
     const Rect bar = r::progress::kBar;

@@ -21,13 +21,11 @@
 #include <optional>
 #include <string>
 
+#include "device/ReportPort.h"
 #include "platform/WindowHandle.h"
 
 class CKeyboardUtil;
 class CKeyboardDefine;
-namespace tr60 {
-class ReportPort;
-}
 
 class CTR51HWI {
 public:
@@ -62,14 +60,24 @@ public:
     // Writes the stored definition (an empty key as 0, 0). False, writing
     // nothing, when it needs more than `capacity` ints.
     bool getKeyConfiguration(int level, int key, int* definition, int capacity);
-    bool setKeyboardLightArea(const int* colours);   // 252 ints; stores, then sends
+    // 252 ints, the low byte of each kept; stores them, then sends the image.
+    // False when a report could not be sent (the image stays stored).
+    bool setKeyboardLightArea(const int* colours);
     bool getKeyboardLightArea(int* colours);         // room for 252 ints
 
+    // The exchanges (device/ConfigTransfer.h). Each stops at the first failed
+    // report; a read the keyboard does not answer within the read time-out
+    // fails. Definitions read before a failure stay stored.
     bool writeKeyConfigurationToDev(tr60::WindowHandle progressWindow);
     bool readKeyDefinationFromDev(tr60::WindowHandle progressWindow);
     bool readKeyLightFromDev();
-    bool ReadKeyboardVersion(wchar_t* text);          // at least 62 characters
-    const wchar_t* getHardwareVersion();              // always the same buffer
+    // Writes 62 characters, payload bytes 2..63 widened one to one (Latin-1;
+    // the keyboard pads its ASCII text with zero bytes). Unchanged on failure.
+    bool ReadKeyboardVersion(wchar_t* text);
+    // Reads the version into one buffer of 64 characters, always terminated,
+    // and returns it whatever the outcome.
+    const wchar_t* getHardwareVersion();
+    // Intel HEX text, `size` bytes or up to its NUL (device/FirmwareTransfer.h).
     bool WriteFirmwareToKeyboard(const char* text, int size, tr60::WindowHandle progressWindow);
 
     // Reason of the last failure ("" after a success).

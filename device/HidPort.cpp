@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <hidapi/hidapi.h>
 #include <limits>
+#include <mutex>
 #include <unistd.h>
 #include <utility>
 
@@ -22,10 +23,23 @@ std::string narrow(const wchar_t* text)
     return result;
 }
 
+// hidapi initialises itself on first use, but not thread-safely: the
+// device-change watcher and a worker may both be first.
+bool initialiseHidapi()
+{
+    static std::once_flag once;
+    static bool ready = false;
+    std::call_once(once, [] { ready = hid_init() == 0; });
+    return ready;
+}
+
 // Path of the first configuration interface, "" when none. The list hidapi
 // hands out is freed on every path out.
 std::string findKeyboardPath()
 {
+    if (!initialiseHidapi()) {
+        return {};
+    }
     hid_device_info* devices = hid_enumerate(kKeyboardVendorId, kKeyboardProductId);
     std::string path;
     for (const hid_device_info* d = devices; d != nullptr; d = d->next) {

@@ -1,0 +1,102 @@
+#include "app/Application.h"
+
+#include <QApplication>
+#include <QStringList>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/MainWindow.h"
+#include "app/ProgramOptions.h"
+#include "app/Prompts.h"
+#include "app/SkinResources.h"
+#include "model/ConfigContext.h"
+
+namespace tr60 {
+namespace {
+
+int startFailed(Prompts& prompts, const std::string& reason)
+{
+    std::fprintf(stderr, "TR60: %s\n", reason.c_str());
+    prompts.message(nullptr, QString::fromStdString(reason));
+    return 1;
+}
+
+// TR60_STARTUP_TRACE=1 prints how long the start took up to the first
+// painted main window (for measuring; nothing else reads it).
+class FirstPaintReporter final : public QObject {
+public:
+    explicit FirstPaintReporter(std::chrono::steady_clock::time_point start) : start_(start) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !reported_) {
+            reported_ = true;
+            const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_);
+            std::fprintf(stderr, "TR60: first paint %.1f ms after start\n", elapsed.count());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::chrono::steady_clock::time_point start_;
+    bool reported_ = false;
+};
+
+}  // namespace
+
+int runProgram(int argc, char** argv)
+{
+    const auto start = std::chrono::steady_clock::now();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("TR60"));
+    // Hiding to the notification area leaves no window shown; that is no
+    // reason to end.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    std::vector<std::string> args;
+    const QStringList words = QApplication::arguments();
+    for (qsizetype i = 1; i < words.size(); ++i)
+        args.push_back(words[i].toStdString());
+    ProgramOptions options;
+    std::string reason;
+    if (!parseProgramOptions(args, options, reason)) {
+        std::fprintf(stderr, "TR60: %s\n%s", reason.c_str(), programUsage().c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(programUsage().c_str(), stdout);
+        return 0;
+    }
+    // Before any device object opens a port.
+    setPortOptions(options.ports);
+
+    QtPrompts prompts;
+    const QString programFolder = QApplication::applicationDirPath();
+    ResourceLibrary library;
+    if (!library.load(programFolder, reason))
+        return startFailed(prompts, reason);
+    SkinResources resources(library.source());
+
+    ConfigContext& context = config();
+    setUpCatalogues();
+
+    JobRunner jobs(resources, context, deviceJobSlot(), prompts);
+    CTR51Dlg window(resources, context, prompts, jobs, programFolder);
+    if (!window.ok())
+        return startFailed(prompts, "cannot show the main window: " + window.failure());
+    if (!window.openDevice())
+        return 1;
+    window.watchDevices(options.ports.simulatedStatePath ? DeviceWatcher::Source::polling
+                                                         : DeviceWatcher::Source::automatic);
+
+    FirstPaintReporter reporter(start);
+    if (qEnvironmentVariableIsSet("TR60_STARTUP_TRACE"))
+        window.installEventFilter(&reporter);
+    window.exec();
+    // A worker left running by Cancel still uses the configuration.
+    deviceJobSlot().waitIdle();
+    return 0;
+}
+
+}  // namespace tr60

@@ -1,0 +1,337 @@
+#include "app/MainWindow.h"
+
+#include <QDir>
+#include <QMenu>
+
+#include "catalog/Layout.h"
+#include "device/ReportPort.h"
+#include "model/ConfigContext.h"
+#include "profile/Profile.h"
+
+namespace tr60 {
+namespace {
+
+constexpr std::uint32_t kIndicatorOn = rgb(0, 255, 0);
+constexpr Rect kSummaryRect{47, 506, 47 + 913, 506 + 144};
+constexpr const char* kTitleZh = "TR60 编程软件 [版本 1.0.5]";
+constexpr const char* kTitleEn = "TR60 Programming Software [Ver 1.0.5]";
+
+struct Button {
+    int id;
+    Rect rect;
+};
+constexpr Button kButtons[] = {
+    {mainid::kLanguage, {880, 95, 1005, 130}}, {mainid::kHelp, {940, 20, 965, 50}},
+    {mainid::kHide, {913, 20, 938, 50}},       {mainid::kExit, {967, 20, 992, 50}},
+    {mainid::kSave, {35, 95, 130, 130}},       {mainid::kOpen, {150, 95, 245, 130}},
+    {mainid::kClear, {265, 95, 365, 130}},     {mainid::kWriteKeys, {380, 95, 490, 130}},
+    {mainid::kLightSet, {515, 95, 615, 130}},  {mainid::kReadAll, {640, 95, 740, 130}},
+    {mainid::kUpdate, {765, 95, 865, 130}},    {mainid::kLayer, {60, 210, 105, 265}},
+};
+
+struct Caption {
+    int id;
+    Rect rect;
+    const char* zh;
+    const char* en;
+};
+constexpr Caption kCaptions[] = {
+    {65, {880, 101, 1005, 130}, "English", "简体中文"}, {70, {35, 101, 130, 130}, "保存配置", "Save"},
+    {71, {150, 101, 245, 130}, "打开配置", "Open"},     {72, {275, 101, 370, 130}, "清空配置", "Clear"},
+    {73, {390, 101, 505, 130}, "写入按键", "WriteKeys"}, {74, {515, 101, 625, 130}, "设置背光", "LightSet"},
+    {75, {640, 101, 750, 130}, "读取配置", "ReadAll"},  {76, {765, 101, 875, 130}, "固件升级", "Update"},
+    {mainid::kUpperIndicator, {59, 180, 110, 215}, "上档键", "LevelUp"},
+    {mainid::kLowerIndicator, {59, 281, 110, 310}, "下档键", "LevelDn"},
+};
+
+
+}  // namespace
+
+#ifdef TR60_NO_PROFILES
+// Stand-ins while the build has no profile files.
+bool saveProfile(const ConfigContext&, const std::string&, std::string& reason)
+{
+    reason = "this build has no profile support";
+    return false;
+}
+bool loadProfile(ConfigContext&, const std::string&, std::string& reason)
+{
+    reason = "this build has no profile support";
+    return false;
+}
+#endif
+
+CTR51Dlg::CTR51Dlg(const SkinResources& resources, ConfigContext& config, Prompts& prompts, JobRunner& jobs,
+                   QString programFolder, QWidget* parent)
+    : SkinnedWindow(resources, {101, 102, 103}, rgb(0, 0, 255), kMainElementCount, config.language, parent),
+      config_(config),
+      prompts_(prompts),
+      jobs_(jobs),
+      programFolder_(std::move(programFolder)),
+      tray_(std::make_unique<QSystemTrayIcon>()),
+      trayMenu_(std::make_unique<QMenu>()),
+      trayAvailable_([] { return QSystemTrayIcon::isSystemTrayAvailable(); })
+{
+    setWindowTitle(QStringLiteral("TR60"));
+    const QImage icon = resources.bitmap(kProgramIconBitmap);
+    if (!icon.isNull())
+        setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+    if (!ok())
+        return;
+    fillElements();
+    config_.currentLevel = 0;
+    config_.reset();
+    changes_.markKept(config_);
+
+    tray_->setIcon(windowIcon());
+    tray_->setToolTip(QStringLiteral("TR60"));
+    QAction* exitItem = trayMenu_->addAction(trayMenuText());
+    connect(trayMenu_.get(), &QMenu::aboutToShow, this, [this, exitItem] { exitItem->setText(trayMenuText()); });
+    connect(exitItem, &QAction::triggered, this, &CTR51Dlg::trayExit);
+    tray_->setContextMenu(trayMenu_.get());
+    connect(tray_.get(), &QSystemTrayIcon::activated, this, &CTR51Dlg::trayActivated);
+
+    summary_ = new QPlainTextEdit(this);
+    summary_->setGeometry(kSummaryRect.left, kSummaryRect.top, kSummaryRect.width(), kSummaryRect.height());
+    summary_->setReadOnly(true);
+    // Readable and selectable, but never a caret: the box only shows.
+    summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    summary_->setFocusPolicy(Qt::NoFocus);
+    summary_->setFrameShape(QFrame::NoFrame);
+    summary_->setContextMenuPolicy(Qt::NoContextMenu);
+    styleChildControl(summary_);
+}
+
+CTR51Dlg::~CTR51Dlg()
+{
+    watcher_.reset();
+    tray_->hide();
+}
+
+void CTR51Dlg::fillElements()
+{
+    auto& table = elements();
+    std::size_t next = 0;
+    for (const Button& button : kButtons)
+        table[next++] = pictureElement(button.id, button.rect);
+    for (const KeyLayout& key : keyLayouts()) {
+        SkinElement element = pictureElement(elementIdOfKey(key.key), key.rect);
+        element.keyNumber = key.key;
+        table[next++] = element;
+    }
+    for (const Caption& caption : kCaptions)
+        table[next++] = textElement(caption.id, caption.rect, caption.zh, caption.en);
+    element(mainid::kUpperIndicator)->activeTextColour = kIndicatorOn;
+    element(mainid::kLowerIndicator)->activeTextColour = kIndicatorOn;
+}
+
+QString CTR51Dlg::text(const char* zh, const char* en) const
+{
+    return QString::fromUtf8(config_.language == kLanguageEnglish ? en : zh);
+}
+
+bool CTR51Dlg::openDevice()
+{
+    if (config_.device.__createDev())
+        return true;
+    QString message = QStringLiteral("Keyboard is not connected!");
+    const std::string reason = config_.device.lastError();
+    const bool simulated = portOptions().simulatedStatePath.has_value();
+    // A keyboard that is there but cannot be opened is nearly always a
+    // missing udev rule: say so instead of claiming it is absent.
+    if (!reason.empty() && (simulated || config_.device.DetectDevice())) {
+        message += QLatin1Char('\n') + QString::fromStdString(reason);
+        if (!simulated && reason.find("60-tr60.rules") == std::string::npos)
+            message += QStringLiteral(" (install packaging/60-tr60.rules into /etc/udev/rules.d and replug the keyboard)");
+    }
+    prompts_.message(this, message);
+    return false;
+}
+
+void CTR51Dlg::watchDevices(DeviceWatcher::Source source)
+{
+    watcher_ = std::make_unique<DeviceWatcher>([this] { checkDevicePresence(); }, source);
+}
+
+void CTR51Dlg::checkDevicePresence()
+{
+    // A running job meets the missing keyboard itself and reports it; and a
+    // question already on screen must not be asked twice.
+    if (deviceGone_ || jobs_.slot().busy() || config_.device.DetectDevice())
+        return;
+    deviceGone_ = true;
+    if (watcher_)
+        watcher_->stop();
+    if (hasUnkeptChanges() &&
+        prompts_.ask(this, text("键盘已断开。配置有未保存的修改，是否保存为配置文件？",
+                                "The keyboard was disconnected. Save the unsaved changes to a profile?")))
+        saveProfileCommand();
+    prompts_.message(this, QStringLiteral("Keyboard is not connected"));
+    tray_->hide();
+    reject();
+}
+
+QString CTR51Dlg::summaryFor(int key) const
+{
+    const bool english = config_.language == kLanguageEnglish;
+    QString summary = QString::fromUtf8(english ? kTitleEn : kTitleZh);
+    if (layoutOf(key) == nullptr)
+        return summary;
+    auto layerLine = [&](int level) {
+        const int mode = config_.modeAt(key, level);
+        std::string name = config_.modeName(mode);
+        if (name.empty())
+            name = (english ? "Unknown mode " : "未知模式 ") + std::to_string(mode);
+        return QString::fromStdString(name) + QLatin1Char(' ') + QString::fromStdString(config_.describe(key, level));
+    };
+    summary += QString::fromUtf8(english ? "\n\nKey settings L1：" : "\n\n上档键：") + layerLine(0) + QLatin1Char('\n');
+    summary += QString::fromUtf8(english ? "\nKey settings L2：" : "\n下档键：") + layerLine(1) + QLatin1Char('\n');
+    return summary;
+}
+
+void CTR51Dlg::beforePaint()
+{
+    const SkinElement* layer = element(mainid::kLayer);
+    const bool lower = layer != nullptr && layer->active;
+    int keyUnderPointer = 0;
+    for (SkinElement& item : elements()) {
+        if (item.keyNumber < 1)
+            continue;
+        item.active = config_.modeAt(item.keyNumber, config_.currentLevel) > 0;
+        if (keyUnderPointer == 0 && item.rectangle.contains(lastPointer().x(), lastPointer().y()))
+            keyUnderPointer = item.keyNumber;
+    }
+    element(mainid::kUpperIndicator)->active = !lower;
+    element(mainid::kLowerIndicator)->active = lower;
+    element(mainid::kLanguage)->active = config_.language == kLanguageEnglish;
+    const QString summary = summaryFor(keyUnderPointer);
+    if (summary_->toPlainText() != summary)
+        summary_->setPlainText(summary);
+}
+
+FileDialogSpec CTR51Dlg::profileDialog() const
+{
+    return {QString::fromLatin1(kProfileFilter), QString::fromLatin1(kProfileExtension)};
+}
+
+void CTR51Dlg::saveProfileCommand()
+{
+    const std::optional<QString> path = prompts_.saveFileName(this, profileDialog());
+    if (!path)
+        return;
+    std::string reason;
+    if (saveProfile(config_, QDir::toNativeSeparators(*path).toStdString(), reason))
+        changes_.markKept(config_);
+    else
+        prompts_.message(this, text("保存配置失败：", "Could not save the profile: ") + QString::fromStdString(reason));
+}
+
+void CTR51Dlg::openProfileCommand()
+{
+    const std::optional<QString> path = prompts_.openFileName(this, profileDialog());
+    if (!path)
+        return;
+    std::string reason;
+    if (loadProfile(config_, QDir::toNativeSeparators(*path).toStdString(), reason))
+        changes_.markKept(config_);
+    else
+        prompts_.message(this, text("打开配置失败：", "Could not open the profile: ") + QString::fromStdString(reason));
+}
+
+void CTR51Dlg::hideToNotificationArea()
+{
+    // Without a notification area the icon could never bring the window
+    // back: minimise instead.
+    if (!trayAvailable_()) {
+        showMinimized();
+        return;
+    }
+    tray_->show();
+    hide();
+}
+
+void CTR51Dlg::trayActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    if (reason == QSystemTrayIcon::DoubleClick) {
+        showNormal();
+        tray_->hide();
+    }
+}
+
+QString CTR51Dlg::trayMenuText() const { return text("关闭", "Exit"); }
+
+void CTR51Dlg::trayExit()
+{
+    tray_->hide();
+    reject();
+}
+
+void CTR51Dlg::elementClicked(int identifier)
+{
+    using namespace mainid;
+    switch (identifier) {
+    case kLanguage:
+        config_.language = config_.language == kLanguageEnglish ? kLanguageChinese : kLanguageEnglish;
+        element(kLanguage)->active = config_.language == kLanguageEnglish;
+        repaintAll();
+        break;
+    case kHelp:
+        // A help file that cannot be opened is not reported.
+        (void)prompts_.openDocument(QDir(programFolder_).filePath(QStringLiteral("TR60.chm")));
+        break;
+    case kHide:
+        hideToNotificationArea();
+        break;
+    case kExit:
+        tray_->hide();
+        reject();
+        break;
+    case kSave:
+        if (jobs_.waitUntilIdle(this))
+            saveProfileCommand();
+        repaintAll();
+        break;
+    case kOpen:
+        if (jobs_.waitUntilIdle(this))
+            openProfileCommand();
+        repaintAll();
+        break;
+    case kClear:
+        if (jobs_.waitUntilIdle(this))
+            config_.reset();
+        repaintAll();
+        break;
+    case kWriteKeys:
+        if (jobs_.run(kJobWriteKeys, this))
+            changes_.markKept(config_);
+        break;
+    case kLightSet:
+        if (backlightDialog)
+            backlightDialog(this);
+        break;
+    case kReadAll:
+        if (jobs_.run(kJobReadAll, this))
+            changes_.markKept(config_);
+        repaintAll();
+        break;
+    case kUpdate:
+        if (firmwareDialog)
+            firmwareDialog(this);
+        break;
+    case kLayer:
+        config_.currentLevel = 1 - config_.currentLevel;
+        element(kLayer)->active = !element(kLayer)->active;
+        repaintAll();
+        break;
+    default:
+        if (const int key = keyOfElementId(identifier); key != 0 && jobs_.waitUntilIdle(this)) {
+            config_.currentKey = key;
+            if (keySettingsDialog)
+                keySettingsDialog(this);
+            repaintAll();
+        }
+        break;
+    }
+}
+
+}  // namespace tr60

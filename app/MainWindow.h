@@ -1,0 +1,102 @@
+// CTR51Dlg: the main window — the keyboard picture with a button per key,
+// the command buttons, the layer and language switches and the summary box
+// that shows the title or what the key under the pointer does.
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QString>
+#include <QSystemTrayIcon>
+
+#include <functional>
+#include <memory>
+
+#include "app/ChangeTracker.h"
+#include "app/DeviceWatcher.h"
+#include "app/ProgressDialog.h"
+#include "app/Prompts.h"
+#include "app/SkinnedWindow.h"
+
+class QMenu;
+
+namespace tr60 {
+
+class ConfigContext;
+
+inline constexpr int kMainElementCount = 106;
+
+// Element identifiers of the main window.
+namespace mainid {
+inline constexpr int kLanguage = 85, kHelp = 87, kHide = 88, kExit = 89, kSave = 90, kOpen = 91, kClear = 92,
+                     kWriteKeys = 93, kLightSet = 94, kReadAll = 95, kUpdate = 96, kLayer = 97;
+inline constexpr int kUpperIndicator = 77, kLowerIndicator = 78;
+}  // namespace mainid
+
+// The file dialogs of Save and Open.
+inline constexpr const char* kProfileFilter = "pro(*.pro)|*.pro|All Files(*.*)|*.*||";
+inline constexpr const char* kProfileExtension = "pro";
+
+class CTR51Dlg final : public SkinnedWindow {
+public:
+    CTR51Dlg(const SkinResources& resources, ConfigContext& config, Prompts& prompts, JobRunner& jobs,
+             QString programFolder, QWidget* parent = nullptr);
+    ~CTR51Dlg() override;
+
+    // Opens the keyboard. When it cannot, tells the user ("Keyboard is not
+    // connected!", with the reason on a second line when a keyboard is there
+    // but cannot be opened) and gives false: the program ends.
+    bool openDevice();
+
+    // Starts watching for keyboards coming and going.
+    void watchDevices(DeviceWatcher::Source source);
+    // What a device-change notification does: when the keyboard is gone,
+    // offers to save unsaved changes, tells the user and ends the program.
+    void checkDevicePresence();
+
+    QPlainTextEdit* summaryBox() { return summary_; }
+    QString summaryText() const { return summary_->toPlainText(); }
+    // The text the box shows for a key (the title for key 0).
+    QString summaryFor(int key) const;
+
+    bool hasUnkeptChanges() const { return changes_.changedSince(config_); }
+
+    // The notification area: whether one exists (replaceable for tests), the
+    // icon, and the icon's callback.
+    void setTrayAvailability(std::function<bool()> available) { trayAvailable_ = std::move(available); }
+    QSystemTrayIcon& trayIcon() { return *tray_; }
+    void trayActivated(QSystemTrayIcon::ActivationReason reason);
+    // The text of the icon's menu item ("关闭" / "Exit").
+    QString trayMenuText() const;
+    // The icon menu's item: removes the icon and ends the program.
+    void trayExit();
+
+    // Dialogs of later windows; empty ones do nothing.
+    std::function<void(QWidget*)> keySettingsDialog;
+    std::function<void(QWidget*)> backlightDialog;
+    std::function<void(QWidget*)> firmwareDialog;
+
+protected:
+    void elementClicked(int identifier) override;
+    void beforePaint() override;
+
+private:
+    void fillElements();
+    void hideToNotificationArea();
+    void saveProfileCommand();
+    void openProfileCommand();
+    FileDialogSpec profileDialog() const;
+    QString text(const char* zh, const char* en) const;
+
+    ConfigContext& config_;
+    Prompts& prompts_;
+    JobRunner& jobs_;
+    QString programFolder_;
+    QPlainTextEdit* summary_ = nullptr;
+    std::unique_ptr<QSystemTrayIcon> tray_;
+    std::unique_ptr<QMenu> trayMenu_;
+    std::function<bool()> trayAvailable_;
+    std::unique_ptr<DeviceWatcher> watcher_;
+    ChangeTracker changes_;
+    bool deviceGone_ = false;
+};
+
+}  // namespace tr60

@@ -1,0 +1,101 @@
+// CTR51DialogProgress: the small window that runs one device job on a worker
+// thread and shows its progress bar; JobRunner opens it and tells the user
+// how the job ended.
+//
+// The worker posts progress (0x467, a value on a scale of 150; the device
+// library posts 0..167 per key while moving keys) and the end (0x468). The
+// dialog closes with OK when the job succeeded. Cancel closes it at once;
+// the worker still finishes, and a new job waits for it (or is refused when
+// it takes too long), so two jobs never share the keyboard.
+#pragma once
+
+#include <QTimer>
+
+#include <chrono>
+#include <string>
+
+#include "app/Prompts.h"
+#include "app/SkinnedWindow.h"
+#include "model/DeviceJobs.h"
+
+namespace tr60 {
+
+class ConfigContext;
+
+struct ProgressSettings {
+    JobTiming timing;   // the jobs' waits after a transfer
+    // How long a new job waits for an earlier worker (one left running by
+    // Cancel) before it is refused.
+    std::chrono::milliseconds waitForPrevious{15000};
+    std::chrono::milliseconds retryInterval{50};
+};
+
+inline constexpr int kProgressElementCount = 107;
+inline constexpr Rect kProgressBar{40, 150, 330, 172};
+inline constexpr int kProgressBarFullWidth = 290;
+
+class CTR51DialogProgress final : public SkinnedWindow {
+public:
+    enum class Ending { running, succeeded, failed, refused, cancelled };
+
+    CTR51DialogProgress(const SkinResources& resources, ConfigContext& config, JobSlot& slot, int job,
+                        ProgressSettings settings = {}, QWidget* parent = nullptr);
+
+    int percent() const { return percent_; }
+    // Width in pixels of the bar as painted: percent × 290 / 100.
+    int barWidth() const { return percent_ * kProgressBarFullWidth / 100; }
+    Ending ending() const { return ending_; }
+    // Why the job failed or was refused ("" otherwise).
+    const std::string& reason() const { return reason_; }
+
+protected:
+    void elementClicked(int identifier) override;
+    void messagePosted(const PostedMessage& message) override;
+    void paintOver(QPainter& painter, const SkinElement& element) override;
+    void paintAfterElements(QPainter& painter) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void fillElements();
+    void tryStartJob();
+    void finish(Ending ending, std::string reason, int result);
+
+    ConfigContext& config_;
+    JobSlot& slot_;
+    int job_;
+    ProgressSettings settings_;
+    int percent_ = 1;
+    Ending ending_ = Ending::running;
+    std::string reason_;
+    bool started_ = false;
+    QImage bar_;
+    QTimer retry_;
+    std::chrono::steady_clock::time_point waitingSince_;
+};
+
+// Runs device jobs for a window: the progress dialog modally, then "OK!", the
+// reason of a failure, or the news that an earlier transfer still runs.
+class JobRunner {
+public:
+    JobRunner(const SkinResources& resources, ConfigContext& config, JobSlot& slot, Prompts& prompts,
+              ProgressSettings settings = {});
+
+    // True when the job succeeded ("OK!" was shown).
+    bool run(int job, QWidget* parent);
+
+    // Waits (at most the settings' time) until no worker uses the keyboard;
+    // false, after telling the user, when one still does.
+    bool waitUntilIdle(QWidget* parent);
+
+    JobSlot& slot() { return slot_; }
+    ProgressSettings& settings() { return settings_; }
+
+private:
+    const SkinResources& resources_;
+    ConfigContext& config_;
+    JobSlot& slot_;
+    Prompts& prompts_;
+    ProgressSettings settings_;
+};
+
+}  // namespace tr60

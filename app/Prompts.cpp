@@ -1,0 +1,83 @@
+#include "app/Prompts.h"
+
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+#include <QUrl>
+
+namespace tr60 {
+namespace {
+
+const QString kCaption = QStringLiteral("TR60");
+
+std::optional<QString> runFileDialog(QWidget* parent, const FileDialogSpec& spec, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent, kCaption);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilter(qtFileFilter(spec.filter));
+    dialog.setDefaultSuffix(spec.defaultExtension);
+    // Overwrite confirmation is on unless DontConfirmOverwrite is set.
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front();
+}
+
+}  // namespace
+
+QString qtFileFilter(const QString& pipeFilter)
+{
+    const QStringList parts = pipeFilter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts[i].trimmed();
+        if (description.isEmpty())
+            break;   // the "||" that ends the list
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        // Qt reads the patterns from the parentheses, so keep only the
+        // description's own text before them.
+        QString name = description;
+        if (const qsizetype open = name.indexOf(QLatin1Char('(')); open > 0)
+            name = name.left(open).trimmed();
+        filters << name + QStringLiteral(" (") + patterns.trimmed() + QLatin1Char(')');
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+void QtPrompts::message(QWidget* parent, const QString& text)
+{
+    QMessageBox::information(parent, kCaption, text, QMessageBox::Ok);
+}
+
+bool QtPrompts::ask(QWidget* parent, const QString& text)
+{
+    return QMessageBox::question(parent, kCaption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+std::optional<QString> QtPrompts::saveFileName(QWidget* parent, const FileDialogSpec& spec)
+{
+    return runFileDialog(parent, spec, QFileDialog::AcceptSave);
+}
+
+std::optional<QString> QtPrompts::openFileName(QWidget* parent, const FileDialogSpec& spec)
+{
+    return runFileDialog(parent, spec, QFileDialog::AcceptOpen);
+}
+
+std::optional<QColor> QtPrompts::colour(QWidget* parent, const QColor& initial)
+{
+    const QColor chosen = QColorDialog::getColor(initial, parent, kCaption);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
+}
+
+bool QtPrompts::openDocument(const QString& path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+}  // namespace tr60

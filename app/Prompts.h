@@ -1,0 +1,57 @@
+// The one seam for everything that asks the user or the desktop: message
+// boxes, file dialogs, the colour chooser and opening a document. Windows
+// never call QMessageBox or QFileDialog themselves, so tests can script the
+// answers (ScriptedPrompts) and check what the user would have seen.
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace tr60 {
+
+// A file dialog as the windows describe it: the filter in the
+// "desc|pattern|desc|pattern||" form and the extension added to a name
+// typed without one.
+struct FileDialogSpec {
+    QString filter;
+    QString defaultExtension;
+};
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+
+    // A message with the program's name as caption and an OK button.
+    virtual void message(QWidget* parent, const QString& text) = 0;
+    // A yes/no question; true for yes.
+    virtual bool ask(QWidget* parent, const QString& text) = 0;
+    // The path to save to (the user confirmed replacing an existing file),
+    // or nothing when cancelled.
+    virtual std::optional<QString> saveFileName(QWidget* parent, const FileDialogSpec& spec) = 0;
+    // An existing file to open, or nothing when cancelled.
+    virtual std::optional<QString> openFileName(QWidget* parent, const FileDialogSpec& spec) = 0;
+    // A chosen colour, or nothing when cancelled.
+    virtual std::optional<QColor> colour(QWidget* parent, const QColor& initial) = 0;
+    // Opens a document with the desktop's viewer; false when that failed.
+    virtual bool openDocument(const QString& path) = 0;
+};
+
+// "pro(*.pro)|*.pro|All Files(*.*)|*.*||" becomes "pro (*.pro);;All Files (*.*)".
+QString qtFileFilter(const QString& pipeFilter);
+
+// The real dialogs.
+class QtPrompts final : public Prompts {
+public:
+    void message(QWidget* parent, const QString& text) override;
+    bool ask(QWidget* parent, const QString& text) override;
+    std::optional<QString> saveFileName(QWidget* parent, const FileDialogSpec& spec) override;
+    std::optional<QString> openFileName(QWidget* parent, const FileDialogSpec& spec) override;
+    std::optional<QColor> colour(QWidget* parent, const QColor& initial) override;
+    bool openDocument(const QString& path) override;
+};
+
+}  // namespace tr60

@@ -1,0 +1,72 @@
+// Prompts for tests: answers come from queues the test fills, and every
+// text shown is recorded. An empty queue answers "cancelled" / "no".
+#pragma once
+
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+
+#include "app/Prompts.h"
+
+namespace tr60 {
+
+class ScriptedPrompts final : public Prompts {
+public:
+    std::deque<std::optional<QString>> saveAnswers;
+    std::deque<std::optional<QString>> openAnswers;
+    std::deque<bool> askAnswers;
+    std::deque<std::optional<QColor>> colourAnswers;
+    bool openDocumentResult = true;
+
+    QStringList messages;        // every message box, in order
+    QStringList questions;       // every question asked
+    QStringList openedDocuments;
+    std::vector<FileDialogSpec> fileDialogs;
+    // Runs while a message box would be open (tests look at the window then).
+    std::function<void(const QString&)> onMessage;
+
+    void message(QWidget*, const QString& text) override
+    {
+        messages << text;
+        if (onMessage)
+            onMessage(text);
+    }
+    bool ask(QWidget*, const QString& text) override
+    {
+        questions << text;
+        return take(askAnswers, false);
+    }
+    std::optional<QString> saveFileName(QWidget*, const FileDialogSpec& spec) override
+    {
+        fileDialogs.push_back(spec);
+        return take(saveAnswers, std::optional<QString>{});
+    }
+    std::optional<QString> openFileName(QWidget*, const FileDialogSpec& spec) override
+    {
+        fileDialogs.push_back(spec);
+        return take(openAnswers, std::optional<QString>{});
+    }
+    std::optional<QColor> colour(QWidget*, const QColor&) override
+    {
+        return take(colourAnswers, std::optional<QColor>{});
+    }
+    bool openDocument(const QString& path) override
+    {
+        openedDocuments << path;
+        return openDocumentResult;
+    }
+
+private:
+    template <typename T>
+    static T take(std::deque<T>& queue, T fallback)
+    {
+        if (queue.empty())
+            return fallback;
+        T value = std::move(queue.front());
+        queue.pop_front();
+        return value;
+    }
+};
+
+}  // namespace tr60

@@ -1,0 +1,116 @@
+#include "app/SkinResources.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFileInfo>
+
+#include <limits>
+
+namespace tr60 {
+
+SkinResources::SkinResources(BitmapSource source) : source_(std::move(source)), brush_(QColor(20, 20, 20))
+{
+    for (int i = 0; i < kFontCount; ++i) {
+        // Font 0 keeps the system's default size, as a height of 0 asks for.
+        if (i > 0)
+            fonts_[static_cast<std::size_t>(i)].setPixelSize(i);
+    }
+}
+
+QImage SkinResources::bitmap(int id, std::string& reason) const
+{
+    std::lock_guard lock(mutex_);
+    if (auto found = decoded_.find(id); found != decoded_.end())
+        return found->second;
+    const unsigned char* data = nullptr;
+    std::size_t size = 0;
+    if (!source_ || !source_(id, &data, &size) || data == nullptr || size == 0) {
+        reason = "the image library has no bitmap " + std::to_string(id);
+        return {};
+    }
+    if (size > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        reason = "bitmap " + std::to_string(id) + " is too large";
+        return {};
+    }
+    QImage image = QImage::fromData(data, static_cast<int>(size), "PNG");
+    if (image.isNull()) {
+        reason = "bitmap " + std::to_string(id) + " of the image library is not a readable PNG picture";
+        return {};
+    }
+    // One format for every picture: copying rectangles between them stays a
+    // plain blit.
+    image = image.convertToFormat(QImage::Format_RGB32);
+    decoded_.emplace(id, image);
+    return image;
+}
+
+QImage SkinResources::bitmap(int id) const
+{
+    std::string ignored;
+    return bitmap(id, ignored);
+}
+
+bool SkinResources::require(std::initializer_list<int> ids, std::string& reason) const
+{
+    for (int id : ids) {
+        if (bitmap(id, reason).isNull())
+            return false;
+    }
+    return true;
+}
+
+const QFont& SkinResources::font(int index) const
+{
+    if (index < 0 || index >= kFontCount)
+        index = 13;
+    return fonts_[static_cast<std::size_t>(index)];
+}
+
+ResourceLibrary::~ResourceLibrary()
+{
+    if (library_)
+        library_->unload();
+}
+
+bool ResourceLibrary::load(const QString& programFolder, std::string& reason)
+{
+    const QDir folder(programFolder);
+    const QStringList candidates{
+        folder.filePath(QStringLiteral("libTR60RES.so")),
+        folder.filePath(QStringLiteral("../lib/libTR60RES.so")),
+        folder.filePath(QStringLiteral("../lib/tr60/libTR60RES.so")),
+        QStringLiteral("TR60RES"),   // the library path
+    };
+    QString failures;
+    for (const QString& candidate : candidates) {
+        if (candidate.contains(QLatin1Char('/')) && !QFileInfo::exists(candidate))
+            continue;
+        auto library = std::make_unique<QLibrary>(candidate);
+        if (!library->load()) {
+            failures += QStringLiteral("; ") + library->errorString();
+            continue;
+        }
+        auto function = reinterpret_cast<BitmapFunction>(library->resolve("TR60RES_bitmap"));
+        if (function == nullptr) {
+            failures += QStringLiteral("; ") + candidate + QStringLiteral(" has no TR60RES_bitmap");
+            library->unload();
+            continue;
+        }
+        library_ = std::move(library);
+        bitmap_ = function;
+        return true;
+    }
+    reason = "cannot load the image library libTR60RES.so (looked in " + programFolder.toStdString() +
+             ", its ../lib and the library path" + failures.toStdString() + ")";
+    return false;
+}
+
+BitmapSource ResourceLibrary::source() const
+{
+    BitmapFunction function = bitmap_;
+    return [function](int id, const unsigned char** data, std::size_t* size) {
+        return function != nullptr && function(id, data, size) == 1;
+    };
+}
+
+}  // namespace tr60

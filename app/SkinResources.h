@@ -1,0 +1,77 @@
+// The drawing resources every window borrows: the bitmaps of the image
+// library, the shared background brush and the 20 fonts.
+//
+// Bitmaps are decoded when a window first asks for them, so the start-up
+// pays only for the pictures of the first window. A bitmap the library does
+// not have is an error with a reason; windows refuse to open without their
+// pictures instead of showing a window without a size.
+#pragma once
+
+#include <QBrush>
+#include <QFont>
+#include <QImage>
+#include <QLibrary>
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace tr60 {
+
+inline constexpr int kFontCount = 20;
+inline constexpr int kProgramIconBitmap = 1;
+
+// Gives the PNG bytes of a bitmap, false when there is none (the image
+// library's TR60RES_bitmap, or a test's pictures).
+using BitmapSource = std::function<bool(int id, const unsigned char** data, std::size_t* size)>;
+
+class SkinResources {
+public:
+    explicit SkinResources(BitmapSource source);
+
+    // The decoded bitmap, or a null image with `reason` set.
+    QImage bitmap(int id, std::string& reason) const;
+    // The decoded bitmap, a null image when it is missing.
+    QImage bitmap(int id) const;
+
+    // True when every bitmap in the list decodes; the first failure's reason.
+    bool require(std::initializer_list<int> ids, std::string& reason) const;
+
+    const QBrush& backgroundBrush() const { return brush_; }
+    // Font i is i pixels high; font 0 is the default size. Out-of-range
+    // indexes give font 13.
+    const QFont& font(int index) const;
+
+private:
+    BitmapSource source_;
+    mutable std::mutex mutex_;
+    mutable std::map<int, QImage> decoded_;
+    QBrush brush_;
+    std::array<QFont, kFontCount> fonts_;
+};
+
+// The image library libTR60RES.so, loaded from the program's folder, then
+// the build's and the installation's library folder, then the library path.
+class ResourceLibrary {
+public:
+    ResourceLibrary() = default;
+    ~ResourceLibrary();
+    ResourceLibrary(const ResourceLibrary&) = delete;
+    ResourceLibrary& operator=(const ResourceLibrary&) = delete;
+
+    // False with a reason naming what was tried.
+    bool load(const QString& programFolder, std::string& reason);
+    // The library's bitmap function; valid while the library is loaded.
+    BitmapSource source() const;
+
+private:
+    using BitmapFunction = int (*)(int, const unsigned char**, std::size_t*);
+    std::unique_ptr<QLibrary> library_;
+    BitmapFunction bitmap_ = nullptr;
+};
+
+}  // namespace tr60

@@ -1,0 +1,219 @@
+#include "app/SkinnedWindow.h"
+
+#include <QBitmap>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+namespace tr60 {
+
+QColor toQColor(std::uint32_t colour)
+{
+    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                  static_cast<int>((colour >> 16) & 0xFF));
+}
+
+SkinnedWindow::SkinnedWindow(const SkinResources& resources, SkinPictures pictures, std::uint32_t colourKey,
+                             std::size_t elementCount, const std::string& language, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      resources_(resources),
+      language_(language),
+      elements_(elementCount),
+      receiver_(this)
+{
+    background_ = resources.bitmap(pictures.background, failure_);
+    if (background_.isNull())
+        return;
+    if (pictures.hover != 0)
+        hover_ = resources.bitmap(pictures.hover, failure_);
+    if (pictures.active != 0)
+        active_ = resources.bitmap(pictures.active, failure_);
+    if ((pictures.hover != 0 && hover_.isNull()) || (pictures.active != 0 && active_.isNull()))
+        return;
+
+    setFixedSize(background_.size());
+    // Only pixels of exactly the colour key fall outside the window.
+    setMask(QBitmap::fromImage(background_.createMaskFromColor(toQColor(colourKey).rgb(), Qt::MaskInColor)));
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    centreOnPrimaryScreen();
+}
+
+SkinnedWindow::~SkinnedWindow() { receiver_.close(); }
+
+void SkinnedWindow::centreOnPrimaryScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect full = screen->geometry();
+    move(full.x() + (full.width() - width()) / 2, full.y() + (full.height() - height()) / 2);
+}
+
+SkinElement* SkinnedWindow::element(int identifier)
+{
+    for (SkinElement& candidate : elements_) {
+        if (candidate.identifier == identifier)
+            return &candidate;
+    }
+    return nullptr;
+}
+
+HitCode SkinnedWindow::hitTestAt(QPoint point)
+{
+    lastPointer_ = point;
+    const HitResult result = hitTest(elements_, point.x(), point.y(), width(), height(), liveElements());
+    for (const Rect& changed : result.invalidated)
+        update(QRect(changed.left, changed.top, changed.width(), changed.height()));
+    return result.code;
+}
+
+int SkinnedWindow::releaseAt(QPoint point)
+{
+    const SkinElement* target = clickTarget(elements_, point.x(), point.y(), liveElements());
+    if (target == nullptr)
+        return 0;
+    const int identifier = target->identifier;
+    elementClicked(identifier);
+    return identifier;
+}
+
+void SkinnedWindow::done(int result)
+{
+    receiver_.close();
+    QDialog::done(result);
+}
+
+bool SkinnedWindow::event(QEvent* event)
+{
+    if (event->type() == PostedMessageEvent::eventType()) {
+        messagePosted(static_cast<PostedMessageEvent*>(event)->message());
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+void SkinnedWindow::copyFrom(QPainter& painter, const QImage& picture, Rect rect)
+{
+    if (picture.isNull() || rect.width() <= 0 || rect.height() <= 0)
+        return;
+    const QRect area(rect.left, rect.top, rect.width(), rect.height());
+    painter.drawImage(area.topLeft(), picture, area);
+}
+
+void SkinnedWindow::drawLabel(QPainter& painter, const SkinElement& element, Rect rect) const
+{
+    const std::string& text = textFor(element.label, language_);
+    if (text.empty())
+        return;
+    painter.setFont(resources_.font(element.fontIndex));
+    painter.setPen(toQColor(element.active ? element.activeTextColour : element.textColour));
+    painter.drawText(QRect(rect.left, rect.top, rect.width(), rect.height()),
+                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, QString::fromStdString(text));
+}
+
+void SkinnedWindow::paintElements(QPainter& painter)
+{
+    const ElementFilter live = liveElements();
+    for (const SkinElement& item : elements_) {
+        if (!item.inUse() || !live(item))
+            continue;
+        paintUnder(painter, item);
+        if (item.active)
+            copyFrom(painter, active_, item.rectangle);
+        else if (item.isPicture() && item.rectangle.contains(lastPointer_.x(), lastPointer_.y()))
+            copyFrom(painter, hover_, item.rectangle);
+        if (item.textOnly)
+            drawLabel(painter, item, item.rectangle);
+        paintOver(painter, item);
+    }
+}
+
+void SkinnedWindow::paintEvent(QPaintEvent*)
+{
+    beforePaint();
+    QPainter painter(this);
+    painter.drawImage(0, 0, background_);
+    paintElements(painter);
+    paintAfterElements(painter);
+}
+
+QImage SkinnedWindow::render()
+{
+    QImage image(size(), QImage::Format_RGB32);
+    QWidget::render(&image);
+    return image;
+}
+
+void SkinnedWindow::styleChildControl(QWidget* control, int fontIndex) const
+{
+    QPalette palette = control->palette();
+    const QColor text(255, 111, 0);
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        palette.setColor(role, text);
+    palette.setBrush(QPalette::Base, resources_.backgroundBrush());
+    palette.setBrush(QPalette::Window, resources_.backgroundBrush());
+    control->setPalette(palette);
+    control->setAutoFillBackground(true);
+    control->setFont(resources_.font(fontIndex));
+}
+
+void SkinnedWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    if (press_ == Press::manualDrag) {
+        move(event->globalPosition().toPoint() - dragOffset_);
+        return;
+    }
+    hitTestAt(point);
+}
+
+void SkinnedWindow::mousePressEvent(QMouseEvent* event)
+{
+    press_ = Press::none;
+    if (event->button() != Qt::LeftButton)
+        return QDialog::mousePressEvent(event);
+    const QPoint point = event->position().toPoint();
+    switch (hitTestAt(point)) {
+    case HitCode::client:
+        press_ = Press::element;
+        break;
+    case HitCode::caption:
+        // Without a window manager (or one without _NET_WM_MOVERESIZE) the
+        // system move is refused; then the window follows the pointer itself.
+        if (windowHandle() == nullptr || !windowHandle()->startSystemMove()) {
+            press_ = Press::manualDrag;
+            dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+        }
+        break;
+    default:
+        // The sizing bands: the picture's size is fixed, so they do nothing.
+        break;
+    }
+}
+
+void SkinnedWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    const Press press = press_;
+    press_ = Press::none;
+    if (event->button() != Qt::LeftButton)
+        return QDialog::mouseReleaseEvent(event);
+    if (press == Press::element)
+        releaseAt(event->position().toPoint());
+}
+
+void SkinnedWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Enter ends a dialog with OK, Escape with Cancel, as in any dialog.
+    if (event->modifiers() == Qt::NoModifier &&
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace tr60

@@ -1,0 +1,128 @@
+// SkinnedWindow: the base of every window of the program.
+//
+// A window is a picture without a frame: its outline is the background
+// picture minus the pixels of the colour key, it is as large as the picture
+// and opens centred on the primary screen. It draws its elements itself,
+// takes a click on the release of the button over a picture element, and is
+// dragged by its body. Posted messages (0x465..0x468) reach it as events on
+// the UI thread through its handle, which it gives up when it closes.
+//
+// A window lists its elements and pictures, acts on clicks and messages,
+// and may add decorations under and over each element's look.
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+#include <QPoint>
+
+#include <string>
+#include <vector>
+
+#include "app/PostedMessages.h"
+#include "app/SkinElement.h"
+#include "app/SkinResources.h"
+#include "app/SkinRules.h"
+
+class QPainter;
+
+namespace tr60 {
+
+struct SkinPictures {
+    int background = 0;
+    int hover = 0;    // 0: the window has no hover picture
+    int active = 0;   // 0: no active picture
+};
+
+class SkinnedWindow : public QDialog {
+public:
+    // Loads the pictures; when the background is missing, ok() is false and
+    // failure() says why (the window must not be shown then).
+    SkinnedWindow(const SkinResources& resources, SkinPictures pictures, std::uint32_t colourKey,
+                  std::size_t elementCount, const std::string& language, QWidget* parent = nullptr);
+    // `language` is borrowed: the configuration's language string.
+    ~SkinnedWindow() override;
+
+    bool ok() const { return failure_.empty(); }
+    const std::string& failure() const { return failure_; }
+
+    WindowHandle handle() const { return receiver_.handle(); }
+
+    // The window's element array (fixed size, empty slots have identifier -1).
+    std::vector<SkinElement>& elements() { return elements_; }
+    const std::vector<SkinElement>& elements() const { return elements_; }
+    SkinElement* element(int identifier);
+
+    // The hit test for a point in client coordinates: stores it as the last
+    // pointer position, updates hover flags and repaints what changed.
+    HitCode hitTestAt(QPoint point);
+    QPoint lastPointer() const { return lastPointer_; }
+
+    // The click dispatch for a button release at a client point; returns the
+    // identifier acted on, 0 for none.
+    int releaseAt(QPoint point);
+
+    // The language the labels are drawn in, read at every paint.
+    const std::string& language() const { return language_; }
+
+    // Ends the modal run and gives up the handle.
+    void done(int result) override;
+
+    // Paints the whole window into an image of its size (tests, benchmarks).
+    QImage render();
+
+    // Child controls the window places: the shared text colours and font.
+    void styleChildControl(QWidget* control, int fontIndex = kDefaultFontIndex) const;
+
+protected:
+    // What a click on element `identifier` does.
+    virtual void elementClicked(int identifier) = 0;
+    // A posted message of the platform layer arrived.
+    virtual void messagePosted(const PostedMessage&) {}
+    // Decorations under and over an element's look.
+    virtual void paintUnder(QPainter&, const SkinElement&) {}
+    virtual void paintOver(QPainter&, const SkinElement&) {}
+    // Drawn after every element (the progress bar).
+    virtual void paintAfterElements(QPainter&) {}
+    // Called at the start of every paint (windows refresh state flags here).
+    virtual void beforePaint() {}
+    // Windows with pages answer their filter.
+    virtual ElementFilter liveElements() const { return everyElement; }
+
+    const SkinResources& resources() const { return resources_; }
+    const QImage& background() const { return background_; }
+    // Draws an element's label for the language, centred, top-aligned.
+    void drawLabel(QPainter& painter, const SkinElement& element, Rect rect) const;
+    // Copies a rectangle of a picture onto the window at the same place.
+    static void copyFrom(QPainter& painter, const QImage& picture, Rect rect);
+    void repaintAll() { update(); }
+
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void paintElements(QPainter& painter);
+    void centreOnPrimaryScreen();
+
+    const SkinResources& resources_;
+    const std::string& language_;
+    QImage background_;
+    QImage hover_;
+    QImage active_;
+    std::vector<SkinElement> elements_;
+    std::string failure_;
+    QPoint lastPointer_{0, 0};
+    PostedMessageReceiver receiver_;
+
+    enum class Press { none, element, manualDrag };
+    Press press_ = Press::none;
+    QPoint dragOffset_;
+};
+
+// A Windows colour value (red in the lowest byte) as a QColor.
+QColor toQColor(std::uint32_t colour);
+
+}  // namespace tr60

@@ -13,14 +13,7 @@
 namespace tr60 {
 namespace {
 
-constexpr std::uint8_t kKeyImageStart = 0xF1;
-constexpr std::uint8_t kKeyImageEnd = 0xF6;
-constexpr std::uint8_t kKeyImageRequest = 0xF2;
-constexpr std::uint8_t kLightImageStart = 0xE1;
-constexpr std::uint8_t kLightChunk = 0xE0;
-constexpr std::uint8_t kLightImageEnd = 0xE6;
-constexpr std::uint8_t kLightImageRequest = 0xE2;
-constexpr int kLightChunkData = 61;   // a payload after 00 E0 n
+using namespace command;
 
 using Payload = std::array<std::uint8_t, kPayloadSize>;
 
@@ -64,7 +57,7 @@ bool sendKey(CKeyboardUtil& transport, const CKeyDefine* definition, int level, 
         return true;
     }
     Payload empty{};
-    empty[1] = kRecordCommand;
+    empty[1] = kKeyRecord;
     empty[2] = static_cast<std::uint8_t>(level);
     empty[3] = static_cast<std::uint8_t>(key);
     return transport.writePayload(empty);
@@ -129,7 +122,7 @@ bool readKeyImage(CKeyboardUtil& transport, CKeyboardDefine& model, WindowHandle
         if (first[0] == kKeyImageEnd) {
             return true;
         }
-        if (first[1] != kRecordCommand) {
+        if (first[1] != kKeyRecord) {
             continue;
         }
         const int slot = slotOf(first[2], first[3]);
@@ -161,7 +154,7 @@ bool writeLightImage(CKeyboardUtil& transport, const CKeyboardDefine& model, std
     // The keyboard's chunking: 61 bytes while more than 65 remain of 256, then the rest of the 252.
     int sent = 0;
     while (sent < kLightImageSize) {
-        const int n = 256 - sent > 65 ? kLightChunkData : 256 - sent - 4;
+        const int n = 256 - sent > 65 ? static_cast<int>(kLightChunkData) : 256 - sent - 4;
         Payload chunk{};
         chunk[1] = kLightChunk;
         chunk[2] = static_cast<std::uint8_t>(n);

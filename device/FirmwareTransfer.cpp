@@ -9,7 +9,6 @@
 namespace tr60 {
 namespace {
 
-constexpr std::uint8_t kFirmwareLine = 0x3A;   // ':'
 constexpr std::size_t kLineBytes = kPayloadSize - 2;
 
 std::uint8_t nibble(char c)
@@ -61,7 +60,7 @@ int firmwareLineCount(std::string_view text)
 void firmwarePayload(std::string_view line, std::span<std::uint8_t, kPayloadSize> payload)
 {
     std::fill(payload.begin(), payload.end(), std::uint8_t{0});
-    payload[1] = kFirmwareLine;
+    payload[1] = command::kFirmwareLine;
     std::size_t out = 0;
     for (std::size_t i = 1; i + 1 < line.size() && out < kLineBytes; i += 2, ++out) {
         payload[2 + out] = static_cast<std::uint8_t>(nibble(line[i]) << 4 | nibble(line[i + 1]));

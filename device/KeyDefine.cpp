@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "device/ReportPort.h"
+
 namespace {
 
 using tr60::kBlockSize;
@@ -61,7 +63,7 @@ bool CKeyDefine::beginRecord(std::uint8_t* buffer, int blockSize, int* size, int
     }
     std::fill_n(buffer, *size, std::uint8_t{0});
     buffer[0] = 0x00;
-    buffer[1] = tr60::kRecordCommand;
+    buffer[1] = tr60::command::kKeyRecord;
     buffer[2] = low8(level_);
     buffer[3] = low8(key_);
     buffer[4] = low8(type_);

@@ -46,7 +46,6 @@ inline constexpr int kMacroChunk = kBlockSize - kMacroHeaderLength;       // 53 
 inline constexpr int kMaxPlainCodes = kBlockSize - kPlainHeaderLength;     // 58
 inline constexpr int kMaxContinuousCodes = kBlockSize - kContinuousHeaderLength;  // 56
 inline constexpr int kMaxMacroDataLength = 0xFFFF;
-inline constexpr std::uint8_t kRecordCommand = 0xF0;
 inline constexpr std::uint8_t kDelayMarker = 0xC8;
 
 enum KeyType : int { kPlain = 0, kContinuous = 1, kMacroOnce = 2, kMacroLast = 4 };

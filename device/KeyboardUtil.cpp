@@ -14,7 +14,6 @@ void versionTextFromPayload(std::span<const std::uint8_t, kPayloadSize> payload,
 }  // namespace tr60
 
 namespace {
-constexpr std::uint8_t kVersionRequest = 0xF9;
 constexpr int kHistoricalWaitLimit = 100000;
 
 std::string portReason(const tr60::ReportPort& port, const char* fallback)
@@ -92,7 +91,7 @@ bool CKeyboardUtil::readPayload(std::span<std::uint8_t, tr60::kPayloadSize> payl
 bool CTR51Util::readVersion(wchar_t* text)
 {
     std::array<std::uint8_t, tr60::kPayloadSize> payload{};
-    if (!writeCommand(kVersionRequest) || !readPayload(payload)) {
+    if (!writeCommand(tr60::command::kVersionRequest) || !readPayload(payload)) {
         return false;
     }
     tr60::versionTextFromPayload(payload, text);

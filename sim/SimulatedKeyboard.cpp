@@ -95,12 +95,17 @@ void SimulatedKeyboard::handle(std::span<const std::uint8_t, kPayloadSize> paylo
         incomingLightOffset_ = 0;
         break;
     case kKeyImageRequest:
+        // A new request supersedes answers nobody collected (a host that
+        // timed out and asks again must not read the stale ones first).
+        answers_.clear();
         answerKeyImage();
         break;
     case kLightImageRequest:
+        answers_.clear();
         answerLight();
         break;
     case kVersionRequest:
+        answers_.clear();
         answerVersion();
         break;
     case kFirmwareLine:

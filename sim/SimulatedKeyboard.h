@@ -13,6 +13,7 @@
 //                                       HEX record and counted
 //
 // Anything else is ignored, as the keyboard ignores what it does not know.
+// Answers wait in order until read; a new request drops the uncollected ones.
 // With a state file the keyboard keeps its memory there: after each
 // completed key-image or light write the file is rewritten atomically.
 // Without one it lives in memory only (tests, benchmarks).

@@ -215,6 +215,19 @@ TEST(SimulatedKeyboard, FirmwareLinesAreCheckedAndCounted)
     EXPECT_TRUE(answers(keyboard).empty()) << "firmware lines are never answered";
 }
 
+TEST(SimulatedKeyboard, NewRequestDropsAnswersNobodyRead)
+{
+    SimulatedKeyboard keyboard;
+    writeKeyImage(keyboard, {keyRecord(1, 1, 1), keyRecord(1, 2, 2)});
+    ASSERT_TRUE(send(keyboard, payloadOf({0x00, 0xF2})));
+    Payload first;
+    ASSERT_TRUE(keyboard.readReport(first, 0ms));
+    ASSERT_TRUE(send(keyboard, payloadOf({0x00, 0xF9})));
+    const std::vector<Payload> got = answers(keyboard);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0][1], 0xF9);
+}
+
 TEST(SimulatedKeyboard, UnknownCommandsAreIgnored)
 {
     SimulatedKeyboard keyboard;

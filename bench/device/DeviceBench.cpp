@@ -12,26 +12,9 @@
 #include "device/ReportPort.h"
 #include "device/TR60HWI.h"
 #include "sim/SimulatedKeyboard.h"
+#include "tests/device/FakePorts.h"   // BorrowedPort: the benchmark keeps its keyboard
 
 namespace {
-
-// Lends the benchmark's keyboard to the device.
-class BorrowedPort : public tr60::ReportPort {
-public:
-    explicit BorrowedPort(tr60::ReportPort& port) : port_(port) {}
-    bool writeReport(std::span<const std::uint8_t, tr60::kReportSize> report) override
-    {
-        return port_.writeReport(report);
-    }
-    bool readReport(std::span<std::uint8_t, tr60::kPayloadSize> payload, std::chrono::milliseconds timeout) override
-    {
-        return port_.readReport(payload, timeout);
-    }
-    std::string error() const override { return port_.error(); }
-
-private:
-    tr60::ReportPort& port_;
-};
 
 // A macro of `items` items with delays: 4n - 3 data bytes.
 std::vector<int> longMacro(int items, int seed)
@@ -52,7 +35,7 @@ void keyImageWriteAndRead(benchmark::State& state)
     tr60::SimulatedKeyboard keyboard;
     CTR51HWI device(
         [&keyboard](std::string&) -> std::unique_ptr<tr60::ReportPort> {
-            return std::make_unique<BorrowedPort>(keyboard);
+            return std::make_unique<tr60::test::BorrowedPort>(keyboard);
         },
         [] { return true; }, std::chrono::milliseconds(100));
     if (!device.__createDev()) {

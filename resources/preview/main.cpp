@@ -69,6 +69,20 @@ QImage progress() {
     return out;
 }
 
+QImage firmware(bool english) {
+    namespace w = r::firmware;
+    QImage out = bitmap(w::kBackground);
+    const QImage bar = bitmap(w::kBarPicture), hover = bitmap(w::kHover);
+    QPainter p(&out);
+    p.drawImage(QRect(40, 150, 290, 22), bar, QRect(40, 150, 290, 22));
+    copyLook(p, hover, w::kButtons[2].rect);
+    captions(p, w::kCaptions, english);
+    p.setPen(QColor(255, 111, 0));
+    p.drawText(toQRect(w::kVersionBox).adjusted(3, 0, 0, 0), Qt::AlignVCenter, QStringLiteral("TR60 V1.05"));
+    p.drawText(toQRect(w::kPathBox).adjusted(3, 0, 0, 0), Qt::AlignVCenter, QStringLiteral("/home/user/tr60.hex"));
+    return out;
+}
+
 QImage keySettings(int page, bool english) {
     namespace ks = r::keysettings;
     QImage out = bitmap(ks::background(page));
@@ -131,7 +145,7 @@ int main(int argc, char** argv) {
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(dir.absolutePath());
     bool ok = mainWindow(false).save(dir.filePath("main-zh.png")) && mainWindow(true).save(dir.filePath("main-en.png")) &&
-              progress().save(dir.filePath("progress.png")) && keySettings(1, true).save(dir.filePath("keys-1.png")) &&
+              progress().save(dir.filePath("progress.png")) && firmware(true).save(dir.filePath("firmware.png")) && keySettings(1, true).save(dir.filePath("keys-1.png")) &&
               keySettings(6, false).save(dir.filePath("keys-6.png")) && backlight().save(dir.filePath("backlight.png"));
     return ok ? 0 : 1;
 }

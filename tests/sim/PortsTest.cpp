@@ -91,6 +91,23 @@ TEST_F(PortsTest, TraceLogsBothDirectionsAsHexLines)
     EXPECT_EQ(testing::readText(trace), expected);
 }
 
+TEST_F(PortsTest, FailedReportsLeaveNoTraceLine)
+{
+    const std::string state = dir_.file("state.txt");
+    testing::writeText(state, "disconnect-after 1\n");
+    const std::string trace = dir_.file("trace.txt");
+    simulate(state, trace);
+    std::string reason;
+    auto port = openKeyboardPort(reason);
+    ASSERT_TRUE(port) << reason;
+    EXPECT_TRUE(port->writeReport(versionRequest()));
+    EXPECT_FALSE(port->writeReport(versionRequest()));
+    EXPECT_EQ(port->error(), "keyboard disconnected");
+    std::array<std::uint8_t, kPayloadSize> payload{};
+    EXPECT_FALSE(port->readReport(payload, 0ms));
+    EXPECT_EQ(testing::readText(trace), "> 00f9" + std::string(124, '0') + "\n");
+}
+
 TEST_F(PortsTest, UnwritableTraceFailsTheOpenWithAReason)
 {
     simulate(dir_.file("state.txt"), dir_.file("no/such/folder/trace.txt"));

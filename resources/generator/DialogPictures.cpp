@@ -31,6 +31,7 @@ QImage drawProgress(Look look) {
     QPainter p(&canvas.image());
     drawDialogFrame(p, pr::kSize, kCornerRadius, kTitleBand, QPointF(22, 17));
     drawButtons(p, pr::kButtons, 89, look);
+    drawMiniKeyboard(p, QRectF(140, 68, 90, 36));
     drawBarSlot(p, pr::kBar, look);
     p.end();
     return canvas.finish();

@@ -434,6 +434,28 @@ void drawKeyBadge(QPainter& p, QRectF cap) {
     p.restore();
 }
 
+void drawMiniKeyboard(QPainter& p, QRectF r) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(QColor(70, 74, 84), 1.5));
+    p.setBrush(QColor(16, 17, 20));
+    p.drawRoundedRect(r, 5, 5);
+    constexpr int kColumns = 10, kRows = 3;
+    const qreal pad = 5, gap = 2;
+    const qreal keyW = (r.width() - 2 * pad - (kColumns - 1) * gap) / kColumns;
+    const qreal keyH = (r.height() - 2 * pad - (kRows - 1) * gap) / kRows;
+    p.setPen(Qt::NoPen);
+    for (int row = 0; row < kRows; ++row) {
+        for (int col = 0; col < kColumns; ++col) {
+            const bool lit = row == 1 && col == 6;
+            p.setBrush(lit ? kAccent : QColor(58, 61, 69));
+            p.drawRoundedRect(QRectF(r.left() + pad + col * (keyW + gap), r.top() + pad + row * (keyH + gap), keyW, keyH),
+                              1.5, 1.5);
+        }
+    }
+    p.restore();
+}
+
 void drawWordMark(QPainter& p, QPoint origin, int height) {
     const QRectF cap(origin.x(), origin.y(), height, height);
     drawKeyBadge(p, cap);

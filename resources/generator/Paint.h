@@ -102,6 +102,9 @@ QFont fittingFont(const QString& text, int pixelSize, int minPixelSize, int widt
 // A small orange key cap, the program's badge.
 void drawKeyBadge(QPainter& p, QRectF cap);
 
+// A small keyboard drawn in outline, its keys in a grid, one of them lit.
+void drawMiniKeyboard(QPainter& p, QRectF r);
+
 // The TR60 word mark with a small key glyph, its top left at `origin`.
 void drawWordMark(QPainter& p, QPoint origin, int height);
 

@@ -184,6 +184,20 @@ TEST_P(WindowPictures, HaveTheWindowsSizeAPureKeyOutlineAndSolidElements) {
     }
 }
 
+// Hit testing takes the first element containing the point, so an overlap
+// would hide part of a button behind another.
+TEST_P(WindowPictures, ClickableElementsDoNotOverlap) {
+    const Window& w = GetParam();
+    for (std::size_t i = 0; i < w.clickable.size(); ++i) {
+        for (std::size_t j = i + 1; j < w.clickable.size(); ++j) {
+            const Rect a = w.clickable[i], b = w.clickable[j];
+            const bool overlap = a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+            EXPECT_FALSE(overlap) << w.name << ": element at " << a.left << "," << a.top << " overlaps the one at "
+                                  << b.left << "," << b.top;
+        }
+    }
+}
+
 // A window copies an element's look from the hover or active picture at the
 // element's rectangle, so elsewhere those pictures must be the background.
 TEST_P(WindowPictures, StatePicturesDifferFromTheBackgroundOnlyAtElements) {

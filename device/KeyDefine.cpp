@@ -195,15 +195,14 @@ bool CMacroKeyDefine::serialize(std::uint8_t* buffer, int blockSize, int* size, 
     if (!beginRecord(buffer, blockSize, size, headerLength, blocks * kBlockSize, tr60::kMacroHeaderLength)) {
         return false;
     }
-    for (int b = 0; b < blocks; ++b) {
-        std::uint8_t* block = buffer + static_cast<std::size_t>(b) * kBlockSize;
-        std::copy_n(buffer, 5, block);
-        block[5] = low8(fields_.param);
-        block[6] = low8(fields_.delayFlag);
-        block[7] = high8(fields_.repeat);
-        block[8] = low8(fields_.repeat);
-        block[9] = high8(length);
-        block[10] = low8(length);
+    buffer[5] = low8(fields_.param);
+    buffer[6] = low8(fields_.delayFlag);
+    buffer[7] = high8(fields_.repeat);
+    buffer[8] = low8(fields_.repeat);
+    buffer[9] = high8(length);
+    buffer[10] = low8(length);
+    for (int b = 1; b < blocks; ++b) {
+        std::copy_n(buffer, tr60::kMacroHeaderLength, buffer + static_cast<std::size_t>(b) * kBlockSize);
     }
     const auto put = [&](int index, std::uint8_t byte) {
         if (index < length) {

@@ -148,6 +148,10 @@ public:
     std::uint32_t recordCount() const { return recordCount_; }
     const XmlElementRecord& record(std::uint32_t number) const;
 
+    // Why the last loadFile or saveFile failed (the system's message).
+    const std::string& fileError() const { return fileError_; }
+    void setFileError(std::string reason) { fileError_ = std::move(reason); }
+
     // Appends one event to the result text (dropped once it is longer than
     // 999 characters). `attributes` is already-formed text such as
     // ` tagname="a" offset="4"`.
@@ -163,7 +167,7 @@ private:
     const XmlElementRecord& rec(std::uint32_t number) const;
     std::uint32_t newRecord();
     void clearIndex(std::size_t expectedElements);
-    void parse();
+    bool parse();   // true without errors
     bool nameMatches(std::uint32_t number, std::u16string_view name) const;
     bool nextAttribute(std::size_t& at, std::size_t end, XmlAttributeView& out,
                        std::size_t* valueBegin = nullptr, std::size_t* valueEnd = nullptr) const;
@@ -182,6 +186,7 @@ private:
     std::uint32_t childPos_ = 0;
     unsigned flags_ = 0;
     std::string result_;
+    std::string fileError_;
 };
 
 template <class Visit>

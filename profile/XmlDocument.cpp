@@ -1,0 +1,966 @@
+#include "profile/XmlDocument.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+#include "profile/TextEncoding.h"
+#include "profile/XmlEntities.h"
+#include "profile/XmlFile.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace tr60 {
+
+namespace {
+
+constexpr unsigned kPageBits = 16;
+constexpr std::uint32_t kPageSize = 1u << kPageBits;
+constexpr std::size_t kResultLimit = 999;
+// Offsets are 32-bit; an edit never lets the text grow past this.
+constexpr std::size_t kMaxTextLength = 0xFFFFFFF0u;
+// Names of elements and attributes that addElement and setAttribute accept.
+constexpr std::size_t kMaxNameLength = 1000;
+
+constexpr std::u16string_view kCrLf = u"\r\n";
+
+bool isSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+
+bool isNameStart(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u':' || c == u'_' || c >= 123;
+}
+
+bool endsName(char16_t c) { return isSpace(c) || c == u'/' || c == u'>'; }
+
+// A name addElement or setAttribute may write without breaking the markup.
+bool isWritableName(std::u16string_view name)
+{
+    if (name.empty() || name.size() > kMaxNameLength || !isNameStart(name[0]))
+        return false;
+    for (char16_t c : name)
+        if (isSpace(c) || c == u'/' || c == u'>' || c == u'<' || c == u'=' || c == u'"' || c == u'\''
+            || c == u'&')
+            return false;
+    return true;
+}
+
+// First position in [p, end) holding `c`, or end.
+const char16_t* find1(const char16_t* p, const char16_t* end, char16_t c)
+{
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(c));
+    while (end - p >= 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(units, wanted));
+        if (mask != 0)
+            return p + (__builtin_ctz(static_cast<unsigned>(mask)) >> 1);
+        p += 8;
+    }
+#endif
+    while (p < end && *p != c)
+        ++p;
+    return p;
+}
+
+// First position in [p, end) holding '>', '"' or '\'', or end.
+const char16_t* findTagStop(const char16_t* p, const char16_t* end)
+{
+#if defined(__SSE2__)
+    const __m128i gt = _mm_set1_epi16(u'>');
+    const __m128i dq = _mm_set1_epi16(u'"');
+    const __m128i sq = _mm_set1_epi16(u'\'');
+    while (end - p >= 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hit = _mm_or_si128(_mm_cmpeq_epi16(units, gt),
+                                         _mm_or_si128(_mm_cmpeq_epi16(units, dq), _mm_cmpeq_epi16(units, sq)));
+        const int mask = _mm_movemask_epi8(hit);
+        if (mask != 0)
+            return p + (__builtin_ctz(static_cast<unsigned>(mask)) >> 1);
+        p += 8;
+    }
+#endif
+    while (p < end && *p != u'>' && *p != u'"' && *p != u'\'')
+        ++p;
+    return p;
+}
+
+// First position of `needle` in [p, end), or end.
+const char16_t* findSequence(const char16_t* p, const char16_t* end, std::u16string_view needle)
+{
+    while (true) {
+        p = find1(p, end, needle[0]);
+        if (static_cast<std::size_t>(end - p) < needle.size())
+            return end;
+        if (std::equal(needle.begin(), needle.end(), p))
+            return p;
+        ++p;
+    }
+}
+
+void appendNumber(std::string& out, std::uint64_t number)
+{
+    char digits[24];
+    const auto done = std::to_chars(digits, digits + sizeof digits, number);
+    out.append(digits, done.ptr);
+}
+
+// A text detail of a result entry: UTF-8, escaped, cut to a sensible length.
+void appendResultText(std::string& out, std::u16string_view value)
+{
+    std::u16string escaped;
+    XmlDocument::appendEscaped(escaped, value.substr(0, 64), true);
+    text::appendUtf8(out, escaped);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Records
+
+XmlDocument::XmlDocument() { clearIndex(0); }
+XmlDocument::~XmlDocument() = default;
+XmlDocument::XmlDocument(XmlDocument&&) noexcept = default;
+XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
+
+XmlElementRecord& XmlDocument::rec(std::uint32_t number)
+{
+    return pages_[number >> kPageBits][number & (kPageSize - 1)];
+}
+
+const XmlElementRecord& XmlDocument::rec(std::uint32_t number) const
+{
+    return pages_[number >> kPageBits][number & (kPageSize - 1)];
+}
+
+const XmlElementRecord& XmlDocument::record(std::uint32_t number) const
+{
+    return rec(number < recordCount_ ? number : 0);
+}
+
+std::uint32_t XmlDocument::newRecord()
+{
+    if (recordCount_ == pages_.size() * kPageSize)
+        pages_.emplace_back(new XmlElementRecord[kPageSize]);
+    const std::uint32_t number = recordCount_++;
+    rec(number) = XmlElementRecord{};
+    return number;
+}
+
+void XmlDocument::clearIndex(std::size_t expectedElements)
+{
+    // Keep the first page (a document is usually rebuilt at a similar size);
+    // let go of the others.
+    if (pages_.size() > 1)
+        pages_.resize(1);
+    pages_.reserve(expectedElements / kPageSize + 1);
+    recordCount_ = 0;
+    const std::uint32_t document = newRecord();
+    rec(document).length = static_cast<std::uint32_t>(text_.size());
+    parentPos_ = currentPos_ = childPos_ = 0;
+}
+
+void XmlDocument::linkChild(std::uint32_t parent, std::uint32_t after, std::uint32_t child)
+{
+    XmlElementRecord& c = rec(child);
+    XmlElementRecord& p = rec(parent);
+    c.parent = parent;
+    c.flags = (c.flags & ~XmlElementRecord::kLevelMask)
+              | std::min<std::uint32_t>(p.level() + 1, XmlElementRecord::kLevelMask);
+    const std::uint32_t first = p.firstChild;
+    if (first == 0) {
+        p.firstChild = child;
+        c.previous = child;
+        c.next = 0;
+        c.flags |= XmlElementRecord::kFirstSibling;
+        return;
+    }
+    if (after == 0)
+        after = rec(first).previous;   // the last child
+    XmlElementRecord& a = rec(after);
+    c.next = a.next;
+    c.previous = after;
+    if (a.next != 0)
+        rec(a.next).previous = child;
+    else
+        rec(first).previous = child;
+    a.next = child;
+}
+
+// ---------------------------------------------------------------------------
+// Result text
+
+void XmlDocument::addResult(std::string_view event, std::string_view attributes)
+{
+    if (result_.size() > kResultLimit)
+        return;
+    result_ += '<';
+    result_ += event;
+    result_ += attributes;
+    result_ += "/>";
+}
+
+// ---------------------------------------------------------------------------
+// Parsing
+
+bool XmlDocument::setText(std::u16string text)
+{
+    text_ = std::move(text);
+    result_.clear();
+    if (text_.size() > kMaxTextLength) {
+        // Offsets would not fit the index: keep nothing rather than a wrong index.
+        text_.clear();
+        addResult("file_error", " msg=\"text too long\"");
+        clearIndex(0);
+        return false;
+    }
+    return parse();
+}
+
+bool XmlDocument::parse()
+{
+    clearIndex(text_.size() / 64 + 8);
+    const char16_t* const t = text_.data();
+    const std::size_t n = text_.size();
+    std::vector<std::uint32_t> open;
+    open.reserve(32);
+    bool levelsChanged = false;
+    bool errors = false;
+
+    auto report = [&](std::string_view event, std::string_view kind, std::size_t offset) {
+        errors = true;
+        std::string attributes;
+        if (!kind.empty()) {
+            attributes += " type=\"";
+            attributes += kind;
+            attributes += '"';
+        }
+        attributes += " offset=\"";
+        appendNumber(attributes, offset);
+        attributes += '"';
+        addResult(event, attributes);
+    };
+    auto skipToGt = [&](std::size_t from) {
+        const char16_t* gt = find1(t + from, t + n, u'>');
+        return gt == t + n ? n : static_cast<std::size_t>(gt - t) + 1;
+    };
+    auto nameLengthAt = [&](std::size_t from) {
+        std::size_t j = from;
+        while (j < n && !endsName(t[j]))
+            ++j;
+        return j - from;
+    };
+    // An element left open: reduced to its start tag; its children become
+    // its following siblings.
+    auto unend = [&](std::uint32_t number) {
+        XmlElementRecord& u = rec(number);
+        {
+            std::string attributes = " tagname=\"";
+            appendResultText(attributes, std::u16string_view(t + u.start + 1, nameLengthAt(u.start + 1)));
+            attributes += "\" offset=\"";
+            appendNumber(attributes, u.start);
+            attributes += "\" offset2=\"";
+            appendNumber(attributes, u.start + u.startTagLength());
+            attributes += '"';
+            errors = true;
+            addResult("unended_start_tag", attributes);
+        }
+        u.length = u.startTagLength();
+        u.tagLengths = u.startTagLength();
+        const std::uint32_t first = u.firstChild;
+        if (first == 0)
+            return;
+        const std::uint32_t last = rec(first).previous;
+        const std::uint32_t parent = u.parent;
+        for (std::uint32_t c = first; c != 0; c = rec(c).next)
+            rec(c).parent = parent;
+        rec(first).flags &= ~XmlElementRecord::kFirstSibling;
+        rec(first).previous = number;
+        rec(last).next = u.next;
+        if (u.next != 0)
+            rec(u.next).previous = last;
+        else
+            rec(rec(parent).firstChild).previous = last;
+        u.next = first;
+        u.firstChild = 0;
+        levelsChanged = true;
+    };
+
+    std::size_t i = 0;
+    while (i < n) {
+        const char16_t* lt = find1(t + i, t + n, u'<');
+        if (lt == t + n)
+            break;
+        i = static_cast<std::size_t>(lt - t);
+        if (i + 1 >= n) {
+            report("unterminated_tag_syntax", "tag", i);
+            break;
+        }
+        const char16_t kind = t[i + 1];
+        if (isNameStart(kind)) {
+            // Start tag; quoted values may hold '>'.
+            const std::size_t nameEnd = i + 1 + nameLengthAt(i + 1);
+            const char16_t* p = t + nameEnd;
+            while (true) {
+                p = findTagStop(p, t + n);
+                if (p == t + n || *p == u'>')
+                    break;
+                const char16_t* close = find1(p + 1, t + n, *p);
+                p = close == t + n ? close : close + 1;
+            }
+            if (p == t + n) {
+                report("unterminated_tag_syntax", "start_tag", i);
+                break;
+            }
+            const std::size_t gt = static_cast<std::size_t>(p - t);
+            const std::size_t tagLength = gt + 1 - i;
+            if (tagLength > XmlElementRecord::kStartTagMask) {
+                report("first_tag_syntax", "start_tag", i);
+                i = gt + 1;
+                continue;
+            }
+            const std::uint32_t number = newRecord();
+            XmlElementRecord& r = rec(number);
+            r.start = static_cast<std::uint32_t>(i);
+            r.tagLengths = static_cast<std::uint32_t>(tagLength);
+            const bool shortForm = t[gt - 1] == u'/';
+            linkChild(open.empty() ? 0 : open.back(), 0, number);
+            if (shortForm) {
+                r.length = static_cast<std::uint32_t>(tagLength);
+                r.flags |= XmlElementRecord::kShortForm;
+            } else {
+                open.push_back(number);
+            }
+            i = gt + 1;
+        } else if (kind == u'/') {
+            const std::size_t nameBegin = i + 2;
+            const std::size_t nameLength = nameLengthAt(nameBegin);
+            const char16_t* gtp = find1(t + nameBegin + nameLength, t + n, u'>');
+            if (gtp == t + n) {
+                report("unterminated_tag_syntax", "end_tag", i);
+                break;
+            }
+            const std::size_t gt = static_cast<std::size_t>(gtp - t);
+            const std::u16string_view name(t + nameBegin, nameLength);
+            std::size_t match = open.size();
+            while (match > 0) {
+                const XmlElementRecord& candidate = rec(open[match - 1]);
+                if (nameLengthAt(candidate.start + 1) == nameLength
+                    && std::u16string_view(t + candidate.start + 1, nameLength) == name)
+                    break;
+                --match;
+            }
+            if (match == 0 || gt + 1 - i > XmlElementRecord::kEndTagMax) {
+                std::string attributes = " tagname=\"";
+                appendResultText(attributes, name);
+                attributes += "\" offset=\"";
+                appendNumber(attributes, i);
+                attributes += '"';
+                errors = true;
+                addResult("lone_end_tag", attributes);
+            } else {
+                // Outermost first, so every moved child moves once.
+                for (std::size_t k = match; k < open.size(); ++k)
+                    unend(open[k]);
+                XmlElementRecord& closed = rec(open[match - 1]);
+                closed.length = static_cast<std::uint32_t>(gt + 1 - closed.start);
+                closed.tagLengths = closed.startTagLength() | static_cast<std::uint32_t>((gt + 1 - i) << 22);
+                open.resize(match - 1);
+            }
+            i = gt + 1;
+        } else if (kind == u'?') {
+            const char16_t* end = findSequence(t + i + 2, t + n, u"?>");
+            if (end == t + n) {
+                report("unterminated_tag_syntax", "processing_instruction", i);
+                break;
+            }
+            i = static_cast<std::size_t>(end - t) + 2;
+        } else if (kind == u'!') {
+            if (i + 2 >= n) {
+                report("unterminated_tag_syntax", "tag", i);
+                break;
+            }
+            const char16_t next = t[i + 2];
+            if (next == u'-') {
+                if (i + 3 >= n || t[i + 3] != u'-') {
+                    report("comment_tag_syntax", {}, i);
+                    i = skipToGt(i + 2);
+                    continue;
+                }
+                const char16_t* end = findSequence(t + i + 4, t + n, u"-->");
+                if (end == t + n) {
+                    report("unterminated_tag_syntax", "comment", i);
+                    break;
+                }
+                i = static_cast<std::size_t>(end - t) + 3;
+            } else if (next == u'[') {
+                if (i + 3 >= n || t[i + 3] != u'C') {
+                    report("cdata_section_syntax", {}, i);
+                    i = skipToGt(i + 2);
+                    continue;
+                }
+                const char16_t* end = findSequence(t + i + 3, t + n, u"]]>");
+                if (end == t + n) {
+                    report("unterminated_tag_syntax", "cdata_section", i);
+                    break;
+                }
+                i = static_cast<std::size_t>(end - t) + 3;
+            } else if (next == u'D') {
+                constexpr std::u16string_view kDoctype = u"<!DOCTYPE";
+                if (std::u16string_view(t + i, std::min(n - i, kDoctype.size())) != kDoctype
+                    || (i + kDoctype.size() < n && !isSpace(t[i + kDoctype.size()]))) {
+                    report("doctype_tag_syntax", {}, i);
+                    i = skipToGt(i + 2);
+                    continue;
+                }
+                // Closed by the '>' after any internal subset in brackets;
+                // quoted literals may hold either.
+                std::size_t j = i + kDoctype.size();
+                int depth = 0;
+                bool closed = false;
+                while (j < n) {
+                    const char16_t c = t[j];
+                    if (c == u'"' || c == u'\'') {
+                        const char16_t* q = find1(t + j + 1, t + n, c);
+                        j = q == t + n ? n : static_cast<std::size_t>(q - t) + 1;
+                        continue;
+                    }
+                    if (c == u'[')
+                        ++depth;
+                    else if (c == u']' && depth > 0)
+                        --depth;
+                    else if (c == u'>' && depth == 0) {
+                        closed = true;
+                        break;
+                    }
+                    ++j;
+                }
+                if (!closed) {
+                    report("unterminated_tag_syntax", "document_type", i);
+                    break;
+                }
+                i = j + 1;
+            } else {
+                report("exclamation_tag_syntax", {}, i);
+                i = skipToGt(i + 2);
+            }
+        } else {
+            report("first_tag_syntax", {}, i);
+            i = skipToGt(i + 1);
+        }
+    }
+    for (std::uint32_t number : open)
+        unend(number);
+
+    if (levelsChanged) {
+        // Moved children took their subtrees along: number the levels again.
+        std::uint32_t node = rec(0).firstChild;
+        while (node != 0) {
+            XmlElementRecord& r = rec(node);
+            const std::uint32_t level = r.parent == 0 ? 1 : std::min<std::uint32_t>(rec(r.parent).level() + 1,
+                                                                                    XmlElementRecord::kLevelMask);
+            r.flags = (r.flags & ~(XmlElementRecord::kLevelMask | XmlElementRecord::kFirstSibling)) | level
+                      | (rec(r.parent).firstChild == node ? XmlElementRecord::kFirstSibling : 0);
+            if (r.firstChild != 0) {
+                node = r.firstChild;
+                continue;
+            }
+            while (node != 0 && rec(node).next == 0)
+                node = rec(node).parent;
+            if (node != 0)
+                node = rec(node).next;
+        }
+    }
+
+    const std::uint32_t root = rec(0).firstChild;
+    if (root == 0) {
+        errors = true;
+        addResult("no_root_element");
+    } else if (rec(root).next != 0) {
+        errors = true;
+        std::string attributes = " offset=\"";
+        appendNumber(attributes, rec(rec(root).next).start);
+        attributes += '"';
+        addResult("root_has_sibling", attributes);
+    }
+    return !errors;
+}
+
+// ---------------------------------------------------------------------------
+// Navigation
+
+void XmlDocument::resetPosition() { parentPos_ = currentPos_ = childPos_ = 0; }
+
+bool XmlDocument::nameMatches(std::uint32_t number, std::u16string_view name) const
+{
+    const XmlElementRecord& r = rec(number);
+    const std::size_t begin = r.start + 1;
+    if (begin + name.size() > text_.size())
+        return false;
+    if (std::u16string_view(text_.data() + begin, name.size()) != name)
+        return false;
+    const std::size_t after = begin + name.size();
+    return after < text_.size() && endsName(text_[after]);
+}
+
+bool XmlDocument::findElement(std::u16string_view name)
+{
+    std::uint32_t node = currentPos_ != 0 ? rec(currentPos_).next : rec(parentPos_).firstChild;
+    for (; node != 0; node = rec(node).next) {
+        if (nameMatches(node, name)) {
+            currentPos_ = node;
+            childPos_ = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool XmlDocument::findElement(std::string_view asciiName)
+{
+    char16_t wide[64];
+    if (asciiName.size() > std::size(wide))
+        return findElement(toUtf16(asciiName));
+    for (std::size_t k = 0; k < asciiName.size(); ++k)
+        wide[k] = static_cast<unsigned char>(asciiName[k]);
+    return findElement(std::u16string_view(wide, asciiName.size()));
+}
+
+bool XmlDocument::enterElement()
+{
+    if (currentPos_ == 0)
+        return false;
+    parentPos_ = currentPos_;
+    currentPos_ = childPos_;
+    childPos_ = 0;
+    return true;
+}
+
+bool XmlDocument::leaveElement()
+{
+    if (parentPos_ == 0)
+        return false;
+    childPos_ = currentPos_;
+    currentPos_ = parentPos_;
+    parentPos_ = rec(parentPos_).parent;
+    return true;
+}
+
+std::u16string_view XmlDocument::elementName() const
+{
+    if (currentPos_ == 0)
+        return {};
+    const std::size_t begin = rec(currentPos_).start + 1;
+    std::size_t end = begin;
+    while (end < text_.size() && !endsName(text_[end]))
+        ++end;
+    return std::u16string_view(text_.data() + begin, end - begin);
+}
+
+// ---------------------------------------------------------------------------
+// Attributes
+
+std::size_t XmlDocument::attributesBegin(std::uint32_t number) const
+{
+    std::size_t at = rec(number).start + 1;
+    while (at < text_.size() && !endsName(text_[at]))
+        ++at;
+    return at;
+}
+
+std::size_t XmlDocument::startTagContentEnd(std::uint32_t number) const
+{
+    const XmlElementRecord& r = rec(number);
+    return r.start + r.startTagLength() - (r.isShortForm() ? 2 : 1);
+}
+
+bool XmlDocument::nextAttribute(std::size_t& at, std::size_t end, XmlAttributeView& out, std::size_t* valueBegin,
+                                std::size_t* valueEnd) const
+{
+    const char16_t* t = text_.data();
+    while (at < end && isSpace(t[at]))
+        ++at;
+    if (at >= end)
+        return false;
+    const std::size_t nameBegin = at;
+    while (at < end && !isSpace(t[at]) && t[at] != u'=')
+        ++at;
+    out.name = std::u16string_view(t + nameBegin, at - nameBegin);
+    out.rawValue = {};
+    std::size_t probe = at;
+    while (probe < end && isSpace(t[probe]))
+        ++probe;
+    if (probe >= end || t[probe] != u'=') {
+        if (valueBegin != nullptr)
+            *valueBegin = *valueEnd = at;
+        return true;
+    }
+    at = probe + 1;
+    while (at < end && isSpace(t[at]))
+        ++at;
+    const std::size_t begin = at;
+    if (at < end && (t[at] == u'"' || t[at] == u'\'')) {
+        const char16_t quote = t[at];
+        const char16_t* close = find1(t + at + 1, t + end, quote);
+        out.rawValue = std::u16string_view(t + at + 1, static_cast<std::size_t>(close - t) - at - 1);
+        at = close == t + end ? end : static_cast<std::size_t>(close - t) + 1;
+    } else {
+        while (at < end && !isSpace(t[at]))
+            ++at;
+        out.rawValue = std::u16string_view(t + begin, at - begin);
+    }
+    if (valueBegin != nullptr) {
+        *valueBegin = begin;
+        *valueEnd = at;
+    }
+    return true;
+}
+
+std::vector<XmlAttributeView> XmlDocument::attributes() const
+{
+    std::vector<XmlAttributeView> all;
+    forEachAttribute([&](const XmlAttributeView& a) {
+        all.push_back(a);
+        return true;
+    });
+    return all;
+}
+
+bool XmlDocument::findAttribute(std::string_view asciiName, std::u16string_view& rawValue) const
+{
+    bool found = false;
+    forEachAttribute([&](const XmlAttributeView& a) {
+        if (a.name.size() != asciiName.size())
+            return true;
+        for (std::size_t k = 0; k < asciiName.size(); ++k)
+            if (a.name[k] != static_cast<unsigned char>(asciiName[k]))
+                return true;
+        rawValue = a.rawValue;
+        found = true;
+        return false;
+    });
+    return found;
+}
+
+std::u16string XmlDocument::getAttribute(std::u16string_view name) const
+{
+    std::u16string value;
+    forEachAttribute([&](const XmlAttributeView& a) {
+        if (a.name != name)
+            return true;
+        value = decodeValue(a.rawValue, flags_);
+        return false;
+    });
+    return value;
+}
+
+std::u16string XmlDocument::getAttribute(std::string_view asciiName) const
+{
+    std::u16string_view raw;
+    return findAttribute(asciiName, raw) ? decodeValue(raw, flags_) : std::u16string();
+}
+
+std::u16string XmlDocument::decodeValue(std::u16string_view raw, unsigned flags)
+{
+    std::u16string value;
+    if (raw.find(u'&') == std::u16string_view::npos)
+        value.assign(raw);
+    else
+        xml::appendDecoded(value, raw);
+    if ((flags & (kXmlTrimValues | kXmlCollapseValues)) == 0)
+        return value;
+    std::u16string normal;
+    bool pendingBlank = false;
+    for (char16_t c : value) {
+        if (isSpace(c)) {
+            if ((flags & kXmlCollapseValues) == 0 && !normal.empty())
+                normal.push_back(c);
+            else
+                pendingBlank = !normal.empty();
+            continue;
+        }
+        if (pendingBlank)
+            normal.push_back(u' ');
+        pendingBlank = false;
+        normal.push_back(c);
+    }
+    while (!normal.empty() && isSpace(normal.back()))
+        normal.pop_back();
+    return normal;
+}
+
+void XmlDocument::appendEscaped(std::u16string& out, std::u16string_view value, bool forAttribute)
+{
+    std::size_t plain = 0;
+    for (std::size_t k = 0; k < value.size(); ++k) {
+        const char16_t c = value[k];
+        std::u16string_view replacement;
+        switch (c) {
+        case u'&': replacement = u"&amp;"; break;
+        case u'<': replacement = u"&lt;"; break;
+        case u'>': replacement = u"&gt;"; break;
+        case u'"': if (forAttribute) replacement = u"&quot;"; break;
+        case u'\'': if (forAttribute) replacement = u"&apos;"; break;
+        default: break;
+        }
+        if (replacement.empty())
+            continue;
+        out.append(value.substr(plain, k - plain));
+        out.append(replacement);
+        plain = k + 1;
+    }
+    out.append(value.substr(plain));
+}
+
+// ---------------------------------------------------------------------------
+// Editing
+
+void XmlDocument::shiftSubtree(std::uint32_t number, std::int64_t delta)
+{
+    rec(number).start = static_cast<std::uint32_t>(rec(number).start + delta);
+    shiftDescendants(number, delta);
+}
+
+void XmlDocument::shiftDescendants(std::uint32_t root, std::int64_t delta)
+{
+    std::uint32_t node = rec(root).firstChild;
+    while (node != 0) {
+        XmlElementRecord& r = rec(node);
+        r.start = static_cast<std::uint32_t>(r.start + delta);
+        if (r.firstChild != 0) {
+            node = r.firstChild;
+            continue;
+        }
+        while (node != root && rec(node).next == 0)
+            node = rec(node).parent;
+        if (node == root)
+            break;
+        node = rec(node).next;
+    }
+}
+
+void XmlDocument::shiftFollowing(std::uint32_t number, std::int64_t delta)
+{
+    // Everything after an edit inside (or right after) `number`: the
+    // following siblings of it and of each ancestor; the ancestors grow.
+    std::uint32_t node = number;
+    while (node != 0) {
+        for (std::uint32_t s = rec(node).next; s != 0; s = rec(s).next)
+            shiftSubtree(s, delta);
+        const std::uint32_t parent = rec(node).parent;
+        rec(parent).length = static_cast<std::uint32_t>(rec(parent).length + delta);
+        node = parent;
+    }
+}
+
+bool XmlDocument::addElement(std::u16string_view name, std::u16string_view content, unsigned options)
+{
+    if (!isWritableName(name))
+        return false;
+    std::u16string markup;
+    markup.reserve(name.size() * 2 + content.size() + 8);
+    markup += u'<';
+    markup += name;
+    std::uint32_t startTag = 0;
+    std::uint32_t endTag = 0;
+    if (content.empty()) {
+        markup += (options & kXmlSpaceBeforeSlash) != 0 ? u" />" : u"/>";
+        startTag = static_cast<std::uint32_t>(markup.size());
+    } else {
+        markup += u'>';
+        startTag = static_cast<std::uint32_t>(markup.size());
+        appendEscaped(markup, content, false);
+        markup += u"</";
+        markup += name;
+        markup += u'>';
+        endTag = static_cast<std::uint32_t>(name.size() + 3);
+    }
+    const std::uint32_t elementLength = static_cast<std::uint32_t>(markup.size());
+    if (text_.size() + markup.size() + name.size() + 16 > kMaxTextLength)
+        return false;
+
+    const std::uint32_t parent = parentPos_;
+    std::size_t position = 0;      // where the splice starts
+    std::size_t removed = 0;       // characters it replaces
+    std::size_t elementStart = 0;  // where the new element starts
+    std::u16string splice;
+    XmlElementRecord* shortParent = nullptr;
+    if (currentPos_ != 0) {
+        const XmlElementRecord& current = rec(currentPos_);
+        position = current.start + current.length;
+        if (text_.compare(position, 2, kCrLf) == 0) {
+            position += 2;
+        } else {
+            splice += kCrLf;
+        }
+    } else if (parent != 0 && rec(parent).isShortForm()) {
+        XmlElementRecord& p = rec(parent);
+        const std::size_t parentNameLength = attributesBegin(parent) - p.start - 1;
+        if (parentNameLength + 3 > XmlElementRecord::kEndTagMax)
+            return false;
+        shortParent = &p;
+        position = p.start + p.startTagLength() - 2;
+        removed = 2;
+        splice += u">\r\n";
+    } else {
+        const XmlElementRecord& p = rec(parent);
+        position = parent != 0 ? p.start + p.length - p.endTagLength() : text_.size();
+        if (position > 0 && text_[position - 1] != u'\n')
+            splice += kCrLf;
+    }
+    elementStart = position + splice.size();
+    splice += markup;
+    splice += kCrLf;
+    if (shortParent != nullptr) {
+        const std::size_t nameLength = attributesBegin(parent) - shortParent->start - 1;
+        splice += u"</";
+        splice.append(text_, shortParent->start + 1, nameLength);
+        splice += u'>';
+    }
+    text_.replace(position, removed, splice);
+    const std::int64_t delta = static_cast<std::int64_t>(splice.size()) - static_cast<std::int64_t>(removed);
+
+    const std::uint32_t number = newRecord();
+    if (shortParent != nullptr) {
+        // newRecord may have added a page, but records never move.
+        XmlElementRecord& p = rec(parent);
+        const std::uint32_t nameLength = static_cast<std::uint32_t>(attributesBegin(parent) - p.start - 1);
+        p.tagLengths = (p.startTagLength() - 1) | ((nameLength + 3) << 22);
+        p.flags &= ~XmlElementRecord::kShortForm;
+    }
+    XmlElementRecord& r = rec(number);
+    r.start = static_cast<std::uint32_t>(elementStart);
+    r.length = elementLength;
+    r.tagLengths = startTag | (endTag << 22);
+    if (content.empty())
+        r.flags |= XmlElementRecord::kShortForm;
+    linkChild(parent, currentPos_, number);
+    shiftFollowing(number, delta);
+    currentPos_ = number;
+    childPos_ = 0;
+    return true;
+}
+
+bool XmlDocument::addElement(std::string_view asciiName) { return addElement(toUtf16(asciiName)); }
+
+bool XmlDocument::setAttribute(std::u16string_view name, std::u16string_view value)
+{
+    if (currentPos_ == 0 || !isWritableName(name))
+        return false;
+    std::u16string quoted;
+    quoted.reserve(value.size() + name.size() + 4);
+    std::size_t at = attributesBegin(currentPos_);
+    const std::size_t end = startTagContentEnd(currentPos_);
+    XmlAttributeView attribute;
+    std::size_t valueBegin = 0;
+    std::size_t valueEnd = 0;
+    std::size_t position = 0;
+    std::size_t removed = 0;
+    bool found = false;
+    while (nextAttribute(at, end, attribute, &valueBegin, &valueEnd)) {
+        if (attribute.name == name) {
+            found = true;
+            break;
+        }
+    }
+    if (found) {
+        position = valueBegin;
+        removed = valueEnd - valueBegin;
+        if (removed == 0) {
+            // A bare name: give it a value.
+            quoted += u'=';
+        }
+    } else {
+        position = end;
+        while (position > attributesBegin(currentPos_) && isSpace(text_[position - 1]))
+            --position;
+        quoted += u' ';
+        quoted += name;
+        quoted += u'=';
+    }
+    quoted += u'"';
+    appendEscaped(quoted, value, true);
+    quoted += u'"';
+    const std::int64_t delta = static_cast<std::int64_t>(quoted.size()) - static_cast<std::int64_t>(removed);
+    XmlElementRecord& r = rec(currentPos_);
+    if (static_cast<std::int64_t>(r.startTagLength()) + delta > XmlElementRecord::kStartTagMask
+        || text_.size() + quoted.size() > kMaxTextLength)
+        return false;
+    text_.replace(position, removed, quoted);
+    r.tagLengths = static_cast<std::uint32_t>(r.startTagLength() + delta) | (r.endTagLength() << 22);
+    r.length = static_cast<std::uint32_t>(r.length + delta);
+    shiftDescendants(currentPos_, delta);
+    shiftFollowing(currentPos_, delta);
+    return true;
+}
+
+bool XmlDocument::setAttribute(std::string_view asciiName, std::u16string_view value)
+{
+    char16_t wide[64];
+    if (asciiName.size() > std::size(wide))
+        return setAttribute(toUtf16(asciiName), value);
+    for (std::size_t k = 0; k < asciiName.size(); ++k)
+        wide[k] = static_cast<unsigned char>(asciiName[k]);
+    return setAttribute(std::u16string_view(wide, asciiName.size()), value);
+}
+
+bool XmlDocument::setAttribute(std::string_view asciiName, std::int64_t number)
+{
+    char digits[24];
+    const auto done = std::to_chars(digits, digits + sizeof digits, number);
+    char16_t wide[24];
+    const std::size_t length = static_cast<std::size_t>(done.ptr - digits);
+    for (std::size_t k = 0; k < length; ++k)
+        wide[k] = static_cast<char16_t>(digits[k]);
+    return setAttribute(asciiName, std::u16string_view(wide, length));
+}
+
+// ---------------------------------------------------------------------------
+// Files
+
+bool XmlDocument::loadFile(const std::string& path)
+{
+    result_.clear();
+    xmlfile::ReadResult read;
+    const bool ok = xmlfile::readFile(path, read, *this);
+    text_ = std::move(read.text);
+    flags_ = (flags_ & ~kXmlBomMask) | read.bomFlags;
+    parse();
+    return ok;
+}
+
+bool XmlDocument::loadBytes(std::string_view bytes)
+{
+    result_.clear();
+    xmlfile::ReadResult read;
+    const bool ok = xmlfile::readBytes(bytes, read, *this);
+    text_ = std::move(read.text);
+    flags_ = (flags_ & ~kXmlBomMask) | read.bomFlags;
+    parse();
+    return ok;
+}
+
+bool XmlDocument::saveFile(const std::string& path, bool sync)
+{
+    return xmlfile::writeFile(path, text_, flags_, *this, sync);
+}
+
+// ---------------------------------------------------------------------------
+
+std::u16string toUtf16(std::string_view utf8)
+{
+    std::u16string out;
+    text::appendUtf16(out, utf8);
+    return out;
+}
+
+std::string toUtf8(std::u16string_view utf16)
+{
+    std::string out;
+    text::appendUtf8(out, utf16);
+    return out;
+}
+
+}  // namespace tr60

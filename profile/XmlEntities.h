@@ -1,0 +1,23 @@
+// Character references of values read from a document: decimal ("&#65;"),
+// hexadecimal ("&#x41;") and the named references of HTML 4.01 plus "apos".
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tr60::xml {
+
+// The code point of a named reference (case as written), or 0 when the name
+// is not one of the 253.
+std::uint32_t namedEntity(std::u16string_view name);
+// How many names the table holds.
+std::size_t namedEntityCount();
+
+// Appends `raw` with its references decoded. A reference that is not
+// closed by ";" within 9 characters, that names no character, or that gives
+// code point 0 stays as written.
+void appendDecoded(std::u16string& out, std::u16string_view raw);
+
+}  // namespace tr60::xml

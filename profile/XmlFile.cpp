@@ -1,0 +1,649 @@
+#include "profile/XmlFile.h"
+
+#include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "profile/CharsetNames.h"
+#include "profile/TextEncoding.h"
+#include "profile/XmlDocument.h"
+
+namespace tr60::xmlfile {
+
+namespace {
+
+constexpr std::size_t kHeadSize = 1024;
+constexpr std::size_t kChunkSize = 256 * 1024;
+
+// --- Result entries ----------------------------------------------------------
+
+std::string quoted(std::string_view name, std::string_view value)
+{
+    std::string out = " ";
+    out += name;
+    out += "=\"";
+    for (char c : value) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c; break;
+        }
+    }
+    out += '"';
+    return out;
+}
+
+std::string number(std::string_view name, std::size_t value)
+{
+    char digits[24];
+    const auto done = std::to_chars(digits, digits + sizeof digits, value);
+    return quoted(name, std::string_view(digits, static_cast<std::size_t>(done.ptr - digits)));
+}
+
+bool fileError(XmlDocument& log, std::string message)
+{
+    log.addResult("file_error", quoted("msg", message));
+    log.setFileError(std::move(message));
+    return false;
+}
+
+// --- Byte sources --------------------------------------------------------------
+
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Up to `size` bytes; fewer only at the end or on an error.
+    virtual std::size_t read(char* buffer, std::size_t size) = 0;
+    virtual bool failed() const = 0;
+};
+
+class FileSource final : public ByteSource {
+public:
+    explicit FileSource(std::FILE* file) : file_(file) {}
+    std::size_t read(char* buffer, std::size_t size) override { return std::fread(buffer, 1, size, file_); }
+    bool failed() const override { return std::ferror(file_) != 0; }
+
+private:
+    std::FILE* file_;
+};
+
+class MemorySource final : public ByteSource {
+public:
+    explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
+    std::size_t read(char* buffer, std::size_t size) override
+    {
+        const std::size_t n = std::min(size, bytes_.size());
+        std::memcpy(buffer, bytes_.data(), n);
+        bytes_.remove_prefix(n);
+        return n;
+    }
+    bool failed() const override { return false; }
+
+private:
+    std::string_view bytes_;
+};
+
+// --- Code pages and iconv --------------------------------------------------------
+
+struct IconvHandle {
+    iconv_t handle = reinterpret_cast<iconv_t>(-1);
+    ~IconvHandle()
+    {
+        if (ok())
+            iconv_close(handle);
+    }
+    bool ok() const { return handle != reinterpret_cast<iconv_t>(-1); }
+};
+
+// Opens a conversion between UTF-16LE and the code page (`toCodePage`: from
+// UTF-16LE to it), trying the names iconv knows the code page by.
+bool openConversion(IconvHandle& conversion, int codePage, std::string_view declared, bool toCodePage)
+{
+    std::vector<std::string> names;
+    auto add = [&](std::string name) { names.push_back(std::move(name)); };
+    switch (codePage) {
+    case kCodePageUtf32: add(std::string(declared)); add("UTF-32"); break;
+    case 12000: add("UTF-32LE"); break;
+    case 12001: add("UTF-32BE"); break;
+    case 65000: add("UTF-7"); break;
+    case 20127: add("ASCII"); break;
+    case 20866: add("KOI8-R"); break;
+    case 21866: add("KOI8-U"); break;
+    case 10000: add("MACINTOSH"); break;
+    case 10007: add("MAC-CYRILLIC"); break;
+    case 10029: add("MAC-CENTRALEUROPE"); break;
+    case 936: add("GBK"); break;
+    case 20936: add("EUC-CN"); break;
+    case 51936: add("EUC-CN"); break;
+    case 54936: add("GB18030"); break;
+    case 950: add("BIG5"); break;
+    case 932: add("CP932"); break;
+    case 949: add("CP949"); break;
+    case 1361: add("JOHAB"); break;
+    case 51949: add("EUC-KR"); break;
+    case 20932:
+    case 51932: add("EUC-JP"); break;
+    case 50220:
+    case 50221:
+    case 50222: add("ISO-2022-JP"); break;
+    case 50225: add("ISO-2022-KR"); break;
+    case 50227: add("ISO-2022-CN"); break;
+    case 20000: add("EUC-TW"); break;
+    case 38598: add("ISO-8859-8"); break;
+    case 708: add("ISO-8859-6"); break;
+    default: break;
+    }
+    if (codePage > 28590 && codePage <= 28606)
+        add("ISO-8859-" + std::to_string(codePage - 28590));
+    if (codePage > 20000 && codePage < 21100)
+        add("IBM" + std::to_string(codePage - 20000));
+    add("CP" + std::to_string(codePage));
+    add("IBM" + std::to_string(codePage));
+    add("WINDOWS-" + std::to_string(codePage));
+    for (const std::string& name : names) {
+        if (name.empty())
+            continue;
+        conversion.handle = toCodePage ? iconv_open(name.c_str(), "UTF-16LE") : iconv_open("UTF-16LE", name.c_str());
+        if (conversion.ok())
+            return true;
+    }
+    return false;
+}
+
+// --- Declared encodings --------------------------------------------------------------
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::size_t findNoCase(std::string_view text, std::string_view needle, std::size_t from = 0)
+{
+    if (needle.size() > text.size())
+        return std::string_view::npos;
+    for (std::size_t i = from; i + needle.size() <= text.size(); ++i) {
+        std::size_t k = 0;
+        while (k < needle.size() && lower(text[i + k]) == needle[k])
+            ++k;
+        if (k == needle.size())
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The value after `key` = in `text`, quoted or not.
+std::string valueAfter(std::string_view text, std::size_t at)
+{
+    while (at < text.size() && isBlank(text[at]))
+        ++at;
+    if (at >= text.size() || text[at] != '=')
+        return {};
+    ++at;
+    while (at < text.size() && isBlank(text[at]))
+        ++at;
+    if (at >= text.size())
+        return {};
+    std::size_t end = at;
+    if (text[at] == '"' || text[at] == '\'') {
+        const char quote = text[at++];
+        end = text.find(quote, at);
+        if (end == std::string_view::npos)
+            return {};
+    } else {
+        while (end < text.size() && !isBlank(text[end]) && text[end] != ';' && text[end] != '"' && text[end] != '\''
+               && text[end] != '>' && text[end] != '/')
+            ++end;
+    }
+    return std::string(text.substr(at, std::min<std::size_t>(end - at, 100)));
+}
+
+// --- Reading ---------------------------------------------------------------------------
+
+struct Reader {
+    ByteSource& source;
+    std::size_t expectedSize;
+    ReadResult& out;
+    XmlDocument& log;
+
+    std::vector<char> buffer = std::vector<char>(kChunkSize);
+    std::size_t pending = 0;     // bytes in `buffer` not yet converted
+    std::size_t written = 0;     // units of out.text in use
+    std::size_t totalBytes = 0;
+    bool ended = false;
+
+    // Tops up the buffer after the pending bytes; false at the end.
+    bool fill()
+    {
+        if (ended)
+            return false;
+        const std::size_t room = buffer.size() - pending;
+        const std::size_t got = room == 0 ? 0 : source.read(buffer.data() + pending, room);
+        totalBytes += got;
+        if (got < room || room == 0)
+            ended = true;
+        pending += got;
+        return got > 0;
+    }
+
+    bool tooLarge() const { return totalBytes > kMaxFileSize; }
+
+    void reserveUnits(std::size_t units)
+    {
+        if (out.text.size() < written + units)
+            out.text.resize(std::max(written + units, out.text.size() + out.text.size() / 2));
+    }
+
+    bool decodeUtf8()
+    {
+        text::Utf8DecodeState state;
+        reserveUnits(expectedSize);
+        while (true) {
+            reserveUnits(pending);
+            std::size_t consumed = 0;
+            written += text::decodeUtf8(reinterpret_cast<const unsigned char*>(buffer.data()), pending,
+                                        out.text.data() + written, ended, consumed, state);
+            std::memmove(buffer.data(), buffer.data() + consumed, pending - consumed);
+            pending -= consumed;
+            if (tooLarge())
+                return false;
+            if (ended)
+                break;
+            fill();
+        }
+        if (state.nulls != 0)
+            log.addResult("nulls_removed", number("count", state.nulls));
+        if (state.invalid != 0)
+            log.addResult("truncation_error", quoted("encoding", out.encoding) + number("count", state.invalid));
+        return true;
+    }
+
+    bool decodeUtf16(bool bigEndian)
+    {
+        std::size_t nulls = 0;
+        reserveUnits(expectedSize / 2 + 1);
+        while (true) {
+            const std::size_t units = pending / 2;
+            reserveUnits(units);
+            char16_t* o = out.text.data() + written;
+            const unsigned char* in = reinterpret_cast<const unsigned char*>(buffer.data());
+            for (std::size_t k = 0; k < units; ++k) {
+                const unsigned a = in[2 * k];
+                const unsigned b = in[2 * k + 1];
+                const char16_t unit = static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
+                if (unit == 0)
+                    ++nulls;
+                else
+                    *o++ = unit;
+            }
+            written = static_cast<std::size_t>(o - out.text.data());
+            std::memmove(buffer.data(), buffer.data() + 2 * units, pending - 2 * units);
+            pending -= 2 * units;
+            if (tooLarge())
+                return false;
+            if (ended)
+                break;
+            fill();
+        }
+        if (bigEndian)
+            log.addResult("endian_swap");
+        if (nulls != 0)
+            log.addResult("nulls_removed", number("count", nulls));
+        if (pending != 0)
+            log.addResult("truncation_error", quoted("encoding", out.encoding) + quoted("msg", "odd byte at the end"));
+        return true;
+    }
+
+    bool decodeIconv(iconv_t conversion, bool dropNulls)
+    {
+        std::size_t nulls = 0;
+        std::size_t invalid = 0;
+        std::vector<char> converted(2 * kChunkSize + 16);
+        auto flushConverted = [&](std::size_t bytes) {
+            reserveUnits(bytes / 2);
+            for (std::size_t k = 0; k + 1 < bytes; k += 2) {
+                const auto lo = static_cast<unsigned char>(converted[k]);
+                const auto hi = static_cast<unsigned char>(converted[k + 1]);
+                const char16_t unit = static_cast<char16_t>((hi << 8) | lo);
+                if (unit == 0)
+                    ++nulls;
+                else
+                    out.text[written++] = unit;
+            }
+        };
+        while (true) {
+            if (dropNulls) {
+                const auto end = std::remove(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(pending), '\0');
+                nulls += pending - static_cast<std::size_t>(end - buffer.begin());
+                pending = static_cast<std::size_t>(end - buffer.begin());
+            }
+            char* in = buffer.data();
+            std::size_t inLeft = pending;
+            while (inLeft > 0) {
+                char* o = converted.data();
+                std::size_t outLeft = converted.size();
+                const std::size_t done = iconv(conversion, &in, &inLeft, &o, &outLeft);
+                flushConverted(converted.size() - outLeft);
+                if (done != static_cast<std::size_t>(-1))
+                    continue;
+                if (errno == E2BIG)
+                    continue;
+                if (errno == EINVAL && !ended)
+                    break;   // cut by the chunk end: wait for the rest
+                // Malformed (or cut at the very end): one replacement, one byte on.
+                ++invalid;
+                reserveUnits(1);
+                out.text[written++] = 0xFFFD;
+                ++in;
+                --inLeft;
+            }
+            std::memmove(buffer.data(), in, inLeft);
+            pending = inLeft;
+            if (tooLarge())
+                return false;
+            if (ended)
+                break;
+            fill();
+        }
+        // Flush any shift state.
+        char* o = converted.data();
+        std::size_t outLeft = converted.size();
+        iconv(conversion, nullptr, nullptr, &o, &outLeft);
+        flushConverted(converted.size() - outLeft);
+        if (pending != 0)
+            ++invalid;
+        if (nulls != 0)
+            log.addResult("nulls_removed", number("count", nulls));
+        if (invalid != 0)
+            log.addResult("truncation_error", quoted("encoding", out.encoding) + number("count", invalid));
+        return true;
+    }
+
+    bool run()
+    {
+        fill();
+        std::string_view head(buffer.data(), std::min(pending, kHeadSize));
+        std::size_t bom = 0;
+        if (head.starts_with("\xEF\xBB\xBF")) {
+            out.encoding = "UTF-8";
+            out.bomFlags = kXmlBomUtf8;
+            bom = 3;
+        } else if (head.starts_with("\xFF\xFE")) {
+            out.encoding = "UTF-16LE";
+            out.bomFlags = kXmlBomUtf16LE;
+            bom = 2;
+        } else if (head.starts_with("\xFE\xFF")) {
+            out.encoding = "UTF-16BE";
+            out.bomFlags = kXmlBomUtf16BE;
+            bom = 2;
+        }
+        bool detected = false;
+        if (bom != 0) {
+            log.addResult("bom", quoted("encoding", out.encoding));
+            std::memmove(buffer.data(), buffer.data() + bom, pending - bom);
+            pending -= bom;
+        } else {
+            out.encoding = declaredEncoding(head);
+            if (out.encoding.empty()) {
+                // Nothing declared: this platform's text is UTF-8.
+                out.encoding = "UTF-8";
+                detected = true;
+            }
+        }
+        expectedSize = expectedSize > bom ? expectedSize - bom : 0;
+
+        const int codePage = codePageOf(out.encoding);
+        bool ok = true;
+        if (codePage == kCodePageUtf8) {
+            ok = decodeUtf8();
+            if (detected)
+                log.addResult("utf8_detection");
+        } else if (codePage == kCodePageUtf16LE || codePage == kCodePageUtf16BE) {
+            ok = decodeUtf16(codePage == kCodePageUtf16BE);
+        } else {
+            IconvHandle conversion;
+            if (codePage < 0 || !openConversion(conversion, codePage, out.encoding, false)) {
+                log.addResult("truncation_error",
+                              quoted("encoding", out.encoding) + quoted("msg", "no conversion; read as UTF-8"));
+                ok = decodeUtf8();
+            } else {
+                const bool wide = codePage == kCodePageUtf32 || codePage == 12000 || codePage == 12001;
+                ok = decodeIconv(conversion.handle, !wide);
+                log.addResult("converted_to", quoted("encoding", "UTF-16") + quoted("type", out.encoding));
+            }
+        }
+        if (!ok) {
+            out.text.clear();
+            return fileError(log, "file too large");
+        }
+        if (source.failed()) {
+            out.text.clear();
+            return fileError(log, std::strerror(errno));
+        }
+        out.text.resize(written);
+        log.addResult("read", quoted("encoding", out.encoding) + number("length", totalBytes));
+        return true;
+    }
+};
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePointer = std::unique_ptr<std::FILE, FileCloser>;
+
+// --- Writing ---------------------------------------------------------------------------
+
+bool writeAll(std::FILE* file, const char* data, std::size_t size)
+{
+    return size == 0 || std::fwrite(data, 1, size, file) == size;
+}
+
+}  // namespace
+
+// -----------------------------------------------------------------------------
+
+int codePageOf(std::string_view name)
+{
+    if (name.starts_with("UTF-32"))
+        return kCodePageUtf32;
+    if (name.empty() || name.size() >= 100)
+        return -1;
+    char lowered[100];
+    for (std::size_t i = 0; i < name.size(); ++i)
+        lowered[i] = lower(name[i]);
+    const std::string_view key(lowered, name.size());
+    const CharsetName* end = kCharsetNames + kCharsetNameCount;
+    const CharsetName* found = std::lower_bound(kCharsetNames, end, key,
+                                                [](const CharsetName& e, std::string_view k) { return e.name < k; });
+    return found != end && found->name == key ? found->codePage : -1;
+}
+
+std::size_t charsetNameCount() { return kCharsetNameCount; }
+
+std::string declaredEncoding(std::string_view head)
+{
+    head = head.substr(0, kHeadSize);
+    if (head.starts_with("<?xml")) {
+        const std::size_t end = head.find("?>");
+        const std::string_view declaration = head.substr(0, end);
+        const std::size_t at = declaration.find("encoding");
+        if (at != std::string_view::npos)
+            return valueAfter(declaration, at + 8);
+        return {};
+    }
+    // An HTML document: <meta http-equiv="Content-Type" content="text/html; charset=...">
+    // or <meta charset="...">.
+    for (std::size_t meta = findNoCase(head, "<meta"); meta != std::string_view::npos;
+         meta = findNoCase(head, "<meta", meta + 5)) {
+        const std::size_t close = head.find('>', meta);
+        const std::string_view tag = head.substr(meta, close == std::string_view::npos ? head.npos : close - meta);
+        const std::size_t charset = findNoCase(tag, "charset");
+        if (charset == std::string_view::npos)
+            continue;
+        std::string value = valueAfter(tag, charset + 7);
+        if (!value.empty())
+            return value;
+    }
+    return {};
+}
+
+std::string declaredEncoding(std::u16string_view head)
+{
+    std::string narrow;
+    head = head.substr(0, kHeadSize);
+    narrow.reserve(head.size());
+    for (char16_t c : head)
+        narrow += c < 128 ? static_cast<char>(c) : '?';
+    return declaredEncoding(narrow);
+}
+
+bool readFile(const std::string& path, ReadResult& out, XmlDocument& log)
+{
+    out = ReadResult{};
+    FilePointer file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        return fileError(log, std::strerror(errno));
+    struct stat info {};
+    if (fstat(fileno(file.get()), &info) != 0)
+        return fileError(log, std::strerror(errno));
+    if (S_ISDIR(info.st_mode))
+        return fileError(log, std::strerror(EISDIR));
+    const auto size = static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0);
+    if (size > kMaxFileSize)
+        return fileError(log, "file too large");
+    FileSource source(file.get());
+    Reader reader{source, size, out, log};
+    return reader.run();
+}
+
+bool readBytes(std::string_view bytes, ReadResult& out, XmlDocument& log)
+{
+    out = ReadResult{};
+    if (bytes.size() > kMaxFileSize)
+        return fileError(log, "file too large");
+    MemorySource source(bytes);
+    Reader reader{source, bytes.size(), out, log};
+    return reader.run();
+}
+
+bool writeFile(const std::string& path, const std::u16string& text, unsigned flags, XmlDocument& log, bool sync)
+{
+    std::string encoding = declaredEncoding(std::u16string_view(text));
+    if (encoding.empty())
+        encoding = "UTF-8";
+    int codePage = codePageOf(encoding);
+    IconvHandle conversion;
+    if (codePage != kCodePageUtf8 && codePage != kCodePageUtf16LE && codePage != kCodePageUtf16BE
+        && (codePage < 0 || !openConversion(conversion, codePage, encoding, true))) {
+        log.addResult("conversion_loss", quoted("encoding", encoding) + quoted("msg", "no conversion; written as UTF-8"));
+        codePage = kCodePageUtf8;
+        encoding = "UTF-8";
+    }
+
+    FilePointer file(std::fopen(path.c_str(), "wb"));
+    if (!file)
+        return fileError(log, std::strerror(errno));
+
+    bool ok = true;
+    if ((flags & kXmlBomMask) != 0) {
+        if (codePage == kCodePageUtf8)
+            ok = writeAll(file.get(), "\xEF\xBB\xBF", 3);
+        else if (codePage == kCodePageUtf16LE)
+            ok = writeAll(file.get(), "\xFF\xFE", 2);
+        else if (codePage == kCodePageUtf16BE)
+            ok = writeAll(file.get(), "\xFE\xFF", 2);
+    }
+
+    constexpr std::size_t kUnits = 64 * 1024;
+    std::vector<char> bytes(4 * kUnits + 16);
+    std::size_t lost = 0;
+    std::size_t at = 0;
+    std::size_t totalBytes = 0;
+    while (ok && at < text.size()) {
+        const std::size_t units = std::min(kUnits, text.size() - at);
+        const bool final = at + units == text.size();
+        std::size_t consumed = 0;
+        std::size_t produced = 0;
+        if (codePage == kCodePageUtf8) {
+            produced = text::encodeUtf8(text.data() + at, units, bytes.data(), final, consumed, lost);
+        } else if (codePage == kCodePageUtf16LE || codePage == kCodePageUtf16BE) {
+            const bool big = codePage == kCodePageUtf16BE;
+            for (std::size_t k = 0; k < units; ++k) {
+                const char16_t unit = text[at + k];
+                bytes[2 * k + (big ? 1 : 0)] = static_cast<char>(unit & 0xFF);
+                bytes[2 * k + (big ? 0 : 1)] = static_cast<char>(unit >> 8);
+            }
+            consumed = units;
+            produced = 2 * units;
+        } else {
+            // Through iconv from UTF-16LE; what the target cannot hold becomes '?'.
+            std::vector<char> source(2 * units);
+            for (std::size_t k = 0; k < units; ++k) {
+                source[2 * k] = static_cast<char>(text[at + k] & 0xFF);
+                source[2 * k + 1] = static_cast<char>(text[at + k] >> 8);
+            }
+            char* in = source.data();
+            std::size_t inLeft = source.size();
+            while (ok && inLeft > 0) {
+                char* o = bytes.data();
+                std::size_t outLeft = bytes.size();
+                const std::size_t done = iconv(conversion.handle, &in, &inLeft, &o, &outLeft);
+                ok = writeAll(file.get(), bytes.data(), bytes.size() - outLeft);
+                totalBytes += bytes.size() - outLeft;
+                if (done != static_cast<std::size_t>(-1) || errno == E2BIG)
+                    continue;
+                if (errno == EINVAL && !final)
+                    break;
+                ++lost;
+                ok = ok && writeAll(file.get(), "?", 1);
+                ++totalBytes;
+                const std::size_t skip = std::min<std::size_t>(inLeft, 2);
+                in += skip;
+                inLeft -= skip;
+            }
+            consumed = units - inLeft / 2;
+            if (final) {
+                char* o = bytes.data();
+                std::size_t outLeft = bytes.size();
+                iconv(conversion.handle, nullptr, nullptr, &o, &outLeft);
+                ok = ok && writeAll(file.get(), bytes.data(), bytes.size() - outLeft);
+                totalBytes += bytes.size() - outLeft;
+            }
+            at += consumed;
+            if (consumed == 0)
+                break;
+            continue;
+        }
+        ok = writeAll(file.get(), bytes.data(), produced);
+        totalBytes += produced;
+        at += consumed;
+        if (consumed == 0)
+            break;
+    }
+    if (ok)
+        ok = std::fflush(file.get()) == 0;
+    if (ok && sync)
+        ok = fsync(fileno(file.get())) == 0;
+    const int error = ok ? 0 : errno;
+    std::FILE* raw = file.release();
+    if (std::fclose(raw) != 0 && ok)
+        return fileError(log, std::strerror(errno));
+    if (!ok)
+        return fileError(log, std::strerror(error != 0 ? error : EIO));
+    if (lost != 0)
+        log.addResult("conversion_loss", quoted("encoding", encoding) + number("count", lost));
+    if (codePage != kCodePageUtf16LE)
+        log.addResult("converted_from", quoted("encoding", "UTF-16") + quoted("type", encoding));
+    log.addResult("write", quoted("encoding", encoding) + number("length", totalBytes));
+    return true;
+}
+
+}  // namespace tr60::xmlfile

@@ -1,5 +1,6 @@
 // Prompts for tests: answers come from queues the test fills, and every
-// text shown is recorded. An empty queue answers "cancelled" / "no".
+// text shown is recorded. An empty queue answers "cancelled" / "no"; so do
+// an empty path and an invalid colour in the queues.
 #pragma once
 
 #include <QStringList>
@@ -13,10 +14,10 @@ namespace tr60 {
 
 class ScriptedPrompts final : public Prompts {
 public:
-    std::deque<std::optional<QString>> saveAnswers;
-    std::deque<std::optional<QString>> openAnswers;
+    std::deque<QString> saveAnswers;
+    std::deque<QString> openAnswers;
     std::deque<bool> askAnswers;
-    std::deque<std::optional<QColor>> colourAnswers;
+    std::deque<QColor> colourAnswers;
     bool openDocumentResult = true;
 
     QStringList messages;        // every message box, in order
@@ -40,16 +41,19 @@ public:
     std::optional<QString> saveFileName(QWidget*, const FileDialogSpec& spec) override
     {
         fileDialogs.push_back(spec);
-        return take(saveAnswers, std::optional<QString>{});
+        return path(take(saveAnswers, QString()));
     }
     std::optional<QString> openFileName(QWidget*, const FileDialogSpec& spec) override
     {
         fileDialogs.push_back(spec);
-        return take(openAnswers, std::optional<QString>{});
+        return path(take(openAnswers, QString()));
     }
     std::optional<QColor> colour(QWidget*, const QColor&) override
     {
-        return take(colourAnswers, std::optional<QColor>{});
+        const QColor chosen = take(colourAnswers, QColor());
+        if (!chosen.isValid())
+            return std::nullopt;
+        return chosen;
     }
     bool openDocument(const QString& path) override
     {
@@ -58,6 +62,12 @@ public:
     }
 
 private:
+    static std::optional<QString> path(const QString& answer)
+    {
+        if (answer.isEmpty())
+            return std::nullopt;
+        return answer;
+    }
     template <typename T>
     static T take(std::deque<T>& queue, T fallback)
     {

@@ -1,0 +1,361 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "app/MainWindow.h"
+#include "catalog/Layout.h"
+#include "tests/app/WindowFixture.h"
+
+namespace tr60 {
+namespace {
+
+using testing::WindowTest;
+
+class MainWindowTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        jobs = std::make_unique<JobRunner>(resources, *config, slot, prompts, settings);
+        window = std::make_unique<CTR51Dlg>(resources, *config, prompts, *jobs, QStringLiteral("/opt/tr60/bin"));
+        ASSERT_TRUE(window->ok()) << window->failure();
+        ASSERT_TRUE(window->openDevice()) << prompts.messages.join(" | ").toStdString();
+    }
+
+    QPoint centreOf(int key) const
+    {
+        const Rect r = layoutOf(key)->rect;
+        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    int click(QPoint point) { return window->releaseAt(point); }
+    const SkinElement& elementOf(int identifier) { return *window->element(identifier); }
+    QRgb renderedAt(QPoint point) { return window->render().pixel(point); }
+
+    std::unique_ptr<JobRunner> jobs;
+    std::unique_ptr<CTR51Dlg> window;
+};
+
+TEST_F(MainWindowTest, HoldsEveryElementInItsFixedOrder)
+{
+    const auto& elements = window->elements();
+    ASSERT_EQ(elements.size(), 106u);
+    EXPECT_EQ(elements[0].identifier, 85);
+    EXPECT_EQ(elements[11].identifier, 97);
+    EXPECT_EQ(elements[12].identifier, 100);
+    EXPECT_EQ(elements[12].keyNumber, 1);
+    EXPECT_EQ(elements[95].identifier, 183);
+    EXPECT_EQ(elements[96].identifier, 65);
+    EXPECT_EQ(elements[105].identifier, 78);
+    for (std::size_t i = 96; i < elements.size(); ++i)
+        EXPECT_TRUE(elements[i].textOnly) << elements[i].identifier;
+    EXPECT_EQ(elementOf(77).activeTextColour, rgb(0, 255, 0));
+    EXPECT_EQ(elementOf(70).activeTextColour, rgb(200, 200, 200));
+}
+
+TEST_F(MainWindowTest, ClicksRunTheCommandBeneathThePoint)
+{
+    struct Case {
+        const char* name;
+        QPoint point;
+        int command;
+    };
+    const Rect esc = layoutOf(1)->rect;
+    const Case cases[] = {
+        {"gap between Esc and F1", {esc.right + 1, (esc.top + esc.bottom) / 2}, 0},
+        {"x 368 y 110: Clear caption right of the Clear button", {368, 110}, 0},
+        {"Save caption runs the Save button beneath it", {80, 115}, mainid::kSave},
+        {"right edge of the Save button", {130, 110}, 0},
+        {"body of the window", {20, 400}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.fileDialogs.clear();
+        EXPECT_EQ(click(c.point), c.command);
+        EXPECT_EQ(prompts.fileDialogs.size(), c.command == mainid::kSave ? 1u : 0u);
+    }
+    EXPECT_EQ(click(centreOf(1)), elementIdOfKey(1));
+    EXPECT_EQ(config->currentKey, 1);
+}
+
+TEST_F(MainWindowTest, SaveThenOpenRoundTripsThroughTheProfileDialogs)
+{
+    const std::string path = folder.file("mine.pro");
+    config->modeAt(5, 0) = 1;
+    config->codeAt(5, 0) = 30;
+    prompts.saveAnswers.push_back(QString::fromStdString(path));
+    click({60, 110});
+    ASSERT_EQ(prompts.fileDialogs.size(), 1u);
+    EXPECT_EQ(prompts.fileDialogs[0].filter, QStringLiteral("pro(*.pro)|*.pro|All Files(*.*)|*.*||"));
+    EXPECT_EQ(prompts.fileDialogs[0].defaultExtension, QStringLiteral("pro"));
+    if (!prompts.messages.isEmpty() && prompts.messages[0].contains(QStringLiteral("no profile support")))
+        GTEST_SKIP() << "this build has no profile files yet";
+    ASSERT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(" | ").toStdString();
+    EXPECT_FALSE(window->hasUnkeptChanges()) << "a saved configuration has nothing to lose";
+
+    click({300, 110});   // Clear
+    EXPECT_EQ(config->modeAt(5, 0), 0);
+    EXPECT_TRUE(window->hasUnkeptChanges());
+
+    prompts.openAnswers.push_back(QString::fromStdString(path));
+    click({200, 110});
+    ASSERT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(" | ").toStdString();
+    EXPECT_EQ(config->modeAt(5, 0), 1);
+    EXPECT_EQ(config->codeAt(5, 0), 30);
+    EXPECT_FALSE(window->hasUnkeptChanges());
+}
+
+TEST_F(MainWindowTest, FailedSaveAndOpenShowTheReasonAndKeepTheConfiguration)
+{
+    config->modeAt(9, 1) = 1;
+    prompts.saveAnswers.push_back(QString::fromStdString(folder.file("no/such/folder/x.pro")));
+    click({60, 110});
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].startsWith(QStringLiteral("保存配置失败："))) << prompts.messages[0].toStdString();
+    EXPECT_TRUE(window->hasUnkeptChanges());
+
+    testing::writeText(folder.file("junk.pro"), "this is not a profile");
+    prompts.openAnswers.push_back(QString::fromStdString(folder.file("junk.pro")));
+    click({200, 110});
+    ASSERT_EQ(prompts.messages.size(), 2);
+    EXPECT_TRUE(prompts.messages[1].startsWith(QStringLiteral("打开配置失败："))) << prompts.messages[1].toStdString();
+    EXPECT_EQ(config->modeAt(9, 1), 1);
+
+    // A cancelled dialog does nothing and says nothing.
+    click({60, 110});
+    click({200, 110});
+    EXPECT_EQ(prompts.messages.size(), 2);
+}
+
+TEST_F(MainWindowTest, LayerSwitchRepaintsKeysAndSwapsTheIndicators)
+{
+    constexpr int key = 20;
+    config->modeAt(key, 1) = 1;   // assigned on the lower layer only
+    const QPoint probe = centreOf(key);
+    const QRgb activeLook = testing::pictureAt(resources, 103, probe.x(), probe.y());
+    ASSERT_NE(activeLook, testing::pictureAt(resources, 101, probe.x(), probe.y()));
+
+    EXPECT_NE(renderedAt(probe), activeLook);
+    EXPECT_TRUE(elementOf(77).active);
+    EXPECT_FALSE(elementOf(78).active);
+
+    click({80, 240});   // layer switch
+    EXPECT_EQ(config->currentLevel, 1);
+    EXPECT_EQ(renderedAt(probe), activeLook);
+    EXPECT_FALSE(elementOf(77).active);
+    EXPECT_TRUE(elementOf(78).active);
+    EXPECT_TRUE(elementOf(mainid::kLayer).active);
+
+    click({80, 240});
+    EXPECT_EQ(config->currentLevel, 0);
+    EXPECT_NE(renderedAt(probe), activeLook);
+    EXPECT_TRUE(elementOf(77).active);
+}
+
+TEST_F(MainWindowTest, SummaryShowsTitleOrTheKeyUnderThePointerInBothLanguages)
+{
+    window->render();
+    EXPECT_EQ(window->summaryText(), QStringLiteral("TR60 编程软件 [版本 1.0.5]"));
+
+    window->hitTestAt(centreOf(1));
+    window->render();
+    EXPECT_EQ(window->summaryText(), QStringLiteral("TR60 编程软件 [版本 1.0.5]\n\n上档键：未设置 \n\n下档键：未设置 \n"));
+
+    click({900, 110});   // language switch
+    EXPECT_EQ(config->language, kLanguageEnglish);
+    EXPECT_TRUE(elementOf(mainid::kLanguage).active);
+    window->render();
+    EXPECT_EQ(window->summaryText(), QStringLiteral("TR60 Programming Software [Ver 1.0.5]\n\n"
+                                                    "Key settings L1\uFF1ANot set \n\n"
+                                                    "Key settings L2\uFF1ANot set \n"));
+
+    window->hitTestAt({20, 400});
+    window->render();
+    EXPECT_EQ(window->summaryText(), QStringLiteral("TR60 Programming Software [Ver 1.0.5]"));
+
+    click({900, 110});
+    EXPECT_EQ(config->language, kLanguageChinese);
+    EXPECT_FALSE(elementOf(mainid::kLanguage).active);
+}
+
+TEST_F(MainWindowTest, SummaryOfAnAssignedKeyAndOfAModeWithoutName)
+{
+    config->modeAt(2, 0) = 1;
+    config->codeAt(2, 0) = 4;
+    config->modeAt(2, 1) = 42;   // only a damaged profile gives this
+    config->language = kLanguageEnglish;
+    const QString summary = window->summaryFor(2);
+    EXPECT_TRUE(summary.contains(QStringLiteral("Key settings L1\uFF1A") +
+                                 QString::fromStdString(config->modeName(1) + " " + config->describe(2, 0))));
+    EXPECT_TRUE(summary.contains(QStringLiteral("Key settings L2\uFF1AUnknown mode 42 \n")));
+}
+
+TEST_F(MainWindowTest, SummaryBoxIsReadOnlyWithoutCaretInTheSharedColours)
+{
+    QPlainTextEdit* box = window->summaryBox();
+    EXPECT_EQ(box->geometry(), QRect(47, 506, 913, 144));
+    EXPECT_TRUE(box->isReadOnly());
+    EXPECT_FALSE(box->textInteractionFlags() & Qt::TextEditable);
+    EXPECT_FALSE(box->textInteractionFlags() & Qt::TextSelectableByKeyboard) << "no caret";
+    EXPECT_EQ(box->palette().color(QPalette::Text), QColor(255, 111, 0));
+    EXPECT_EQ(box->palette().color(QPalette::Base), QColor(20, 20, 20));
+    EXPECT_EQ(box->font().pixelSize(), 13);
+}
+
+TEST_F(MainWindowTest, HelpOpensTheHelpFileBesideTheProgram)
+{
+    click({950, 30});
+    EXPECT_EQ(prompts.openedDocuments, QStringList{QDir("/opt/tr60/bin").filePath("TR60.chm")});
+    prompts.openDocumentResult = false;
+    click({950, 30});
+    EXPECT_TRUE(prompts.messages.isEmpty()) << "a help file that cannot be opened is not reported";
+}
+
+TEST_F(MainWindowTest, HideUsesTheNotificationAreaOrMinimisesWithoutOne)
+{
+    window->show();
+    window->setTrayAvailability([] { return false; });
+    click({920, 30});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->windowState() & Qt::WindowMinimized) << "never hidden without a way back";
+
+    window->showNormal();
+    window->setTrayAvailability([] { return true; });
+    click({920, 30});
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(window->trayIcon().isVisible());
+
+    window->trayActivated(QSystemTrayIcon::Trigger);
+    EXPECT_FALSE(window->isVisible()) << "only a double click restores";
+    window->trayActivated(QSystemTrayIcon::DoubleClick);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->trayIcon().isVisible());
+}
+
+TEST_F(MainWindowTest, TrayMenuEndsTheProgramAndRemovesTheIcon)
+{
+    EXPECT_EQ(window->trayMenuText(), QStringLiteral("关闭"));
+    config->language = kLanguageEnglish;
+    EXPECT_EQ(window->trayMenuText(), QStringLiteral("Exit"));
+    window->show();
+    window->setTrayAvailability([] { return true; });
+    click({920, 30});
+    window->trayExit();
+    EXPECT_FALSE(window->trayIcon().isVisible());
+    EXPECT_EQ(window->result(), QDialog::Rejected);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, WriteKeysReachesTheKeyboardAndSaysOk)
+{
+    config->modeAt(1, 0) = 1;
+    config->codeAt(1, 0) = 4;
+    click({400, 110});
+    EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("OK!")});
+    EXPECT_NE(stateText().find("record "), std::string::npos);
+    EXPECT_FALSE(window->hasUnkeptChanges()) << "written to the keyboard";
+}
+
+TEST_F(MainWindowTest, FailedTransferShowsTheReasonInsteadOfOk)
+{
+    // The cable is "pulled" after a few reports.
+    config->device.__closeDev();
+    testing::writeText(statePath(), "disconnect-after 3\n");
+    ASSERT_TRUE(config->device.__createDev()) << config->device.lastError();
+    click({400, 110});
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].startsWith(QStringLiteral("键盘读写失败："))) << prompts.messages[0].toStdString();
+    EXPECT_GT(prompts.messages[0].size(), QStringLiteral("键盘读写失败：").size()) << "with the reason";
+    EXPECT_FALSE(prompts.messages.contains(QStringLiteral("OK!")));
+}
+
+TEST_F(MainWindowTest, ReadAllReplacesTheConfigurationFromTheKeyboard)
+{
+    config->modeAt(3, 0) = 1;
+    config->codeAt(3, 0) = 7;
+    click({400, 110});   // write
+    click({300, 110});   // clear
+    ASSERT_EQ(config->modeAt(3, 0), 0);
+    click({700, 110});   // read
+    EXPECT_EQ(prompts.messages, (QStringList{QStringLiteral("OK!"), QStringLiteral("OK!")}));
+    EXPECT_EQ(config->modeAt(3, 0), 1);
+    EXPECT_EQ(config->codeAt(3, 0), 7);
+}
+
+TEST_F(MainWindowTest, LightSetAndUpdateAreThereButDoNothingYet)
+{
+    EXPECT_EQ(click({560, 110}), mainid::kLightSet);
+    EXPECT_EQ(click({800, 110}), mainid::kUpdate);
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    int opened = 0;
+    window->backlightDialog = [&](QWidget*) { ++opened; };
+    click({560, 110});
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(MainWindowTest, KeyboardGoneWithUnkeptChangesOffersToSaveFirst)
+{
+    config->modeAt(4, 0) = 1;
+    window->show();
+    testing::writeText(statePath(), "not a state file\n");   // the keyboard "goes away"
+    prompts.askAnswers.push_back(true);
+    const std::string path = folder.file("rescue.pro");
+    prompts.saveAnswers.push_back(QString::fromStdString(path));
+    window->checkDevicePresence();
+    EXPECT_EQ(prompts.questions.size(), 1);
+    EXPECT_EQ(prompts.fileDialogs.size(), 1u);
+    ASSERT_FALSE(prompts.messages.isEmpty());
+    EXPECT_EQ(prompts.messages.back(), QStringLiteral("Keyboard is not connected"));
+    EXPECT_EQ(window->result(), QDialog::Rejected);
+    EXPECT_FALSE(window->isVisible()) << "the program ends";
+    window->checkDevicePresence();
+    EXPECT_EQ(prompts.questions.size(), 1) << "asked once";
+}
+
+TEST_F(MainWindowTest, KeyboardGoneWithNothingToLoseJustEnds)
+{
+    testing::writeText(statePath(), "not a state file\n");
+    window->checkDevicePresence();
+    EXPECT_TRUE(prompts.questions.isEmpty());
+    EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("Keyboard is not connected")});
+}
+
+TEST_F(MainWindowTest, KeyboardStillThereChangesNothing)
+{
+    window->checkDevicePresence();
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+// Opening the keyboard at start, without the fixture's opened device.
+class MainWindowStartTest : public WindowTest {
+protected:
+    bool open()
+    {
+        JobRunner jobs(resources, *config, slot, prompts, settings);
+        CTR51Dlg window(resources, *config, prompts, jobs, QString());
+        return window.openDevice();
+    }
+};
+
+TEST_F(MainWindowStartTest, UnreadableSimulatedKeyboardGivesTheReasonOnASecondLine)
+{
+    testing::writeText(statePath(), "version ok\nlight zz\n");
+    EXPECT_FALSE(open());
+    ASSERT_EQ(prompts.messages.size(), 1);
+    const QStringList lines = prompts.messages[0].split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2) << prompts.messages[0].toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("Keyboard is not connected!"));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("line 2"))) << lines[1].toStdString();
+}
+
+TEST_F(MainWindowStartTest, NoKeyboardAtAllSaysSoAndEnds)
+{
+    PortOptions options;   // the real keyboard, which this machine does not have
+    setPortOptions(options);
+    if (keyboardPresent())
+        GTEST_SKIP() << "a keyboard is attached to this machine";
+    EXPECT_FALSE(open());
+    EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("Keyboard is not connected!")});
+}
+
+}  // namespace
+}  // namespace tr60

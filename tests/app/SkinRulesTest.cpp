@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/SkinRules.h"
+
+namespace tr60 {
+namespace {
+
+constexpr int kWidth = 100;
+constexpr int kHeight = 80;
+constexpr int kButton = 5;
+
+// A button, a text lying over it and beyond, an empty slot and an unused one.
+std::vector<SkinElement> sampleElements()
+{
+    std::vector<SkinElement> elements(5);
+    elements[0] = pictureElement(kButton, {10, 10, 20, 20});
+    elements[1] = textElement(6, {0, 0, 60, 60}, "文字", "text");
+    elements[2] = pictureElement(0, {30, 30, 40, 40});    // empty slot
+    elements[3] = pictureElement(-3, {70, 10, 80, 20});   // empty slot
+    return elements;
+}
+
+struct PointCase {
+    const char* name;
+    int x, y;
+    HitCode code;
+    int clicked;   // identifier a release acts on, 0 for none
+};
+
+class SkinRulesAtPoint : public ::testing::TestWithParam<PointCase> {};
+
+TEST_P(SkinRulesAtPoint, HitCodeAndClickTarget)
+{
+    const PointCase& c = GetParam();
+    std::vector<SkinElement> elements = sampleElements();
+    EXPECT_EQ(hitTest(elements, c.x, c.y, kWidth, kHeight).code, c.code);
+    const SkinElement* target = clickTarget(elements, c.x, c.y);
+    EXPECT_EQ(target ? target->identifier : 0, c.clicked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, SkinRulesAtPoint,
+    ::testing::Values(PointCase{"TopLeftCornerInside", 10, 10, HitCode::client, kButton},
+                      PointCase{"LastPixelInside", 19, 19, HitCode::client, kButton},
+                      PointCase{"RightEdgeOutside", 20, 15, HitCode::caption, 0},
+                      PointCase{"BottomEdgeOutside", 15, 20, HitCode::caption, 0},
+                      PointCase{"TextNeverTakesThePointer", 50, 50, HitCode::caption, 0},
+                      PointCase{"EmptySlotIgnored", 35, 35, HitCode::caption, 0},
+                      PointCase{"NegativeSlotIgnored", 75, 15, HitCode::caption, 0},
+                      PointCase{"SevenFromBothEdges", kWidth - 7, kHeight - 7, HitCode::caption, 0},
+                      PointCase{"SixFromBothEdges", kWidth - 6, kHeight - 6, HitCode::caption, 0},
+                      PointCase{"FiveFromBothEdges", kWidth - 5, kHeight - 5, HitCode::bottomRight, 0},
+                      PointCase{"RightBand", kWidth - 5, 10, HitCode::right, 0},
+                      PointCase{"BottomBand", 10, kHeight - 1, HitCode::bottom, 0},
+                      PointCase{"RightBandJustAboveTheCorner", kWidth - 1, kHeight - 6, HitCode::right, 0}),
+    [](const ::testing::TestParamInfo<PointCase>& param) { return std::string(param.param.name); });
+
+TEST(SkinRules, HoverChangesInvalidateOnlyTheElementThatChanged)
+{
+    std::vector<SkinElement> elements = sampleElements();
+    elements[4] = pictureElement(7, {40, 10, 50, 20});
+    const Rect button = elements[0].rectangle;
+
+    HitResult entering = hitTest(elements, 12, 12, kWidth, kHeight);
+    EXPECT_TRUE(elements[0].hover);
+    ASSERT_EQ(entering.invalidated.size(), 1u);
+    EXPECT_EQ(entering.invalidated[0], button);
+
+    EXPECT_TRUE(hitTest(elements, 15, 15, kWidth, kHeight).invalidated.empty()) << "moving inside repaints nothing";
+
+    HitResult moving = hitTest(elements, 45, 15, kWidth, kHeight);
+    EXPECT_FALSE(elements[0].hover);
+    EXPECT_TRUE(elements[4].hover);
+    ASSERT_EQ(moving.invalidated.size(), 2u);
+    EXPECT_EQ(moving.invalidated[0], button);
+    EXPECT_EQ(moving.invalidated[1], elements[4].rectangle);
+
+    // Text and empty slots never get a hover flag.
+    hitTest(elements, 35, 35, kWidth, kHeight);
+    EXPECT_FALSE(elements[1].hover);
+    EXPECT_FALSE(elements[2].hover);
+}
+
+TEST(SkinRules, PagesKeepOnlyTheCurrentPageAndTheCommonElements)
+{
+    std::vector<SkinElement> elements(3);
+    elements[0] = pictureElement(105, {0, 0, 10, 10});   // page 1
+    elements[1] = pictureElement(205, {0, 0, 10, 10});   // page 2, same place
+    elements[2] = pictureElement(90, {20, 0, 30, 10});   // common
+    const ElementFilter page2 = pageFilter(2);
+    ASSERT_NE(clickTarget(elements, 5, 5, page2), nullptr);
+    EXPECT_EQ(clickTarget(elements, 5, 5, page2)->identifier, 205);
+    EXPECT_EQ(clickTarget(elements, 25, 5, page2)->identifier, 90);
+    hitTest(elements, 5, 5, 100, 100, page2);
+    EXPECT_FALSE(elements[0].hover) << "an element of another page is not hit-tested";
+    EXPECT_TRUE(elements[1].hover);
+}
+
+TEST(SkinElement, DefaultsAndLanguageLookup)
+{
+    const SkinElement element;
+    EXPECT_EQ(element.identifier, -1);
+    EXPECT_EQ(element.rectangle, (Rect{-1, -1, -1, -1}));
+    EXPECT_EQ(element.textColour, rgb(200, 200, 200));
+    EXPECT_EQ(element.fontIndex, 13);
+    EXPECT_TRUE(element.windowFlag);
+    EXPECT_EQ(textFor(element.label, "en"), "Unused");
+    EXPECT_EQ(textFor(element.label, "zh-CN"), "") << "a missing entry yields an empty text";
+    EXPECT_EQ(rgb(255, 111, 0), 0x006FFFu) << "red in the lowest byte";
+}
+
+}  // namespace
+}  // namespace tr60

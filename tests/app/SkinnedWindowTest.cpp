@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "app/SkinnedWindow.h"
+#include "tests/app/WindowFixture.h"
+
+namespace tr60 {
+namespace {
+
+using testing::WindowTest;
+
+constexpr Rect kButtonRect{380, 95, 490, 130};
+constexpr Rect kTextRect{390, 101, 505, 130};
+
+// A window of the main window's pictures with one button and one text.
+class TestWindow final : public SkinnedWindow {
+public:
+    TestWindow(const SkinResources& resources, const std::string& language)
+        : SkinnedWindow(resources, {101, 102, 103}, rgb(0, 0, 255), 4, language)
+    {
+        elements()[0] = pictureElement(93, kButtonRect);
+        elements()[1] = textElement(73, kTextRect, "写入按键", "WriteKeys");
+    }
+
+    std::vector<int> clicks;
+    std::vector<PostedMessage> messages;
+    std::vector<Qt::HANDLE> messageThreads;
+    std::vector<int> paintedUnder;
+
+protected:
+    void elementClicked(int identifier) override { clicks.push_back(identifier); }
+    void messagePosted(const PostedMessage& message) override
+    {
+        messages.push_back(message);
+        messageThreads.push_back(QThread::currentThreadId());
+    }
+    void paintUnder(QPainter&, const SkinElement& element) override { paintedUnder.push_back(element.identifier); }
+};
+
+// A pixel inside `rect` where the two pictures differ.
+std::optional<QPoint> differingPixel(const QImage& a, const QImage& b, Rect rect)
+{
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return QPoint(x, y);
+    return std::nullopt;
+}
+
+class SkinnedWindowTest : public WindowTest {
+protected:
+    std::string language = kLanguageChinese;
+};
+
+TEST_F(SkinnedWindowTest, SizedToThePictureCentredAndCutAtTheColourKey)
+{
+    TestWindow window(resources, language);
+    ASSERT_TRUE(window.ok()) << window.failure();
+    const QImage background = resources.bitmap(101);
+    EXPECT_EQ(window.size(), background.size());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    // Halved toward zero, also when the picture is larger than the screen.
+    EXPECT_EQ(window.pos(), QPoint(screen.x() + (screen.width() - background.width()) / 2,
+                                   screen.y() + (screen.height() - background.height()) / 2));
+    const QRgb key = qRgb(0, 0, 255);
+    ASSERT_EQ(background.pixel(0, 0), key) << "the picture's corner lies outside its outline";
+    const QRegion outline = window.mask();
+    EXPECT_FALSE(outline.contains(QPoint(0, 0)));
+    EXPECT_TRUE(outline.contains(QPoint(background.width() / 2, background.height() / 2)));
+    int keyPixels = 0, wrong = 0;
+    for (int y = 0; y < background.height(); y += 3)
+        for (int x = 0; x < background.width(); x += 3) {
+            const bool isKey = background.pixel(x, y) == key;
+            keyPixels += isKey;
+            wrong += isKey == outline.contains(QPoint(x, y));
+        }
+    EXPECT_GT(keyPixels, 0);
+    EXPECT_EQ(wrong, 0) << "exactly the colour-key pixels fall outside the window";
+}
+
+TEST_F(SkinnedWindowTest, MissingPictureIsAnErrorNotAWindowWithoutSize)
+{
+    SkinResources empty([](int, const unsigned char**, std::size_t*) { return false; });
+    TestWindow window(empty, language);
+    EXPECT_FALSE(window.ok());
+    EXPECT_NE(window.failure().find("101"), std::string::npos) << window.failure();
+}
+
+TEST_F(SkinnedWindowTest, HoverLookFollowsTheHitTestAndStaysUntilTheNextOne)
+{
+    TestWindow window(resources, language);
+    const QImage background = resources.bitmap(101);
+    const QImage hover = resources.bitmap(102);
+    const std::optional<QPoint> probe = differingPixel(background, hover, kButtonRect);
+    ASSERT_TRUE(probe) << "the hover picture differs at the button";
+
+    EXPECT_EQ(window.render().pixel(*probe), background.pixel(*probe));
+    EXPECT_EQ(window.hitTestAt({400, 110}), HitCode::client);
+    EXPECT_EQ(window.render().pixel(*probe), hover.pixel(*probe));
+    // Nothing clears the hover look when the pointer leaves the window.
+    EXPECT_EQ(window.render().pixel(*probe), hover.pixel(*probe));
+    EXPECT_EQ(window.hitTestAt({300, 300}), HitCode::caption);
+    EXPECT_EQ(window.render().pixel(*probe), background.pixel(*probe));
+}
+
+TEST_F(SkinnedWindowTest, ActiveLookAndDecorationHooksInArrayOrder)
+{
+    TestWindow window(resources, language);
+    const QImage background = resources.bitmap(101);
+    const QImage active = resources.bitmap(103);
+    const std::optional<QPoint> probe = differingPixel(background, active, kButtonRect);
+    ASSERT_TRUE(probe);
+    window.elements()[0].active = true;
+    EXPECT_EQ(window.render().pixel(*probe), active.pixel(*probe));
+    EXPECT_EQ(window.paintedUnder, (std::vector<int>{93, 73})) << "empty slots are not drawn";
+}
+
+TEST_F(SkinnedWindowTest, LabelsAreDrawnInTheLanguageOfTheMoment)
+{
+    TestWindow window(resources, language);
+    const QRect area(kTextRect.left, kTextRect.top, kTextRect.width(), kTextRect.height());
+    const QImage chinese = window.render().copy(area);
+    language = kLanguageEnglish;
+    const QImage english = window.render().copy(area);
+    EXPECT_NE(chinese, english);
+    EXPECT_NE(english, resources.bitmap(101).copy(area)) << "the label is drawn";
+}
+
+TEST_F(SkinnedWindowTest, ReleaseActsOnPictureElementsOnly)
+{
+    TestWindow window(resources, language);
+    EXPECT_EQ(window.releaseAt({400, 100}), 93);
+    EXPECT_EQ(window.releaseAt({500, 110}), 0) << "inside the text only";
+    EXPECT_EQ(window.releaseAt({490, 110}), 0) << "on the button's right edge";
+    EXPECT_EQ(window.clicks, (std::vector<int>{93}));
+}
+
+TEST_F(SkinnedWindowTest, PostsFromAnyThreadArriveOnTheUiThreadUntilTheWindowCloses)
+{
+    TestWindow window(resources, language);
+    const WindowHandle handle = window.handle();
+    ASSERT_TRUE(handle);
+    std::thread worker([handle] {
+        for (std::uintptr_t i = 1; i <= 3; ++i)
+            EXPECT_TRUE(postMessage(handle, kMsgProgress, i, 0));
+    });
+    worker.join();
+    ASSERT_TRUE(testing::processEventsUntil([&] { return window.messages.size() == 3; }));
+    EXPECT_EQ(window.messages[2].wParam, 3u);
+    for (Qt::HANDLE thread : window.messageThreads)
+        EXPECT_EQ(thread, QThread::currentThreadId());
+
+    window.done(QDialog::Rejected);
+    EXPECT_FALSE(postMessage(handle, kMsgJobDone, 1, 0)) << "a closed window's handle is gone";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.messages.size(), 3u);
+}
+
+}  // namespace
+}  // namespace tr60

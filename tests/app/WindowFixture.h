@@ -1,0 +1,85 @@
+// What the window tests share: the real image library, scripted prompts, a
+// configuration whose device is the simulated keyboard in a temporary
+// folder, a job slot of its own and job waits that do not wait.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "app/ProgressDialog.h"
+#include "app/ScriptedPrompts.h"
+#include "app/SkinResources.h"
+#include "device/ReportPort.h"
+#include "model/ConfigContext.h"
+#include "model/DeviceJobs.h"
+#include "resources/TR60RES.h"
+#include "tests/sim/TempDir.h"
+
+namespace tr60::testing {
+
+inline BitmapSource imageLibrary()
+{
+    return [](int id, const unsigned char** data, std::size_t* size) { return TR60RES_bitmap(id, data, size) == 1; };
+}
+
+// Runs the event loop until `done` holds or `limit` passes.
+inline bool processEventsUntil(const std::function<bool()>& done,
+                               std::chrono::milliseconds limit = std::chrono::milliseconds(5000))
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > limit.count())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(folder.path().empty());
+        savedOptions = portOptions();
+        PortOptions options;
+        options.simulatedStatePath = statePath();
+        options.readTimeout = std::chrono::milliseconds(100);
+        setPortOptions(options);
+        config = std::make_unique<ConfigContext>();
+        config->setUpCatalogues();
+        config->reset();
+        settings.timing.sleep = [](std::chrono::milliseconds) {};
+        settings.retryInterval = std::chrono::milliseconds(5);
+        settings.waitForPrevious = std::chrono::milliseconds(3000);
+    }
+
+    void TearDown() override
+    {
+        slot.waitIdle();
+        setPortOptions(savedOptions);
+    }
+
+    std::string statePath() const { return folder.file("keyboard.txt"); }
+    std::string stateText() const { return readText(statePath()); }
+
+    TempDir folder;
+    PortOptions savedOptions;
+    SkinResources resources{imageLibrary()};
+    ScriptedPrompts prompts;
+    std::unique_ptr<ConfigContext> config;
+    JobSlot slot;
+    ProgressSettings settings;
+};
+
+// Pixel of a picture of the image library.
+inline QRgb pictureAt(const SkinResources& resources, int id, int x, int y) { return resources.bitmap(id).pixel(x, y); }
+
+}  // namespace tr60::testing

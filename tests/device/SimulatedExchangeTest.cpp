@@ -202,7 +202,7 @@ TEST(SimulatedKeyboardExchange, MuteKeyboardTimesOutWithAReason)
 }
 
 // The process's keyboard, chosen through the port options.
-class SimulatedStateFile : public testing::Test {
+class ProcessKeyboardStateFile : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -229,7 +229,7 @@ protected:
     std::string path;
 };
 
-TEST_F(SimulatedStateFile, KeysSurviveClosingAndReopening)
+TEST_F(ProcessKeyboardStateFile, KeysSurviveClosingAndReopening)
 {
     useStateFile();
     {
@@ -245,7 +245,7 @@ TEST_F(SimulatedStateFile, KeysSurviveClosingAndReopening)
     expectStored(device, Kind::mixed);
 }
 
-TEST_F(SimulatedStateFile, UnusableStateFileMeansNoKeyboardWithItsReason)
+TEST_F(ProcessKeyboardStateFile, UnusableStateFileMeansNoKeyboardWithItsReason)
 {
     std::ofstream(path) << "version ok\nlight zz\n";
     useStateFile();
@@ -255,7 +255,7 @@ TEST_F(SimulatedStateFile, UnusableStateFileMeansNoKeyboardWithItsReason)
     EXPECT_NE(device.lastError().find("line 2"), std::string::npos) << device.lastError();
 }
 
-TEST_F(SimulatedStateFile, MuteFromTheStateFileUsesTheConfiguredTimeOut)
+TEST_F(ProcessKeyboardStateFile, MuteFromTheStateFileUsesTheConfiguredTimeOut)
 {
     std::ofstream(path) << "mute\n";
     useStateFile(40ms);

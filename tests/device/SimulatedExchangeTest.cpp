@@ -2,14 +2,12 @@
 // and a keyboard that goes away or falls silent ends a transfer with a reason.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <numeric>
 
 #include "device/ReportPort.h"
 #include "sim/SimulatedKeyboard.h"
 #include "tests/device/FakePorts.h"
+#include "tests/sim/TempDir.h"
 
 namespace {
 
@@ -204,19 +202,7 @@ TEST(SimulatedKeyboardExchange, MuteKeyboardTimesOutWithAReason)
 // The process's keyboard, chosen through the port options.
 class ProcessKeyboardStateFile : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = std::filesystem::temp_directory_path() /
-              ("tr60-device-test-" + std::to_string(::getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-        path = (dir / "keyboard.txt").string();
-    }
-    void TearDown() override
-    {
-        tr60::setPortOptions({});
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { tr60::setPortOptions({}); }
     void useStateFile(std::chrono::milliseconds timeout = 50ms)
     {
         tr60::PortOptions options;
@@ -225,8 +211,8 @@ protected:
         tr60::setPortOptions(options);
     }
 
-    std::filesystem::path dir;
-    std::string path;
+    tr60::testing::TempDir dir;
+    std::string path = dir.file("keyboard.txt");
 };
 
 TEST_F(ProcessKeyboardStateFile, KeysSurviveClosingAndReopening)
@@ -247,7 +233,7 @@ TEST_F(ProcessKeyboardStateFile, KeysSurviveClosingAndReopening)
 
 TEST_F(ProcessKeyboardStateFile, UnusableStateFileMeansNoKeyboardWithItsReason)
 {
-    std::ofstream(path) << "version ok\nlight zz\n";
+    tr60::testing::writeText(path, "version ok\nlight zz\n");
     useStateFile();
     CTR51HWI device;
     EXPECT_FALSE(device.__createDev());
@@ -257,7 +243,7 @@ TEST_F(ProcessKeyboardStateFile, UnusableStateFileMeansNoKeyboardWithItsReason)
 
 TEST_F(ProcessKeyboardStateFile, MuteFromTheStateFileUsesTheConfiguredTimeOut)
 {
-    std::ofstream(path) << "mute\n";
+    tr60::testing::writeText(path, "mute\n");
     useStateFile(40ms);
     CTR51HWI device;
     ASSERT_TRUE(device.__createDev()) << device.lastError();

@@ -37,9 +37,10 @@ QImage SkinResources::bitmap(int id, std::string& reason) const
         reason = "bitmap " + std::to_string(id) + " of the image library is not a readable PNG picture";
         return {};
     }
-    // One format for every picture: copying rectangles between them stays a
-    // plain blit.
-    image = image.convertToFormat(QImage::Format_RGB32);
+    // One format for every window picture: copying rectangles between them
+    // stays a plain blit. The icon keeps its transparency.
+    image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                          : QImage::Format_RGB32);
     decoded_.emplace(id, image);
     return image;
 }

@@ -49,6 +49,7 @@ TEST_F(MainWindowTest, HoldsEveryElementInItsFixedOrder)
     for (std::size_t i = 96; i < elements.size(); ++i)
         EXPECT_TRUE(elements[i].textOnly) << elements[i].identifier;
     EXPECT_EQ(elementOf(77).activeTextColour, rgb(0, 255, 0));
+    EXPECT_FALSE(window->windowIcon().isNull()) << "the program icon of the image library";
     EXPECT_EQ(elementOf(70).activeTextColour, rgb(200, 200, 200));
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QThread>
@@ -141,6 +142,46 @@ TEST_F(SkinnedWindowTest, ReleaseActsOnPictureElementsOnly)
     EXPECT_EQ(window.releaseAt({500, 110}), 0) << "inside the text only";
     EXPECT_EQ(window.releaseAt({490, 110}), 0) << "on the button's right edge";
     EXPECT_EQ(window.clicks, (std::vector<int>{93}));
+}
+
+TEST_F(SkinnedWindowTest, BodyDragsTheWindowByHandWhenTheSystemMoveIsRefused)
+{
+    TestWindow window(resources, language);
+    window.show();
+    ASSERT_TRUE(window.windowHandle());
+    const QPoint start = window.pos();
+    const QPointF local(300, 300);   // the body, outside every element
+    const QPointF global = QPointF(window.mapToGlobal(local.toPoint()));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &press);
+    const QPointF moved = global + QPointF(30, 20);
+    QMouseEvent move(QEvent::MouseMove, local + QPointF(30, 20), moved, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, local + QPointF(30, 20), moved, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &release);
+    if (window.pos() == start)
+        GTEST_SKIP() << "this platform moved the window itself";
+    EXPECT_EQ(window.pos(), start + QPoint(30, 20));
+    EXPECT_TRUE(window.clicks.empty()) << "the release after a drag is no click";
+}
+
+TEST_F(SkinnedWindowTest, PressOnAnElementActsOnTheReleaseWhereverItEnds)
+{
+    TestWindow window(resources, language);
+    window.show();
+    auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, QPointF(window.mapToGlobal(at.toPoint())), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &event);
+    };
+    send(QEvent::MouseButtonPress, {400, 100}, Qt::LeftButton);
+    EXPECT_TRUE(window.clicks.empty()) << "nothing happens on the press";
+    send(QEvent::MouseButtonRelease, {400, 100}, Qt::NoButton);
+    EXPECT_EQ(window.clicks, (std::vector<int>{93}));
+    send(QEvent::MouseButtonPress, {400, 100}, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {300, 300}, Qt::NoButton);
+    EXPECT_EQ(window.clicks.size(), 1u) << "released over no element";
 }
 
 TEST_F(SkinnedWindowTest, PostsFromAnyThreadArriveOnTheUiThreadUntilTheWindowCloses)

@@ -1,0 +1,71 @@
+// The host's side of every exchange for one fixed configuration, compared
+// report by report with a stored stream (trace format: "> " and 128 hex
+// digits a report). Set TR60_GOLDEN_OUT=FILE to write the stream produced.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "tests/device/FakePorts.h"
+#include "tests/device/KeyImages.h"
+#include "tests/sim/TempDir.h"
+
+namespace {
+
+using namespace tr60::test;
+
+std::string traceOf(const std::vector<Payload>& written)
+{
+    static const char* digits = "0123456789abcdef";
+    std::string text;
+    for (const auto& payload : written) {
+        text += "> ";
+        for (const auto byte : payload) {
+            text += digits[byte >> 4];
+            text += digits[byte & 0xF];
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(GoldenStream, HostSideOfEveryExchange)
+{
+    auto script = std::make_shared<Script>();
+    ScriptedPort port(script);
+    auto device = openOver(port);
+    store(*device, Kind::mixed);
+    ASSERT_TRUE(device->writeKeyConfigurationToDev({}));
+    std::vector<int> colours(252);
+    for (int i = 0; i < 252; ++i) {
+        colours[static_cast<std::size_t>(i)] = i * 7;
+    }
+    ASSERT_TRUE(device->setKeyboardLightArea(colours.data()));
+    script->answers.push_back(payloadOf({0x00, 0xF9, 'v', '1'}));
+    ASSERT_TRUE(device->ReadKeyboardVersion(std::vector<wchar_t>(64).data()));
+    const std::string firmware = ":020000040800F2\r\n:10000000000102030405060708090A0B0C0D0E0F78\r\n:00000001FF\r\n";
+    ASSERT_TRUE(device->WriteFirmwareToKeyboard(firmware.c_str(), static_cast<int>(firmware.size()), {}));
+
+    const std::string produced = traceOf(script->written);
+    if (const char* out = std::getenv("TR60_GOLDEN_OUT")) {
+        tr60::testing::writeText(out, produced);
+    }
+    const auto expected = linesOf(tr60::testing::readText(TR60_TEST_DATA_DIR "/host-stream.trace"));
+    const auto actual = linesOf(produced);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        ASSERT_EQ(actual[i], expected[i]) << "report " << i;
+    }
+}
+
+}  // namespace

@@ -50,7 +50,8 @@ bool sendKey(CKeyboardUtil& transport, const CKeyDefine* definition, int level, 
 {
     if (definition != nullptr && recordOf(*definition, record)) {
         for (std::size_t at = 0; at < record.size(); at += kPayloadSize) {
-            if (!transport.writePayload(std::span<const std::uint8_t, kPayloadSize>(record.data() + at, kPayloadSize))) {
+            if (!transport.writePayload(
+                    std::span<const std::uint8_t, kPayloadSize>(record.data() + at, kPayloadSize))) {
                 return false;
             }
         }
@@ -73,14 +74,15 @@ bool readMacroBlocks(CKeyboardUtil& transport, std::vector<std::uint8_t>& record
     const auto blocks = static_cast<std::size_t>(macroBlockCount(length));
     record.resize(blocks * kPayloadSize);
     for (std::size_t b = 1; b < blocks; ++b) {
-        if (!transport.readPayload(std::span<std::uint8_t, kPayloadSize>(record.data() + b * kPayloadSize, kPayloadSize))) {
+        if (!transport.readPayload(
+                std::span<std::uint8_t, kPayloadSize>(record.data() + b * kPayloadSize, kPayloadSize))) {
             return false;
         }
     }
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool writeKeyImage(CKeyboardUtil& transport, const CKeyboardDefine& model, WindowHandle progressWindow,
                    std::string& reason)
@@ -200,4 +202,4 @@ bool readLightImage(CKeyboardUtil& transport, CKeyboardDefine& model, std::strin
     }
 }
 
-}  // namespace tr60
+} // namespace tr60

@@ -33,4 +33,4 @@ bool writeLightImage(CKeyboardUtil& transport, const CKeyboardDefine& model, std
 // Bytes past the 252 of the image are dropped.
 bool readLightImage(CKeyboardUtil& transport, CKeyboardDefine& model, std::string& reason);
 
-}  // namespace tr60
+} // namespace tr60

@@ -25,7 +25,7 @@ std::uint8_t nibble(char c)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 bool FirmwareLines::next(std::string_view& line)
 {
@@ -79,7 +79,7 @@ bool writeFirmware(CKeyboardUtil& transport, const char* text, int size, WindowH
         reason = "the firmware file does not start with ':' (not an Intel HEX file)";
         return false;
     }
-    const int total = firmwareLineCount(all);   // at least 1: the text starts with ':'
+    const int total = firmwareLineCount(all); // at least 1: the text starts with ':'
     FirmwareLines lines(all);
     std::string_view line;
     std::array<std::uint8_t, kPayloadSize> payload{};
@@ -107,4 +107,4 @@ bool writeFirmware(CKeyboardUtil& transport, const char* text, int size, WindowH
     return true;
 }
 
-}  // namespace tr60
+} // namespace tr60

@@ -42,4 +42,4 @@ void firmwarePayload(std::string_view line, std::span<std::uint8_t, kPayloadSize
 bool writeFirmware(CKeyboardUtil& transport, const char* text, int size, WindowHandle progressWindow,
                    std::string& reason);
 
-}  // namespace tr60
+} // namespace tr60

@@ -37,7 +37,7 @@ std::size_t macroDataOffset(int index)
            static_cast<std::size_t>(index % tr60::kMacroChunk);
 }
 
-}  // namespace
+} // namespace
 
 bool CKeyDefine::beginRecord(std::uint8_t* buffer, int blockSize, int* size, int* headerLength, int needed,
                              int header) const
@@ -335,7 +335,8 @@ bool buildContinuous(int level, int key, std::span<const int> a, std::unique_ptr
         return false;
     }
     const auto codes = a.subspan(3, static_cast<std::size_t>(a[2]));
-    out = std::make_unique<CContinousKeyDefine>(key, level, a[1], std::vector<int>(codes.begin(), codes.end()));
+    out =
+        std::make_unique<CContinousKeyDefine>(key, level, a[1], std::vector<int>(codes.begin(), codes.end()));
     return true;
 }
 
@@ -361,7 +362,7 @@ bool buildMacro(int level, int key, std::span<const int> a, std::unique_ptr<CKey
         return false;
     }
     if (n == 0) {
-        return true;   // nothing to play: the key stays empty
+        return true; // nothing to play: the key stays empty
     }
     const long long length = flag == 1 ? 4LL * n - 3 : n;
     if (length > kMaxMacroDataLength) {
@@ -392,7 +393,7 @@ bool buildMacro(int level, int key, std::span<const int> a, std::unique_ptr<CKey
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool buildKeyDefine(int level, int key, std::span<const int> array, std::unique_ptr<CKeyDefine>& out,
                     std::string& reason)
@@ -429,4 +430,4 @@ std::unique_ptr<CKeyDefine> makeKeyDefineForType(int type, int level, int key)
     return nullptr;
 }
 
-}  // namespace tr60
+} // namespace tr60

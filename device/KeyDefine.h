@@ -42,9 +42,9 @@ inline constexpr int kBlockSize = 64;
 inline constexpr int kPlainHeaderLength = 6;
 inline constexpr int kContinuousHeaderLength = 8;
 inline constexpr int kMacroHeaderLength = 11;
-inline constexpr int kMacroChunk = kBlockSize - kMacroHeaderLength;       // 53 data bytes a block
-inline constexpr int kMaxPlainCodes = kBlockSize - kPlainHeaderLength;     // 58
-inline constexpr int kMaxContinuousCodes = kBlockSize - kContinuousHeaderLength;  // 56
+inline constexpr int kMacroChunk = kBlockSize - kMacroHeaderLength;              // 53 data bytes a block
+inline constexpr int kMaxPlainCodes = kBlockSize - kPlainHeaderLength;           // 58
+inline constexpr int kMaxContinuousCodes = kBlockSize - kContinuousHeaderLength; // 56
 inline constexpr int kMaxMacroDataLength = 0xFFFF;
 inline constexpr std::uint8_t kDelayMarker = 0xC8;
 
@@ -52,10 +52,10 @@ enum KeyType : int { kPlain = 0, kContinuous = 1, kMacroOnce = 2, kMacroLast = 4
 
 struct MacroFields {
     int param = 0;
-    int delayFlag = 0;   // 0 or 1
+    int delayFlag = 0; // 0 or 1
     int repeat = 0;
     std::vector<int> items;
-    std::vector<int> delays;   // one per item; the last is never sent
+    std::vector<int> delays; // one per item; the last is never sent
 };
 
 // Number of 64-byte blocks a macro record with `dataLength` data bytes takes.
@@ -64,7 +64,7 @@ inline int macroBlockCount(int dataLength)
     return (dataLength + kMacroChunk - 1) / kMacroChunk;
 }
 
-}  // namespace tr60
+} // namespace tr60
 
 class CKeyDefine {
 public:
@@ -95,7 +95,7 @@ public:
     virtual void writeArray(int* definition) const = 0;
 
     int key() const { return key_; }
-    int level() const { return level_; }   // 1 or 2
+    int level() const { return level_; } // 1 or 2
     int type() const { return type_; }
 
 protected:
@@ -176,4 +176,4 @@ bool buildKeyDefine(int level, int key, std::span<const int> array, std::unique_
 // type no class exists for (above 4).
 std::unique_ptr<CKeyDefine> makeKeyDefineForType(int type, int level, int key);
 
-}  // namespace tr60
+} // namespace tr60

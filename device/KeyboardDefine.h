@@ -12,8 +12,8 @@ class CKeyboardUtil;
 
 namespace tr60 {
 inline constexpr int kKeysPerLevel = 84;
-inline constexpr int kSlotCount = 2 * kKeysPerLevel;   // level 1 keys, then level 2 keys
-inline constexpr int kLightImageSize = 252;             // three colour bytes per key, key-major
+inline constexpr int kSlotCount = 2 * kKeysPerLevel; // level 1 keys, then level 2 keys
+inline constexpr int kLightImageSize = 252;          // three colour bytes per key, key-major
 
 // Table index of a key on a wire level; -1 when level is not 1..2 or key not 1..84.
 inline int slotOf(int level, int key)
@@ -23,7 +23,7 @@ inline int slotOf(int level, int key)
     }
     return (level - 1) * kKeysPerLevel + key - 1;
 }
-}  // namespace tr60
+} // namespace tr60
 
 class CKeyboardDefine {
 public:

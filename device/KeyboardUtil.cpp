@@ -11,7 +11,7 @@ void versionTextFromPayload(std::span<const std::uint8_t, kPayloadSize> payload,
         text[i] = static_cast<wchar_t>(payload[static_cast<std::size_t>(2 + i)]);
     }
 }
-}  // namespace tr60
+} // namespace tr60
 
 namespace {
 constexpr int kHistoricalWaitLimit = 100000;
@@ -21,7 +21,7 @@ std::string portReason(const tr60::ReportPort& port, const char* fallback)
     std::string reason = port.error();
     return reason.empty() ? std::string(fallback) : reason;
 }
-}  // namespace
+} // namespace
 
 CKeyboardUtil::CKeyboardUtil(std::unique_ptr<tr60::ReportPort> port, std::chrono::milliseconds readTimeout)
     : handle_(std::move(port)), readTimeout_(readTimeout)

@@ -16,7 +16,7 @@ namespace tr60 {
 // any other byte visible instead of failing on it.
 inline constexpr int kVersionTextLength = 62;
 void versionTextFromPayload(std::span<const std::uint8_t, kPayloadSize> payload, wchar_t* text);
-}  // namespace tr60
+} // namespace tr60
 
 class CKeyboardUtil {
 public:

@@ -22,11 +22,14 @@ std::string keyName(int level, int key)
     return "key " + std::to_string(key) + " on level " + std::to_string(level);
 }
 
-}  // namespace
+} // namespace
 
-CTR51HWI::CTR51HWI() : CTR51HWI(openProcessKeyboard, tr60::keyboardPresent) {}
+CTR51HWI::CTR51HWI() : CTR51HWI(openProcessKeyboard, tr60::keyboardPresent)
+{
+}
 
-CTR51HWI::CTR51HWI(PortOpener opener, PresenceCheck presence, std::optional<std::chrono::milliseconds> readTimeout)
+CTR51HWI::CTR51HWI(PortOpener opener, PresenceCheck presence,
+                   std::optional<std::chrono::milliseconds> readTimeout)
     : opener_(std::move(opener)), presence_(std::move(presence)), readTimeout_(readTimeout)
 {
 }
@@ -84,7 +87,7 @@ bool CTR51HWI::__createDev()
 
 bool CTR51HWI::__closeDev()
 {
-    model_.reset();   // it points at the transport
+    model_.reset(); // it points at the transport
     transport_.reset();
     return true;
 }
@@ -112,8 +115,9 @@ bool CTR51HWI::setKeyConfiguration(int level, int key, const int* definition, in
     }
     std::unique_ptr<CKeyDefine> built;
     std::string reason;
-    if (!tr60::buildKeyDefine(level + 1, key, std::span<const int>(definition, static_cast<std::size_t>(length)),
-                              built, reason)) {
+    if (!tr60::buildKeyDefine(level + 1, key,
+                              std::span<const int>(definition, static_cast<std::size_t>(length)), built,
+                              reason)) {
         return failWith(keyName(level, key) + ": " + reason);
     }
     model_->setDefinition(slot, std::move(built));
@@ -132,8 +136,8 @@ bool CTR51HWI::getKeyConfiguration(int level, int key, int* definition, int capa
     const CKeyDefine* stored = model_->definition(slot);
     const int needed = stored != nullptr ? stored->arrayLength() : 2;
     if (definition == nullptr || capacity < needed) {
-        return failWith("the definition of " + keyName(level, key) + " needs room for " + std::to_string(needed) +
-                        " ints");
+        return failWith("the definition of " + keyName(level, key) + " needs room for " +
+                        std::to_string(needed) + " ints");
     }
     if (stored != nullptr) {
         stored->writeArray(definition);
@@ -228,7 +232,8 @@ bool CTR51HWI::WriteFirmwareToKeyboard(const char* text, int size, tr60::WindowH
         return false;
     }
     std::string reason;
-    return tr60::writeFirmware(*transport_, text, size, progressWindow, reason) ? succeed() : failWith(reason);
+    return tr60::writeFirmware(*transport_, text, size, progressWindow, reason) ? succeed()
+                                                                                : failWith(reason);
 }
 
 const std::string& CTR51HWI::lastError() const

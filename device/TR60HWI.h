@@ -63,7 +63,7 @@ public:
     // 252 ints, the low byte of each kept; stores them, then sends the image.
     // False when a report could not be sent (the image stays stored).
     bool setKeyboardLightArea(const int* colours);
-    bool getKeyboardLightArea(int* colours);         // room for 252 ints
+    bool getKeyboardLightArea(int* colours); // room for 252 ints
 
     // The exchanges (device/ConfigTransfer.h). Each stops at the first failed
     // report; a read the keyboard does not answer within the read time-out

@@ -12,7 +12,7 @@
 #include "device/ReportPort.h"
 #include "device/TR60HWI.h"
 #include "sim/SimulatedKeyboard.h"
-#include "tests/device/FakePorts.h"   // BorrowedPort: the benchmark keeps its keyboard
+#include "tests/device/FakePorts.h" // BorrowedPort: the benchmark keeps its keyboard
 
 namespace {
 
@@ -58,13 +58,18 @@ void keyImageWriteAndRead(benchmark::State& state)
     }
     state.counters["reports"] =
         benchmark::Counter(static_cast<double>(reports) / static_cast<double>(state.iterations()));
-    state.counters["per_report"] = benchmark::Counter(static_cast<double>(reports),
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_report"] = benchmark::Counter(
+        static_cast<double>(reports), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-}  // namespace
+} // namespace
 
 // Delayed items a key: 14 fill one block, 200 take 16 blocks, 2000 take 151.
-BENCHMARK(keyImageWriteAndRead)->Arg(14)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(keyImageWriteAndRead)
+    ->Arg(14)
+    ->Arg(200)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 BENCHMARK_MAIN();

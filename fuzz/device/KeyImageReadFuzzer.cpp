@@ -13,7 +13,7 @@ using Image = std::vector<std::vector<int>>;
 // Every slot's definition array; a run without codes carries no value on the wire.
 Image definitions(CTR51HWI& device)
 {
-    static std::vector<int> room(70000);   // the room the program gives a key
+    static std::vector<int> room(70000); // the room the program gives a key
     Image image;
     for (int level = 0; level < 2; ++level) {
         for (int key = 1; key <= 84; ++key) {
@@ -46,14 +46,17 @@ public:
         sent_.insert(sent_.end(), report.begin() + 1, report.end());
         return true;
     }
-    bool readReport(std::span<std::uint8_t, tr60::kPayloadSize>, std::chrono::milliseconds) override { return false; }
+    bool readReport(std::span<std::uint8_t, tr60::kPayloadSize>, std::chrono::milliseconds) override
+    {
+        return false;
+    }
     std::string error() const override { return "nothing to read"; }
 
 private:
     std::vector<std::uint8_t>& sent_;
 };
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -62,8 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Image read = definitions(*device);
 
     std::vector<std::uint8_t> sent;
-    CTR51HWI writer([&](std::string&) -> std::unique_ptr<tr60::ReportPort> { return std::make_unique<RecordingPort>(sent); },
-                    [] { return true; }, std::chrono::milliseconds(0));
+    CTR51HWI writer(
+        [&](std::string&) -> std::unique_ptr<tr60::ReportPort> {
+            return std::make_unique<RecordingPort>(sent);
+        },
+        [] { return true; }, std::chrono::milliseconds(0));
     writer.__createDev();
     for (int slot = 0; slot < 168; ++slot) {
         const auto& a = read[static_cast<std::size_t>(slot)];

@@ -49,4 +49,4 @@ inline std::unique_ptr<CTR51HWI> replayingDevice(const std::uint8_t* data, std::
     return device;
 }
 
-}  // namespace tr60::fuzz
+} // namespace tr60::fuzz

@@ -75,12 +75,14 @@ TEST_F(ExchangeTest, EmptyTableWritesStartEveryKeyEmptyAndEnd)
     ASSERT_TRUE(device->writeKeyConfigurationToDev(progress.handle()));
 
     ASSERT_EQ(script->written.size(), 170u);
-    EXPECT_TRUE(std::all_of(script->reportIds.begin(), script->reportIds.end(), [](auto id) { return id == 0; }));
+    EXPECT_TRUE(
+        std::all_of(script->reportIds.begin(), script->reportIds.end(), [](auto id) { return id == 0; }));
     EXPECT_EQ(script->written.front(), payloadOf({0x00, 0xF1}));
     for (int slot = 0; slot < 168; ++slot) {
         const auto level = static_cast<std::uint8_t>(slot / 84 + 1);
         const auto key = static_cast<std::uint8_t>(slot % 84 + 1);
-        ASSERT_EQ(script->written[static_cast<std::size_t>(slot + 1)], payloadOf({0x00, 0xF0, level, key, 0, 0}))
+        ASSERT_EQ(script->written[static_cast<std::size_t>(slot + 1)],
+                  payloadOf({0x00, 0xF0, level, key, 0, 0}))
             << slot;
     }
     Payload end;
@@ -102,10 +104,10 @@ TEST_F(ExchangeTest, StoredDefinitionsGoBlockByBlockInKeyOrder)
     }
     set(1, 84, {1, 30, 2, 4, 5});
     set(0, 1, macro);
-    set(0, 3, {1, 300, 0});   // a run without codes goes as its bare header
+    set(0, 3, {1, 300, 0}); // a run without codes goes as its bare header
     ASSERT_TRUE(device->writeKeyConfigurationToDev(progress.handle()));
 
-    ASSERT_EQ(script->written.size(), 171u);   // the macro takes two reports
+    ASSERT_EQ(script->written.size(), 171u); // the macro takes two reports
     const auto blocks = recordBlocks(macro, 1, 1);
     EXPECT_EQ(script->written[1], blocks[0]);
     EXPECT_EQ(script->written[2], blocks[1]);
@@ -124,9 +126,10 @@ TEST_F(ExchangeTest, NoProgressWithoutAWindow)
 TEST_F(ExchangeTest, KeyReadStoresRecordsAndPostsTheirSlots)
 {
     answer(payloadOf({0x00, 0xF0, 2, 84, 0, 1, 0x29}));
-    for (const auto& block : recordBlocks({2, 2, 9, 1, 3, 15, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
-                                           16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29},
-                                          1, 7)) {
+    for (const auto& block :
+         recordBlocks({2,  2,  9,  1,  3,  15, 1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                       13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29},
+                      1, 7)) {
         answer(block);
     }
     answer(payloadOf({0x00, 0xF0, 1, 1, 1, 0, 40, 2, 4, 5}));
@@ -138,24 +141,25 @@ TEST_F(ExchangeTest, KeyReadStoresRecordsAndPostsTheirSlots)
     const auto plain = get(1, 84);
     EXPECT_EQ(std::vector<int>(plain.begin(), plain.begin() + 3), (std::vector<int>{0, 1, 0x29}));
     const auto macro = get(0, 7);
-    EXPECT_EQ(std::vector<int>(macro.begin(), macro.begin() + 8), (std::vector<int>{2, 2, 9, 1, 3, 15, 1, 2}));
-    EXPECT_EQ(macro[6 + 28], 29);   // the last item, after 14 delays
+    EXPECT_EQ(std::vector<int>(macro.begin(), macro.begin() + 8),
+              (std::vector<int>{2, 2, 9, 1, 3, 15, 1, 2}));
+    EXPECT_EQ(macro[6 + 28], 29); // the last item, after 14 delays
     const auto run = get(0, 1);
     EXPECT_EQ(std::vector<int>(run.begin(), run.begin() + 5), (std::vector<int>{1, 40, 2, 4, 5}));
 }
 
 TEST_F(ExchangeTest, KeyReadSkipsWhatNoSlotCanHold)
 {
-    set(0, 10, {0, 1, 4});   // untouched by the stream: kept
-    set(0, 11, {0, 1, 5});   // a record of unknown type: emptied
-    set(0, 12, {0, 1, 6});   // a record no definition can be: emptied
-    answer(payloadOf({0x00, 0x55, 1, 1, 0, 1, 9}));      // not a record
-    answer(payloadOf({0x00, 0xF0, 0, 1, 0, 1, 9}));      // level 0
-    answer(payloadOf({0x00, 0xF0, 3, 1, 0, 1, 9}));      // level 3
-    answer(payloadOf({0x00, 0xF0, 1, 0, 0, 1, 9}));      // key 0
-    answer(payloadOf({0x00, 0xF0, 1, 85, 0, 1, 9}));     // key 85
-    answer(payloadOf({0x00, 0xF0, 1, 11, 5, 1, 9}));     // type 5
-    answer(payloadOf({0x00, 0xF0, 1, 12, 0, 200, 9}));   // 200 codes in one block
+    set(0, 10, {0, 1, 4});                             // untouched by the stream: kept
+    set(0, 11, {0, 1, 5});                             // a record of unknown type: emptied
+    set(0, 12, {0, 1, 6});                             // a record no definition can be: emptied
+    answer(payloadOf({0x00, 0x55, 1, 1, 0, 1, 9}));    // not a record
+    answer(payloadOf({0x00, 0xF0, 0, 1, 0, 1, 9}));    // level 0
+    answer(payloadOf({0x00, 0xF0, 3, 1, 0, 1, 9}));    // level 3
+    answer(payloadOf({0x00, 0xF0, 1, 0, 0, 1, 9}));    // key 0
+    answer(payloadOf({0x00, 0xF0, 1, 85, 0, 1, 9}));   // key 85
+    answer(payloadOf({0x00, 0xF0, 1, 11, 5, 1, 9}));   // type 5
+    answer(payloadOf({0x00, 0xF0, 1, 12, 0, 200, 9})); // 200 codes in one block
     answer(payloadOf({0x00, 0xF0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
     answerEnd();
     ASSERT_TRUE(device->readKeyDefinationFromDev(progress.handle())) << device->lastError();
@@ -187,13 +191,15 @@ TEST_F(ExchangeTest, BrokenKeyStreamsFailWithAReason)
         {"stream without its end", {payloadOf({0x00, 0xF0, 1, 1, 0, 1, 9})}},
         {"macro announcing three blocks, then the end",
          {payloadOf({0x00, 0xF0, 1, 1, 2, 0, 0, 0, 0, 0, 159}), payloadOf({0xF6})}},
-        {"macro announcing 1237 blocks", {payloadOf({0x00, 0xF0, 1, 1, 2, 0, 0, 0, 0, 0xFF, 0xFF}), payloadOf({0xF6})}},
+        {"macro announcing 1237 blocks",
+         {payloadOf({0x00, 0xF0, 1, 1, 2, 0, 0, 0, 0, 0xFF, 0xFF}), payloadOf({0xF6})}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         script->answers.assign(c.stream.begin(), c.stream.end());
         EXPECT_FALSE(device->readKeyDefinationFromDev(progress.handle()));
-        EXPECT_NE(device->lastError().find("did not answer within 20 ms"), std::string::npos) << device->lastError();
+        EXPECT_NE(device->lastError().find("did not answer within 20 ms"), std::string::npos)
+            << device->lastError();
         EXPECT_TRUE(script->answers.empty());
     }
 }
@@ -202,7 +208,7 @@ TEST_F(ExchangeTest, LightWriteSendsSevenReportsOfTheKeyboardsChunking)
 {
     std::vector<int> colours(252);
     for (int i = 0; i < 252; ++i) {
-        colours[static_cast<std::size_t>(i)] = 0x300 + i;   // only the low byte is kept
+        colours[static_cast<std::size_t>(i)] = 0x300 + i; // only the low byte is kept
     }
     ASSERT_TRUE(device->setKeyboardLightArea(colours.data())) << device->lastError();
 
@@ -219,7 +225,8 @@ TEST_F(ExchangeTest, LightWriteSendsSevenReportsOfTheKeyboardsChunking)
         for (std::size_t i = 0; i < sizes[c]; ++i) {
             EXPECT_EQ(chunk[3 + i], static_cast<std::uint8_t>(at + i));
         }
-        EXPECT_TRUE(std::all_of(chunk.begin() + 3 + static_cast<long>(sizes[c]), chunk.end(), [](auto b) { return b == 0; }));
+        EXPECT_TRUE(std::all_of(chunk.begin() + 3 + static_cast<long>(sizes[c]), chunk.end(),
+                                [](auto b) { return b == 0; }));
         at += sizes[c];
     }
     Payload end;
@@ -236,15 +243,15 @@ TEST_F(ExchangeTest, LightReadKeepsAtMostTheImageAndAtMostAPayload)
 {
     Payload big{};
     big[1] = 0xE0;
-    big[2] = 0xFF;   // claims more than a payload holds: only its 61 bytes count
+    big[2] = 0xFF; // claims more than a payload holds: only its 61 bytes count
     std::fill(big.begin() + 3, big.end(), 0x11);
     for (int i = 0; i < 4; ++i) {
         answer(big);
     }
-    answer(payloadOf({0x00, 0x42, 9, 9, 9}));   // not a chunk
+    answer(payloadOf({0x00, 0x42, 9, 9, 9})); // not a chunk
     Payload tail{};
     tail[1] = 0xE0;
-    tail[2] = 61;   // 8 bytes fit the image, the rest are dropped
+    tail[2] = 61; // 8 bytes fit the image, the rest are dropped
     std::fill(tail.begin() + 3, tail.end(), 0x22);
     answer(tail);
     answer(tail);
@@ -257,7 +264,7 @@ TEST_F(ExchangeTest, LightReadKeepsAtMostTheImageAndAtMostAPayload)
     EXPECT_EQ(image[243], 0x11);
     EXPECT_EQ(image[244], 0x22);
     EXPECT_EQ(image[251], 0x22);
-    EXPECT_EQ(image[252], -1);   // nothing past the image
+    EXPECT_EQ(image[252], -1); // nothing past the image
 }
 
 TEST_F(ExchangeTest, LightReadWithoutItsEndFails)
@@ -279,7 +286,7 @@ TEST_F(ExchangeTest, VersionTextIsPayloadBytesTwoOnWidened)
     EXPECT_EQ(std::wstring(text, 6), L"TR60 \u00e9");
     EXPECT_EQ(text[6], L'\0');
     EXPECT_EQ(text[61], L'z');
-    EXPECT_EQ(text[62], L'#');   // 62 characters written, no more
+    EXPECT_EQ(text[62], L'#'); // 62 characters written, no more
 }
 
 TEST_F(ExchangeTest, HardwareVersionIsAlwaysTheSameTerminatedBuffer)
@@ -289,7 +296,7 @@ TEST_F(ExchangeTest, HardwareVersionIsAlwaysTheSameTerminatedBuffer)
     answer(reply);
     const wchar_t* first = device->getHardwareVersion();
     EXPECT_EQ(std::wstring(first), std::wstring(62, L'v'));
-    const wchar_t* second = device->getHardwareVersion();   // no answer this time
+    const wchar_t* second = device->getHardwareVersion(); // no answer this time
     EXPECT_EQ(first, second);
     EXPECT_FALSE(device->lastError().empty());
 }
@@ -318,7 +325,9 @@ TEST_F(ExchangeTest, EveryExchangeStopsAtTheFirstFailedReport)
              answer(payloadOf({0x00, 0xE6}));
          }},
         {"version", 2, [&] { return device->ReadKeyboardVersion(std::vector<wchar_t>(64).data()); },
-         [&] { answer(payloadOf({0x00, 0xF9, 'v'})); }},
+         [&] {
+             answer(payloadOf({0x00, 0xF9, 'v'}));
+         }},
     };
     for (const auto& e : exchanges) {
         for (std::size_t n = 0; n <= e.reports; ++n) {
@@ -330,7 +339,8 @@ TEST_F(ExchangeTest, EveryExchangeStopsAtTheFirstFailedReport)
             EXPECT_EQ(ok, n == e.reports);
             EXPECT_EQ(script->exchanged, std::min(n, e.reports));
             if (!ok) {
-                EXPECT_NE(device->lastError().find("keyboard unplugged"), std::string::npos) << device->lastError();
+                EXPECT_NE(device->lastError().find("keyboard unplugged"), std::string::npos)
+                    << device->lastError();
             } else {
                 EXPECT_EQ(device->lastError(), "");
             }
@@ -338,4 +348,4 @@ TEST_F(ExchangeTest, EveryExchangeStopsAtTheFirstFailedReport)
     }
 }
 
-}  // namespace
+} // namespace

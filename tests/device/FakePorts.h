@@ -30,10 +30,10 @@ inline Payload payloadOf(std::initializer_list<std::uint8_t> leading)
 
 // What a scripted keyboard saw and what it still has to say.
 struct Script {
-    std::vector<Payload> written;             // payloads of every report written
-    std::vector<std::uint8_t> reportIds;      // report id byte of each write
-    std::deque<Payload> answers;              // read replies, in order
-    std::optional<std::size_t> failAfter;     // reports (either way) before every call fails
+    std::vector<Payload> written;         // payloads of every report written
+    std::vector<std::uint8_t> reportIds;  // report id byte of each write
+    std::deque<Payload> answers;          // read replies, in order
+    std::optional<std::size_t> failAfter; // reports (either way) before every call fails
     std::size_t exchanged = 0;
     std::size_t readTimeouts = 0;
 };
@@ -93,7 +93,10 @@ private:
 class BorrowedPort : public ReportPort {
 public:
     explicit BorrowedPort(ReportPort& port) : port_(port) {}
-    bool writeReport(std::span<const std::uint8_t, kReportSize> report) override { return port_.writeReport(report); }
+    bool writeReport(std::span<const std::uint8_t, kReportSize> report) override
+    {
+        return port_.writeReport(report);
+    }
     bool readReport(std::span<std::uint8_t, kPayloadSize> payload, std::chrono::milliseconds timeout) override
     {
         return port_.readReport(payload, timeout);
@@ -105,8 +108,8 @@ private:
 };
 
 // An open CTR51HWI over `port` (kept by the caller).
-inline std::unique_ptr<CTR51HWI> openOver(ReportPort& port,
-                                          std::chrono::milliseconds readTimeout = std::chrono::milliseconds(20))
+inline std::unique_ptr<CTR51HWI>
+openOver(ReportPort& port, std::chrono::milliseconds readTimeout = std::chrono::milliseconds(20))
 {
     auto device = std::make_unique<CTR51HWI>(
         [&port](std::string&) -> std::unique_ptr<ReportPort> { return std::make_unique<BorrowedPort>(port); },
@@ -155,4 +158,4 @@ private:
     WindowHandle handle_;
 };
 
-}  // namespace tr60::test
+} // namespace tr60::test

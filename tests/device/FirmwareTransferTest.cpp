@@ -41,7 +41,7 @@ protected:
 struct LineCase {
     const char* name;
     std::string text;
-    int size;   // -1: the whole text
+    int size; // -1: the whole text
     bool result;
     std::vector<Payload> sent;
 };
@@ -105,7 +105,8 @@ TEST_F(FirmwareTest, ProgressRunsUpToOneHundredFifty)
             text += c.lineEnd;
         }
         ProgressRecorder recorder;
-        ASSERT_TRUE(device->WriteFirmwareToKeyboard(text.c_str(), static_cast<int>(text.size()), recorder.handle()));
+        ASSERT_TRUE(
+            device->WriteFirmwareToKeyboard(text.c_str(), static_cast<int>(text.size()), recorder.handle()));
         const auto values = recorder.values();
         ASSERT_FALSE(values.empty());
         EXPECT_GE(values.front(), 1);
@@ -138,4 +139,4 @@ TEST(FirmwareLines, SplitsOnEveryLineEnd)
     EXPECT_EQ(tr60::firmwareLineCount(":a\r\n:b\r:c\n\n:d"), 3);
 }
 
-}  // namespace
+} // namespace

@@ -53,7 +53,8 @@ TEST(GoldenStream, HostSideOfEveryExchange)
     ASSERT_TRUE(device->setKeyboardLightArea(colours.data()));
     script->answers.push_back(payloadOf({0x00, 0xF9, 'v', '1'}));
     ASSERT_TRUE(device->ReadKeyboardVersion(std::vector<wchar_t>(64).data()));
-    const std::string firmware = ":020000040800F2\r\n:10000000000102030405060708090A0B0C0D0E0F78\r\n:00000001FF\r\n";
+    const std::string firmware =
+        ":020000040800F2\r\n:10000000000102030405060708090A0B0C0D0E0F78\r\n:00000001FF\r\n";
     ASSERT_TRUE(device->WriteFirmwareToKeyboard(firmware.c_str(), static_cast<int>(firmware.size()), {}));
 
     const std::string produced = traceOf(script->written);
@@ -68,4 +69,4 @@ TEST(GoldenStream, HostSideOfEveryExchange)
     }
 }
 
-}  // namespace
+} // namespace

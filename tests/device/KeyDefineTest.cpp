@@ -72,15 +72,35 @@ TEST(KeyRecordLayout, SmallRecordsMatchTheKeyboardFormat)
 {
     const std::vector<LayoutCase> cases{
         {"plain without codes", {0, 0}, 6, true, blockOf({0x00, 0xF0, 1, 5, 0, 0})},
-        {"plain codes cut to 8 bits", {0, 2, 0x1FF, 0x82}, 6, true, blockOf({0x00, 0xF0, 1, 5, 0, 2, 0xFF, 0x82})},
-        {"continuous", {1, 0x11234, 3, 4, 5, 0x106}, 8, true,
+        {"plain codes cut to 8 bits",
+         {0, 2, 0x1FF, 0x82},
+         6,
+         true,
+         blockOf({0x00, 0xF0, 1, 5, 0, 2, 0xFF, 0x82})},
+        {"continuous",
+         {1, 0x11234, 3, 4, 5, 0x106},
+         8,
+         true,
          blockOf({0x00, 0xF0, 1, 5, 1, 0x12, 0x34, 3, 4, 5, 6})},
-        {"continuous without codes keeps only the header", {1, 300, 0}, 8, false, blockOf({0x00, 0xF0, 1, 5, 1})},
-        {"macro play mode 1, no delays", {2, 1, 0x107, 0, 0x10203, 3, 10, 11, 0x10C}, 11, true,
+        {"continuous without codes keeps only the header",
+         {1, 300, 0},
+         8,
+         false,
+         blockOf({0x00, 0xF0, 1, 5, 1})},
+        {"macro play mode 1, no delays",
+         {2, 1, 0x107, 0, 0x10203, 3, 10, 11, 0x10C},
+         11,
+         true,
          blockOf({0x00, 0xF0, 1, 5, 3, 0x07, 0, 0x02, 0x03, 0, 3, 10, 11, 12})},
-        {"macro of one item with delays has len 1", {2, 2, 0, 1, 1, 1, 9}, 11, true,
+        {"macro of one item with delays has len 1",
+         {2, 2, 0, 1, 1, 1, 9},
+         11,
+         true,
          blockOf({0x00, 0xF0, 1, 5, 4, 0, 1, 0, 1, 0, 1, 9})},
-        {"macro of two items with delays", {2, 0, 0, 1, 0, 2, 9, 0x12345, 8}, 11, true,
+        {"macro of two items with delays",
+         {2, 0, 0, 1, 0, 2, 9, 0x12345, 8},
+         11,
+         true,
          blockOf({0x00, 0xF0, 1, 5, 2, 0, 1, 0, 0, 0, 5, 9, 0xC8, 0x23, 0x45, 8})},
     };
     for (const auto& c : cases) {
@@ -119,9 +139,9 @@ TEST(KeyRecordLayout, FourteenItemsWithDelaysFillOneBlock)
     const auto record = serialized(*build(macroWithDelays(14), 2, 84));
     ASSERT_EQ(record.size(), 64u);
     EXPECT_EQ(record[9] * 256 + record[10], 53);
-    EXPECT_EQ(record[11], 10);                                 // item 1
+    EXPECT_EQ(record[11], 10); // item 1
     EXPECT_EQ(Bytes(record.begin() + 12, record.begin() + 15), (Bytes{0xC8, 0x01, 0x00}));
-    EXPECT_EQ(record[63], 10 + 13);                            // the last item closes the block
+    EXPECT_EQ(record[63], 10 + 13); // the last item closes the block
 }
 
 TEST(KeyRecordLayout, FifteenItemsWithDelaysTakeTwoBlocksWithTheSameHeader)
@@ -131,7 +151,7 @@ TEST(KeyRecordLayout, FifteenItemsWithDelaysTakeTwoBlocksWithTheSameHeader)
     const Bytes header{0x00, 0xF0, 2, 84, 2, 0, 1, 0, 0, 0, 57};
     EXPECT_EQ(Bytes(record.begin(), record.begin() + 11), header);
     EXPECT_EQ(Bytes(record.begin() + 64, record.begin() + 75), header);
-    EXPECT_EQ(record[63], 10 + 13);   // data byte 52: item 14
+    EXPECT_EQ(record[63], 10 + 13); // data byte 52: item 14
     // Data bytes 53..56 continue after the second header: marker, delay 14, item 15.
     EXPECT_EQ(Bytes(record.begin() + 75, record.begin() + 79), (Bytes{0xC8, 0x01, 0x0D, 10 + 14}));
     EXPECT_TRUE(std::all_of(record.begin() + 79, record.end(), [](std::uint8_t b) { return b == 0; }));
@@ -144,15 +164,16 @@ TEST(KeyRecordLayout, BlockCountFollowsTheDataLength)
         int flag;
         std::size_t size;
     };
-    for (const Case c : {Case{1, 0, 64}, Case{53, 0, 64}, Case{54, 0, 128}, Case{106, 0, 128}, Case{107, 0, 192},
-                         Case{65535, 0, 64 * 1237}, Case{16384, 1, 64 * 1237}}) {
+    for (const Case c : {Case{1, 0, 64}, Case{53, 0, 64}, Case{54, 0, 128}, Case{106, 0, 128},
+                         Case{107, 0, 192}, Case{65535, 0, 64 * 1237}, Case{16384, 1, 64 * 1237}}) {
         SCOPED_TRACE(std::to_string(c.items) + " items, delay flag " + std::to_string(c.flag));
         std::vector<int> a{2, 0, 0, c.flag, 0, c.items};
         a.resize(a.size() + static_cast<std::size_t>(c.flag == 1 ? 2 * c.items - 1 : c.items), 1);
         const auto record = serialized(*build(a));
         EXPECT_EQ(record.size(), c.size);
         for (std::size_t b = 64; b < record.size(); b += 64) {
-            ASSERT_TRUE(std::equal(record.begin(), record.begin() + 11, record.begin() + static_cast<long>(b)));
+            ASSERT_TRUE(
+                std::equal(record.begin(), record.begin() + 11, record.begin() + static_cast<long>(b)));
         }
     }
 }
@@ -199,8 +220,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(std::vector<int>{0, 0}, std::vector<int>{0, 1, 4}, std::vector<int>{0, 2, 0x82, 0x82},
                     plainWith(58), std::vector<int>{1, 30, 2, 4, 5}, std::vector<int>{1, 0xFFFF, 1, 255},
                     std::vector<int>{2, 0, 3, 0, 5, 2, 4, 5}, std::vector<int>{2, 1, 0, 0, 0, 1, 4},
-                    std::vector<int>{2, 2, 255, 1, 0xFFFF, 1, 9}, std::vector<int>{2, 0, 1, 1, 2, 3, 4, 50, 5, 0xFFFF, 6},
-                    macroWithDelays(14), macroWithDelays(15), macroWithDelays(200)));
+                    std::vector<int>{2, 2, 255, 1, 0xFFFF, 1, 9},
+                    std::vector<int>{2, 0, 1, 1, 2, 3, 4, 50, 5, 0xFFFF, 6}, macroWithDelays(14),
+                    macroWithDelays(15), macroWithDelays(200)));
 
 TEST(KeyRecordRoundTrip, DelayedMacroReadsBackALastDelayOfZero)
 {
@@ -259,7 +281,8 @@ TEST(KeyDefinitionRefusal, DefinitionsTheRecordCannotCarryAreRefused)
 
 TEST(KeyDefinitionRefusal, LargestMacrosTheRecordCarriesAreAccepted)
 {
-    for (const auto& array : {withRoom({2, 0, 0, 0, 0, 65535}, 65535), withRoom({2, 0, 0, 1, 0, 16384}, 2 * 16384 - 1)}) {
+    for (const auto& array :
+         {withRoom({2, 0, 0, 0, 0, 65535}, 65535), withRoom({2, 0, 0, 1, 0, 16384}, 2 * 16384 - 1)}) {
         std::unique_ptr<CKeyDefine> out;
         std::string reason;
         EXPECT_TRUE(tr60::buildKeyDefine(1, 1, array, out, reason)) << reason;
@@ -293,7 +316,8 @@ TEST(KeyRecordParse, RecordsNoDefinitionCanBeAreRejected)
         {"macro without data", 2, blockOf({0, 0xF0, 1, 1, 2, 0, 0, 0, 0, 0, 0}), 64},
         {"macro with delay flag 2", 2, blockOf({0, 0xF0, 1, 1, 2, 0, 2, 0, 0, 0, 1}), 64},
         {"macro announcing 54 bytes in one block", 3, blockOf({0, 0xF0, 1, 1, 3, 0, 0, 0, 0, 0, 54}), 64},
-        {"macro announcing 65535 bytes in one block", 4, blockOf({0, 0xF0, 1, 1, 4, 0, 1, 0, 0, 0xFF, 0xFF}), 64},
+        {"macro announcing 65535 bytes in one block", 4, blockOf({0, 0xF0, 1, 1, 4, 0, 1, 0, 0, 0xFF, 0xFF}),
+         64},
         {"short record", 0, Bytes(32, 0), 64},
         {"block size other than 64", 0, blockOf({0, 0xF0, 1, 1, 0, 1, 4}), 32},
     };
@@ -322,4 +346,4 @@ TEST(KeyRecordParse, OnlyTypesZeroToFourHaveAClass)
     }
 }
 
-}  // namespace
+} // namespace

@@ -50,7 +50,8 @@ inline void store(CTR51HWI& device, Kind kind)
     ASSERT_TRUE(device.prepare());
     for (int slot = 0; slot < 168; ++slot) {
         const auto a = definitionFor(kind, slot);
-        ASSERT_TRUE(device.setKeyConfiguration(slot / 84, slot % 84 + 1, a.data(), static_cast<int>(a.size())))
+        ASSERT_TRUE(
+            device.setKeyConfiguration(slot / 84, slot % 84 + 1, a.data(), static_cast<int>(a.size())))
             << device.lastError();
     }
 }
@@ -61,10 +62,11 @@ inline void expectStored(CTR51HWI& device, Kind kind)
         SCOPED_TRACE("slot " + std::to_string(slot));
         const auto expected = definitionFor(kind, slot);
         std::vector<int> back(expected.size(), -1);
-        ASSERT_TRUE(device.getKeyConfiguration(slot / 84, slot % 84 + 1, back.data(), static_cast<int>(back.size())))
+        ASSERT_TRUE(
+            device.getKeyConfiguration(slot / 84, slot % 84 + 1, back.data(), static_cast<int>(back.size())))
             << device.lastError();
         ASSERT_EQ(back, expected);
     }
 }
 
-}  // namespace tr60::test
+} // namespace tr60::test

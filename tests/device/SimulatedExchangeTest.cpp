@@ -34,7 +34,7 @@ TEST_P(SimulatedRoundTrip, AllKeysComeBackAsWritten)
         ASSERT_TRUE(writer->writeKeyConfigurationToDev(progress.handle())) << writer->lastError();
         EXPECT_EQ(progress.values(), allSlots());
     }
-    auto reader = openOver(keyboard);   // a fresh image: everything must come from the keyboard
+    auto reader = openOver(keyboard); // a fresh image: everything must come from the keyboard
     ProgressRecorder progress;
     ASSERT_TRUE(reader->readKeyDefinationFromDev(progress.handle())) << reader->lastError();
     EXPECT_EQ(progress.values(), allSlots());
@@ -42,7 +42,8 @@ TEST_P(SimulatedRoundTrip, AllKeysComeBackAsWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryClass, SimulatedRoundTrip,
-                         testing::Values(Kind::plain, Kind::continuous, Kind::macro, Kind::delayedMacro, Kind::mixed));
+                         testing::Values(Kind::plain, Kind::continuous, Kind::macro, Kind::delayedMacro,
+                                         Kind::mixed));
 
 TEST(SimulatedKeyboardExchange, LightImageRoundTrip)
 {
@@ -130,7 +131,7 @@ TEST(SimulatedKeyboardExchange, MuteKeyboardTimesOutWithAReason)
     state.mute = true;
     tr60::SimulatedKeyboard keyboard(state);
     auto device = openOver(keyboard, 30ms);
-    EXPECT_TRUE(device->writeKeyConfigurationToDev({}));   // writes still go out
+    EXPECT_TRUE(device->writeKeyConfigurationToDev({})); // writes still go out
     const std::vector<std::pair<const char*, std::function<bool()>>> reads{
         {"keys", [&] { return device->readKeyDefinationFromDev({}); }},
         {"light", [&] { return device->readKeyLightFromDev(); }},
@@ -195,4 +196,4 @@ TEST_F(ProcessKeyboardStateFile, MuteFromTheStateFileUsesTheConfiguredTimeOut)
     EXPECT_NE(device.lastError().find("40 ms"), std::string::npos) << device.lastError();
 }
 
-}  // namespace
+} // namespace

@@ -18,7 +18,7 @@ static_assert(!std::is_copy_constructible_v<CTR51HWI> && !std::is_copy_assignabl
 struct Opener {
     int opened = 0;
     bool present = true;
-    std::string failure;   // non-empty: opening fails with this reason
+    std::string failure; // non-empty: opening fails with this reason
     std::shared_ptr<Script> script = std::make_shared<Script>();
 
     CTR51HWI device(std::optional<std::chrono::milliseconds> timeout = 10ms)
@@ -87,8 +87,8 @@ TEST(DeviceFacade, UnopenableKeyboardLeavesTheObjectClosedWithTheReason)
 TEST(DeviceFacade, MissingKeyboardHasAReasonToo)
 {
     // Nothing there, and the opener says nothing about it.
-    CTR51HWI device(
-        [](std::string&) -> std::unique_ptr<tr60::ReportPort> { return nullptr; }, [] { return false; });
+    CTR51HWI device([](std::string&) -> std::unique_ptr<tr60::ReportPort> { return nullptr; },
+                    [] { return false; });
     EXPECT_FALSE(device.DetectDevice());
     EXPECT_FALSE(device.__createDev());
     EXPECT_EQ(device.lastError(), "no keyboard found");
@@ -98,7 +98,7 @@ TEST(DeviceFacade, OpenTwiceKeepsOnePort)
 {
     Opener opener;
     CTR51HWI device = opener.device();
-    EXPECT_EQ(opener.opened, 0);   // construction and detection open nothing
+    EXPECT_EQ(opener.opened, 0); // construction and detection open nothing
     EXPECT_TRUE(device.DetectDevice());
     EXPECT_EQ(opener.opened, 0);
     EXPECT_TRUE(device.__createDev());
@@ -202,7 +202,7 @@ TEST_F(DefinitionTable, GetNeverWritesPastItsCapacity)
     const auto exact = get(0, 5, 11);
     EXPECT_EQ(exact, (std::vector<int>{2, 0, 0, 1, 0, 3, 7, 100, 8, 200, 9}));
     std::vector<int> two(2, -1);
-    EXPECT_TRUE(device.getKeyConfiguration(0, 6, two.data(), 2));   // an empty key needs two
+    EXPECT_TRUE(device.getKeyConfiguration(0, 6, two.data(), 2)); // an empty key needs two
     EXPECT_FALSE(device.getKeyConfiguration(0, 6, two.data(), 1));
 }
 
@@ -233,4 +233,4 @@ TEST(DeviceFacade, ReadTimeOutComesFromThePortOptionsWhenNotGiven)
     tr60::setPortOptions({});
 }
 
-}  // namespace
+} // namespace

@@ -204,6 +204,14 @@ TEST_F(ExchangeTest, BrokenKeyStreamsFailWithAReason)
     }
 }
 
+TEST_F(ExchangeTest, RecordsReadBeforeAFailureStayStored)
+{
+    answer(payloadOf({0x00, 0xF0, 1, 1, 0, 1, 9}));
+    EXPECT_FALSE(device->readKeyDefinationFromDev(progress.handle()));
+    EXPECT_EQ(get(0, 1)[2], 9);
+    EXPECT_EQ(progress.values(), std::vector<int>{0});
+}
+
 TEST_F(ExchangeTest, LightWriteSendsSevenReportsOfTheKeyboardsChunking)
 {
     std::vector<int> colours(252);

@@ -13,10 +13,22 @@
 // "TR60" root), leaves the configuration exactly as it was.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace tr60 {
+
+// Limits of what a load takes from a file.
+// Item indexes ("x" "ID") outside 0..kProfileMaxItemIndex are skipped.
+inline constexpr long kProfileMaxItemIndex = 65535;
+// Lists nested deeper than this are not read (the program's own nest two
+// deep); it keeps a crafted file from exhausting the stack.
+inline constexpr int kProfileMaxListDepth = 8;
+// Items a whole profile may create, gaps included: about four times the
+// largest profile the program can produce (168 lists of 1599 items). A file
+// asking for more is refused.
+inline constexpr std::size_t kProfileMaxItems = std::size_t{1} << 20;
 
 class ConfigContext;
 class XmlDocument;

@@ -83,13 +83,21 @@ std::size_t decodeUtf8(const unsigned char* in, std::size_t size, char16_t* out,
         }
         std::uint32_t cp = lead & (0x7Fu >> length);
         bool valid = true;
-        for (std::size_t k = 1; k < length; ++k) {
+        std::size_t k = 1;
+        for (; k < length; ++k) {
             const unsigned char b = in[i + k];
             if (!isContinuation(b)) {
                 valid = false;
                 break;
             }
             cp = (cp << 6) | (b & 0x3Fu);
+        }
+        if (!valid) {
+            // One replacement for the lead byte and the continuations before the break.
+            *o++ = kReplacement;
+            ++state.invalid;
+            i += k;
+            continue;
         }
         // Overlong forms, surrogates and values past U+10FFFF are malformed.
         if (valid && ((length == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)))

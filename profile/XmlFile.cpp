@@ -391,7 +391,11 @@ struct Reader {
             std::memmove(buffer.data(), buffer.data() + bom, pending - bom);
             pending -= bom;
         } else {
-            out.encoding = declaredEncoding(head);
+            // A UTF-16 file without a mark still declares its encoding in
+            // ASCII between the nulls.
+            std::string visible(head);
+            std::erase(visible, '\0');
+            out.encoding = declaredEncoding(visible);
             if (out.encoding.empty()) {
                 // Nothing declared: this platform's text is UTF-8.
                 out.encoding = "UTF-8";

@@ -1,0 +1,447 @@
+#include "profile/Profile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cstring>
+#include <memory>
+
+#include "model/ConfigContext.h"
+#include "profile/TextEncoding.h"
+#include "profile/XmlDocument.h"
+
+namespace tr60 {
+
+namespace {
+
+constexpr std::u16string_view kDeclaration = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+
+// --- Saving ------------------------------------------------------------------------
+
+class ProfileWriter {
+public:
+    explicit ProfileWriter(XmlDocument& document) : doc_(document) {}
+
+    void writeList(const ActionList& list)
+    {
+        doc_.addElement(u"List");
+        doc_.setAttribute("SizeOfView", list.SizeOfView);
+        doc_.setAttribute("ViewStartAt", list.ViewStartAt);
+        doc_.setAttribute("CursorPos", list.CursorPos);
+        doc_.setAttribute("Cycles", list.Cycles);
+        doc_.setAttribute("IsAutoInterval", list.IsAutoInterval != 0 ? 1 : 0);
+        doc_.setAttribute("Delay", list.Delay);
+        doc_.setAttribute("PlayMode", list.PlayMode);
+        doc_.enterElement();
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            doc_.addElement(u"x");
+            doc_.setAttribute("ID", static_cast<std::int64_t>(i));
+            itemText_.clear();
+            text::appendUtf16(itemText_, list.itemAt(i));
+            doc_.setAttribute(u"t1", itemText_);
+            doc_.enterElement();
+            writeList(list.childAt(i));
+            doc_.leaveElement();
+        }
+        doc_.leaveElement();
+    }
+
+    void writeSection(std::u16string_view name, const ActionList& list)
+    {
+        doc_.addElement(name);
+        doc_.enterElement();
+        writeList(list);
+        doc_.leaveElement();
+    }
+
+private:
+    XmlDocument& doc_;
+    std::u16string itemText_;
+};
+
+// A name beside the target that no one else uses, created empty.
+bool createTemporaryBeside(const std::string& target, std::string& temporary, std::string& reason)
+{
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = target + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+        const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            close(fd);
+            return true;
+        }
+        if (errno != EEXIST) {
+            reason = "cannot write beside " + target + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    reason = "cannot find a temporary name beside " + target;
+    return false;
+}
+
+// Makes the rename itself durable.
+void syncDirectoryOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+// --- Loading -----------------------------------------------------------------------
+
+bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f'; }
+
+// The usual decimal conversion: leading white space, an optional sign,
+// digits up to the first other character; nothing numeric reads as 0. Values
+// beyond 32 bits are held at the nearest limit.
+std::int32_t parseDecimal(std::u16string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && isBlank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        negative = text[i++] == u'-';
+    std::int64_t value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        value = value * 10 + (text[i] - u'0');
+        if (value > std::int64_t{INT32_MAX} + 1)
+            value = std::int64_t{INT32_MAX} + 1;
+    }
+    if (negative)
+        value = -value;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+std::int32_t numberOf(std::u16string_view raw)
+{
+    if (raw.find(u'&') == std::u16string_view::npos)
+        return parseDecimal(raw);
+    return parseDecimal(XmlDocument::decodeValue(raw));
+}
+
+void assignText(std::string& target, std::u16string_view raw)
+{
+    target.clear();
+    bool plain = true;
+    for (char16_t c : raw)
+        plain = plain && c < 128 && c != u'&';
+    if (plain) {
+        target.resize(raw.size());
+        for (std::size_t k = 0; k < raw.size(); ++k)
+            target[k] = static_cast<char>(raw[k]);
+        return;
+    }
+    text::appendUtf8(target, XmlDocument::decodeValue(raw));
+}
+
+bool nameIs(std::u16string_view name, std::string_view ascii)
+{
+    if (name.size() != ascii.size())
+        return false;
+    for (std::size_t k = 0; k < ascii.size(); ++k)
+        if (name[k] != static_cast<unsigned char>(ascii[k]))
+            return false;
+    return true;
+}
+
+// What a profile holds, built apart from the configuration so that a file
+// that is not a profile changes nothing.
+struct Working {
+    ActionList combos{kComboViewSize};
+    ActionList macros{kMacroViewSize};
+    ActionList emus{kEmulationViewSize};
+    BacklightColourTable colours{};
+    std::array<std::int32_t, kCellCount> mode{};
+    std::array<std::int32_t, kCellCount> code{};
+    std::array<ActionList, kCellCount> list;
+
+    // The values after "Clear": the cells' view sizes are kept.
+    explicit Working(const ConfigContext& config)
+    {
+        for (int key = 0; key < kKeyRows; ++key)
+            for (int level = 0; level < kLevelCount; ++level) {
+                const auto index = static_cast<std::size_t>(ConfigContext::cell(key, level));
+                code[index] = key;
+                list[index].SizeOfView = config.list[index].SizeOfView;
+            }
+    }
+};
+
+class ProfileReader {
+public:
+    explicit ProfileReader(XmlDocument& document) : doc_(document) {}
+
+    bool tooManyItems() const { return tooManyItems_; }
+
+    // Reads the "List" at the current level into `list` (cleared first; a
+    // missing "List" leaves it cleared).
+    void readList(ActionList& list, int depth)
+    {
+        list.clear();
+        if (!doc_.findElement(u"List"))
+            return;
+        unsigned seen = 0;
+        doc_.forEachAttribute([&](const XmlAttributeView& a) {
+            static constexpr std::string_view kNames[] = {"SizeOfView", "ViewStartAt", "CursorPos", "Cycles",
+                                                          "IsAutoInterval", "Delay", "PlayMode"};
+            for (unsigned k = 0; k < std::size(kNames); ++k) {
+                if ((seen & (1u << k)) != 0 || !nameIs(a.name, kNames[k]))
+                    continue;
+                seen |= 1u << k;
+                const std::int32_t value = numberOf(a.rawValue);
+                switch (k) {
+                case 0: list.SizeOfView = value; break;
+                case 1: list.ViewStartAt = value; break;
+                case 2: list.CursorPos = value; break;
+                case 3: list.Cycles = value; break;
+                case 4: list.IsAutoInterval = value != 0 ? 1 : 0; break;
+                case 5: list.Delay = value; break;
+                default: list.PlayMode = value; break;
+                }
+                break;
+            }
+            return true;
+        });
+        doc_.enterElement();
+        while (doc_.findElement(u"x")) {
+            std::u16string_view idRaw;
+            std::u16string_view textRaw;
+            bool hasId = false;
+            bool hasText = false;
+            doc_.forEachAttribute([&](const XmlAttributeView& a) {
+                if (!hasId && nameIs(a.name, "ID")) {
+                    idRaw = a.rawValue;
+                    hasId = true;
+                } else if (!hasText && nameIs(a.name, "t1")) {
+                    textRaw = a.rawValue;
+                    hasText = true;
+                }
+                return true;
+            });
+            const long index = numberOf(idRaw);
+            if (index < 0 || index > kProfileMaxItemIndex)
+                continue;
+            const auto position = static_cast<std::size_t>(index);
+            if (list.size() < position + 1) {
+                const std::size_t added = position + 1 - list.size();
+                if (items_ + added > kProfileMaxItems) {
+                    tooManyItems_ = true;
+                    continue;
+                }
+                items_ += added;
+                list.resize(position + 1);
+            }
+            assignText(list.itemAt(position), textRaw);
+            ActionList& child = list.childAt(position);
+            child = ActionList();
+            if (depth < kProfileMaxListDepth) {
+                doc_.enterElement();
+                readList(child, depth + 1);
+                doc_.leaveElement();
+            }
+        }
+        doc_.leaveElement();
+    }
+
+    // Goes into the section of that name inside "TR60", looked up from
+    // the root each time so that sections may come in any order.
+    bool enterSection(std::u16string_view name)
+    {
+        doc_.resetPosition();
+        if (!doc_.findElement(u"TR60") || !doc_.enterElement() || !doc_.findElement(name))
+            return false;
+        return doc_.enterElement();
+    }
+
+private:
+    XmlDocument& doc_;
+    std::size_t items_ = 0;
+    bool tooManyItems_ = false;
+};
+
+}  // namespace
+
+// -----------------------------------------------------------------------------
+
+void buildProfileDocument(const ConfigContext& config, XmlDocument& document)
+{
+    document.setText(std::u16string(kDeclaration));
+    document.addElement(u"TR60");
+    document.enterElement();
+    ProfileWriter writer(document);
+    writer.writeSection(u"PredefinedCombo", config.predefinedCombos);
+    writer.writeSection(u"PredefinedMacro", config.predefinedMacros);
+    writer.writeSection(u"PredefinedEmu", config.predefinedEmus);
+
+    document.addElement(u"BackgroundLightSettings");
+    document.enterElement();
+    for (int key = 1; key <= kKeyCount; ++key) {
+        const KeyColour& colour = config.colours[key];
+        document.addElement(u"AREA");
+        document.setAttribute("ID", key);
+        document.setAttribute("Red", colour.red);
+        document.setAttribute("Green", colour.green);
+        document.setAttribute("Blue", colour.blue);
+    }
+    document.leaveElement();
+
+    document.addElement(u"CurrentSettings");
+    document.enterElement();
+    for (int key = 1; key <= kKeyCount; ++key) {
+        for (int level = 0; level < kLevelCount; ++level) {
+            document.addElement(u"KEY");
+            document.setAttribute("ID", key);
+            document.setAttribute("Level", level);
+            document.setAttribute("Mode", config.modeAt(key, level));
+            document.setAttribute("HWCode", config.codeAt(key, level));
+            document.enterElement();
+            document.addElement(u"ComboKey");
+            document.enterElement();
+            writer.writeList(config.listAt(key, level));
+            document.leaveElement();
+            document.leaveElement();
+        }
+    }
+    document.leaveElement();
+    document.leaveElement();
+}
+
+bool saveProfile(const ConfigContext& config, const std::string& path, std::string& reason)
+{
+    XmlDocument document;
+    buildProfileDocument(config, document);
+
+    std::string temporary;
+    if (!createTemporaryBeside(path, temporary, reason))
+        return false;
+    if (!document.saveFile(temporary, true)) {
+        reason = "cannot write " + path + ": " + document.fileError();
+        unlink(temporary.c_str());
+        return false;
+    }
+    // Keep the permissions of the file we replace.
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        chmod(temporary.c_str(), info.st_mode & 07777);
+    if (rename(temporary.c_str(), path.c_str()) != 0) {
+        reason = "cannot replace " + path + ": " + std::strerror(errno);
+        unlink(temporary.c_str());
+        return false;
+    }
+    syncDirectoryOf(path);
+    return true;
+}
+
+bool applyProfileDocument(ConfigContext& config, XmlDocument& document, std::string& reason)
+{
+    document.resetPosition();
+    if (!document.findElement(u"TR60")) {
+        reason = "not a profile: no TR60 element";
+        return false;
+    }
+    document.enterElement();
+    auto working = std::make_unique<Working>(config);
+    ProfileReader reader(document);
+
+    const struct {
+        std::u16string_view name;
+        ActionList* list;
+    } sections[] = {{u"PredefinedCombo", &working->combos},
+                    {u"PredefinedMacro", &working->macros},
+                    {u"PredefinedEmu", &working->emus}};
+    for (const auto& section : sections) {
+        if (reader.enterSection(section.name)) {
+            reader.readList(*section.list, 1);
+            document.leaveElement();
+        }
+    }
+
+    if (reader.enterSection(u"BackgroundLightSettings")) {
+        while (document.findElement(u"AREA")) {
+            std::u16string_view id, red, green, blue;
+            document.findAttribute("ID", id);
+            const std::int32_t key = numberOf(id);
+            if (key < 1 || key > kKeyCount)
+                continue;
+            document.findAttribute("Red", red);
+            document.findAttribute("Green", green);
+            document.findAttribute("Blue", blue);
+            working->colours[key] = KeyColour{numberOf(red), numberOf(green), numberOf(blue)};
+        }
+        document.leaveElement();
+    }
+
+    if (reader.enterSection(u"CurrentSettings")) {
+        while (document.findElement(u"KEY")) {
+            std::u16string_view id, level, mode, code;
+            document.findAttribute("ID", id);
+            document.findAttribute("Level", level);
+            const std::int32_t key = numberOf(id);
+            const std::int32_t layer = numberOf(level);
+            if (key < 1 || key > kKeyCount || layer < 0 || layer >= kLevelCount)
+                continue;
+            const auto index = static_cast<std::size_t>(ConfigContext::cell(key, layer));
+            document.findAttribute("Mode", mode);
+            document.findAttribute("HWCode", code);
+            working->mode[index] = numberOf(mode);
+            working->code[index] = numberOf(code);
+            document.enterElement();
+            if (document.findElement(u"ComboKey")) {
+                document.enterElement();
+                reader.readList(working->list[index], 1);
+                document.leaveElement();
+            } else {
+                working->list[index].clear();
+            }
+            document.leaveElement();
+        }
+        document.leaveElement();
+    }
+
+    if (reader.tooManyItems()) {
+        reason = "the profile holds more items than the program can hold";
+        return false;
+    }
+
+    config.predefinedCombos = std::move(working->combos);
+    config.predefinedMacros = std::move(working->macros);
+    config.predefinedEmus = std::move(working->emus);
+    config.colours = working->colours;
+    config.mode = working->mode;
+    config.code = working->code;
+    for (std::size_t i = 0; i < config.list.size(); ++i)
+        config.list[i] = std::move(working->list[i]);
+    return true;
+}
+
+bool loadProfile(ConfigContext& config, const std::string& path, std::string& reason)
+{
+    XmlDocument document;
+    if (!document.loadFile(path)) {
+        reason = "cannot read " + path + ": " + document.fileError();
+        return false;
+    }
+    return applyProfileDocument(config, document, reason);
+}
+
+bool loadProfileBytes(ConfigContext& config, std::string_view bytes, std::string& reason)
+{
+    XmlDocument document;
+    if (!document.loadBytes(bytes)) {
+        reason = "cannot read the profile: " + document.fileError();
+        return false;
+    }
+    return applyProfileDocument(config, document, reason);
+}
+
+}  // namespace tr60

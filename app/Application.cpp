@@ -1,11 +1,15 @@
 #include "app/Application.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QStringList>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
+#include <map>
 
 #include "app/MainWindow.h"
 #include "app/ProgramOptions.h"
@@ -23,8 +27,10 @@ int startFailed(Prompts& prompts, const std::string& reason)
     return 1;
 }
 
-// TR60_STARTUP_TRACE=1 prints how long the start took up to the first
-// painted main window (for measuring; nothing else reads it).
+// TR60_STARTUP_TRACE=1 prints, once the main window's first paint is done,
+// how long the start took since main() and the wall-clock time (ms since
+// the epoch), so a script can measure from before exec (for measuring;
+// nothing else reads it).
 class FirstPaintReporter final : public QObject {
 public:
     explicit FirstPaintReporter(std::chrono::steady_clock::time_point start) : start_(start) {}
@@ -32,8 +38,14 @@ public:
     {
         if (event->type() == QEvent::Paint && !reported_) {
             reported_ = true;
-            const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_);
-            std::fprintf(stderr, "TR60: first paint %.1f ms after start\n", elapsed.count());
+            QTimer::singleShot(0, this, [this] {
+                const auto elapsed =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_);
+                const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    std::chrono::system_clock::now().time_since_epoch());
+                std::fprintf(stderr, "TR60: first paint done %.1f ms after main(), at %lld ms since the epoch\n",
+                             elapsed.count(), static_cast<long long>(wall.count()));
+            });
         }
         return QObject::eventFilter(watched, event);
     }
@@ -48,6 +60,19 @@ private:
 int runProgram(int argc, char** argv)
 {
     const auto start = std::chrono::steady_clock::now();
+    // The main window's pictures are decoded while the application object
+    // connects to the display: both take a few tens of milliseconds.
+    const QString programFolder =
+        QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath();
+    ResourceLibrary library;
+    std::string libraryFailure;
+    const bool libraryLoaded = library.load(programFolder, libraryFailure);
+    std::future<std::map<int, QImage>> firstPictures;
+    if (libraryLoaded)
+        firstPictures = std::async(std::launch::async, [source = library.source()] {
+            return decodeInParallel(source, {101, 102, 103, kProgramIconBitmap});
+        });
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TR60"));
     // Hiding to the notification area leaves no window shown; that is no
@@ -72,11 +97,10 @@ int runProgram(int argc, char** argv)
     setPortOptions(options.ports);
 
     QtPrompts prompts;
-    const QString programFolder = QApplication::applicationDirPath();
-    ResourceLibrary library;
-    if (!library.load(programFolder, reason))
-        return startFailed(prompts, reason);
+    if (!libraryLoaded)
+        return startFailed(prompts, libraryFailure);
     SkinResources resources(library.source());
+    resources.adopt(firstPictures.get());
 
     ConfigContext& context = config();
     setUpCatalogues();

@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <future>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace tr60 {
 
@@ -17,14 +20,11 @@ SkinResources::SkinResources(BitmapSource source) : source_(std::move(source)), 
     }
 }
 
-QImage SkinResources::bitmap(int id, std::string& reason) const
+QImage decodeBitmap(const BitmapSource& source, int id, std::string& reason)
 {
-    std::lock_guard lock(mutex_);
-    if (auto found = decoded_.find(id); found != decoded_.end())
-        return found->second;
     const unsigned char* data = nullptr;
     std::size_t size = 0;
-    if (!source_ || !source_(id, &data, &size) || data == nullptr || size == 0) {
+    if (!source || !source(id, &data, &size) || data == nullptr || size == 0) {
         reason = "the image library has no bitmap " + std::to_string(id);
         return {};
     }
@@ -39,10 +39,48 @@ QImage SkinResources::bitmap(int id, std::string& reason) const
     }
     // One format for every window picture: copying rectangles between them
     // stays a plain blit. The icon keeps its transparency.
-    image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                          : QImage::Format_RGB32);
-    decoded_.emplace(id, image);
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                         : QImage::Format_RGB32);
+}
+
+std::map<int, QImage> decodeInParallel(const BitmapSource& source, std::initializer_list<int> ids)
+{
+    std::vector<std::pair<int, std::future<QImage>>> pending;
+    for (int id : ids) {
+        pending.emplace_back(id, std::async(std::launch::async, [&source, id] {
+                                 std::string ignored;
+                                 return decodeBitmap(source, id, ignored);
+                             }));
+    }
+    std::map<int, QImage> decoded;
+    for (auto& [id, image] : pending) {
+        QImage result = image.get();
+        if (!result.isNull())
+            decoded.emplace(id, std::move(result));
+    }
+    return decoded;
+}
+
+QImage SkinResources::bitmap(int id, std::string& reason) const
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (auto found = decoded_.find(id); found != decoded_.end())
+            return found->second;
+    }
+    QImage image = decodeBitmap(source_, id, reason);
+    if (!image.isNull()) {
+        std::lock_guard lock(mutex_);
+        decoded_.emplace(id, image);
+    }
     return image;
+}
+
+void SkinResources::adopt(std::map<int, QImage> decoded)
+{
+    std::lock_guard lock(mutex_);
+    decoded.merge(decoded_);   // what is cached already stays
+    decoded_ = std::move(decoded);
 }
 
 QImage SkinResources::bitmap(int id) const

@@ -41,6 +41,9 @@ public:
     // True when every bitmap in the list decodes; the first failure's reason.
     bool require(std::initializer_list<int> ids, std::string& reason) const;
 
+    // Takes bitmaps decoded elsewhere (decodeInParallel) into the cache.
+    void adopt(std::map<int, QImage> decoded);
+
     const QBrush& backgroundBrush() const { return brush_; }
     // Font i is i pixels high; font 0 is the default size. Out-of-range
     // indexes give font 13.
@@ -53,6 +56,14 @@ private:
     QBrush brush_;
     std::array<QFont, kFontCount> fonts_;
 };
+
+// Decodes one bitmap of `source`; a null image with `reason` when it cannot.
+QImage decodeBitmap(const BitmapSource& source, int id, std::string& reason);
+
+// Decodes the bitmaps on one thread each (also before the application
+// object exists: decoding needs no display). Failures are left out; asking
+// SkinResources for them again gives the reason.
+std::map<int, QImage> decodeInParallel(const BitmapSource& source, std::initializer_list<int> ids);
 
 // The image library libTR60RES.so, loaded from the program's folder, then
 // the build's and the installation's library folder, then the library path.

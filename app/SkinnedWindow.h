@@ -69,6 +69,7 @@ public:
 
     // Paints the whole window into an image of its size (tests, benchmarks).
     QImage render();
+    using QDialog::render;
 
     // Child controls the window places: the shared text colours and font.
     void styleChildControl(QWidget* control, int fontIndex = kDefaultFontIndex) const;

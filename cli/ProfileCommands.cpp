@@ -260,7 +260,8 @@ int profileCommand(std::span<const std::string> args, CommandIo& io)
 
 }  // namespace
 
-TR60_COMMAND("profile new OUT | show FILE [--lang=en-US|zh-CN] [--json] | resave IN OUT",
-             "create a profile as after \"Clear\", show one, or load and save it again", profileCommand);
+TR60_COMMAND("profile new|show|resave ARGS",
+             "new OUT (as after \"Clear\"), show FILE [--lang=en-US|zh-CN] [--json], resave IN OUT",
+             profileCommand);
 
 }  // namespace tr60::cli

@@ -130,21 +130,26 @@ QString CTR51Dlg::text(const char* zh, const char* en) const
     return QString::fromUtf8(config_.language == kLanguageEnglish ? en : zh);
 }
 
+QString keyboardMissingMessage(const std::string& reason, bool simulated, bool keyboardPresent)
+{
+    QString message = QStringLiteral("Keyboard is not connected!");
+    // A keyboard that is there but cannot be opened is nearly always a
+    // missing udev rule: say so instead of claiming it is absent.
+    if (reason.empty() || !(simulated || keyboardPresent))
+        return message;
+    message += QLatin1Char('\n') + QString::fromStdString(reason);
+    if (!simulated && reason.find("60-tr60.rules") == std::string::npos)
+        message += QStringLiteral(" (install packaging/60-tr60.rules into /etc/udev/rules.d, then replug the keyboard)");
+    return message;
+}
+
 bool CTR51Dlg::openDevice()
 {
     if (config_.device.__createDev())
         return true;
-    QString message = QStringLiteral("Keyboard is not connected!");
-    const std::string reason = config_.device.lastError();
     const bool simulated = portOptions().simulatedStatePath.has_value();
-    // A keyboard that is there but cannot be opened is nearly always a
-    // missing udev rule: say so instead of claiming it is absent.
-    if (!reason.empty() && (simulated || config_.device.DetectDevice())) {
-        message += QLatin1Char('\n') + QString::fromStdString(reason);
-        if (!simulated && reason.find("60-tr60.rules") == std::string::npos)
-            message += QStringLiteral(" (install packaging/60-tr60.rules into /etc/udev/rules.d and replug the keyboard)");
-    }
-    prompts_.message(this, message);
+    prompts_.message(this, keyboardMissingMessage(config_.device.lastError(), simulated,
+                                                  !simulated && config_.device.DetectDevice()));
     return false;
 }
 

@@ -35,6 +35,12 @@ inline constexpr int kUpperIndicator = 77, kLowerIndicator = 78;
 inline constexpr const char* kProfileFilter = "pro(*.pro)|*.pro|All Files(*.*)|*.*||";
 inline constexpr const char* kProfileExtension = "pro";
 
+// The message when the keyboard cannot be opened at start: "Keyboard is not
+// connected!", and when a keyboard is there (or the simulated one's state
+// file is at fault) a second line with the reason, for a real keyboard with
+// the hint to install the udev rule.
+QString keyboardMissingMessage(const std::string& reason, bool simulated, bool keyboardPresent);
+
 class CTR51Dlg final : public SkinnedWindow {
 public:
     CTR51Dlg(const SkinResources& resources, ConfigContext& config, Prompts& prompts, JobRunner& jobs,

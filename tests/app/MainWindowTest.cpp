@@ -360,3 +360,41 @@ TEST_F(MainWindowStartTest, NoKeyboardAtAllSaysSoAndEnds)
 
 }  // namespace
 }  // namespace tr60
+
+namespace tr60 {
+namespace {
+
+TEST(KeyboardMissingMessage, SecondLineOnlyWhenThereIsSomethingToSay)
+{
+    const QString first = QStringLiteral("Keyboard is not connected!");
+    struct Case {
+        const char* name;
+        std::string reason;
+        bool simulated, present;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"no keyboard at all", "no TR60 found", false, false, first},
+        {"present, no permission",
+         "permission denied on /dev/hidraw3",
+         false,
+         true,
+         first + QStringLiteral("\npermission denied on /dev/hidraw3 (install packaging/60-tr60.rules into "
+                                "/etc/udev/rules.d, then replug the keyboard)")},
+        {"reason names the rule already",
+         "permission denied on /dev/hidraw3: install packaging/60-tr60.rules",
+         false,
+         true,
+         first + QStringLiteral("\npermission denied on /dev/hidraw3: install packaging/60-tr60.rules")},
+        {"simulated state file at fault", "kb.txt: line 2: bad light", true, false,
+         first + QStringLiteral("\nkb.txt: line 2: bad light")},
+        {"present without a reason", "", false, true, first},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(keyboardMissingMessage(c.reason, c.simulated, c.present), c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace tr60

@@ -47,19 +47,6 @@ constexpr Caption kCaptions[] = {
 
 }  // namespace
 
-#ifdef TR60_NO_PROFILES
-// Stand-ins while the build has no profile files.
-bool saveProfile(const ConfigContext&, const std::string&, std::string& reason)
-{
-    reason = "this build has no profile support";
-    return false;
-}
-bool loadProfile(ConfigContext&, const std::string&, std::string& reason)
-{
-    reason = "this build has no profile support";
-    return false;
-}
-#endif
 
 CTR51Dlg::CTR51Dlg(const SkinResources& resources, ConfigContext& config, Prompts& prompts, JobRunner& jobs,
                    QString programFolder, QWidget* parent)

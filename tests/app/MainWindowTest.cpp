@@ -88,8 +88,6 @@ TEST_F(MainWindowTest, SaveThenOpenRoundTripsThroughTheProfileDialogs)
     ASSERT_EQ(prompts.fileDialogs.size(), 1u);
     EXPECT_EQ(prompts.fileDialogs[0].filter, QStringLiteral("pro(*.pro)|*.pro|All Files(*.*)|*.*||"));
     EXPECT_EQ(prompts.fileDialogs[0].defaultExtension, QStringLiteral("pro"));
-    if (!prompts.messages.isEmpty() && prompts.messages[0].contains(QStringLiteral("no profile support")))
-        GTEST_SKIP() << "this build has no profile files yet";
     ASSERT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(" | ").toStdString();
     EXPECT_FALSE(window->hasUnkeptChanges()) << "a saved configuration has nothing to lose";
 

@@ -66,6 +66,9 @@ protected:
             config->listAt(3, 0).appendItem(item);
         config->modeAt(4, 0) = kModeMouse;
         config->codeAt(4, 0) = 199;
+        config->modeAt(5, 0) = kModeEmulation;
+        config->listAt(5, 0).appendItem("say \"hi\"\\");
+        config->listAt(5, 0).appendItem("tab\there");
         config->colours.setAll({10, 20, 30});
         config->colours.setKey(84, {1, 2, 300});
         const std::string path = file("sample.pro");
@@ -156,6 +159,7 @@ TEST_F(ConfigCommandsTest, ShowListsAssignedKeysAndColours)
     const Outcome json = run({"profile", "show", path, "--json"});
     ASSERT_EQ(json.code, kExitOk) << json.err;
     EXPECT_NE(json.out.find("\"items\":[\"Left CONTROL\",\"V\"]"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find(R"("items":["say \"hi\"\\","tab\u0009here"])"), std::string::npos) << json.out;
     EXPECT_NE(json.out.find("\"key\":84,\"label\":\"Right\",\"red\":1,\"green\":2,\"blue\":300,\"hex\":\"#01022c\""),
               std::string::npos)
         << json.out;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <future>
 #include <map>
+#include <string_view>
 
 #include "app/MainWindow.h"
 #include "app/ProgramOptions.h"
@@ -60,6 +61,13 @@ private:
 int runProgram(int argc, char** argv)
 {
     const auto start = std::chrono::steady_clock::now();
+    // Help needs no display, so it is answered before Qt looks for one.
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
+            std::fputs(programUsage().c_str(), stdout);
+            return 0;
+        }
+    }
     // The main window's pictures are decoded while the application object
     // connects to the display: both take a few tens of milliseconds.
     const QString programFolder =

@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include <future>
+
 #include "app/MainWindow.h"
 #include "catalog/Layout.h"
 #include "tests/app/WindowFixture.h"
@@ -278,6 +280,26 @@ TEST_F(MainWindowTest, ReadAllReplacesTheConfigurationFromTheKeyboard)
     EXPECT_EQ(prompts.messages, (QStringList{QStringLiteral("OK!"), QStringLiteral("OK!")}));
     EXPECT_EQ(config->modeAt(3, 0), 1);
     EXPECT_EQ(config->codeAt(3, 0), 7);
+}
+
+TEST_F(MainWindowTest, EditsWaitForAWorkerStillUsingTheConfiguration)
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    ASSERT_TRUE(slot.tryStart([released] {
+        released.wait();
+        return JobOutcome{true, {}};
+    }));
+    config->modeAt(6, 0) = 1;
+    jobs->settings().waitForPrevious = std::chrono::milliseconds(20);
+    click({300, 110});   // Clear
+    EXPECT_EQ(config->modeAt(6, 0), 1) << "not cleared under the worker's feet";
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].contains(QStringLiteral("仍未结束")));
+    release.set_value();
+    slot.waitIdle();
+    click({300, 110});
+    EXPECT_EQ(config->modeAt(6, 0), 0);
 }
 
 TEST_F(MainWindowTest, LightSetAndUpdateAreThereButDoNothingYet)

@@ -68,10 +68,14 @@ JobOutcome runDeviceJob(int job, ConfigContext& context, WindowHandle progressWi
 
 JobSlot::~JobSlot()
 {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return !running_; });
-    if (worker_.joinable())
-        worker_.join();
+    std::thread last;
+    {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return !running_; });
+        last = std::move(worker_);
+    }
+    if (last.joinable())
+        last.join();
 }
 
 bool JobSlot::tryStart(std::function<JobOutcome()> body, std::chrono::milliseconds waitForPrevious)
@@ -92,13 +96,20 @@ bool JobSlot::startDeviceJob(int job, ConfigContext& context, WindowHandle progr
 bool JobSlot::launch(std::function<JobOutcome()> body, std::function<void(const JobOutcome&)> afterFree,
                      std::chrono::milliseconds waitForPrevious)
 {
-    std::unique_lock lock(mutex_);
-    if (!idle_.wait_for(lock, waitForPrevious, [this] { return !running_; }))
-        return false;
-    // The previous worker has passed its last locked step; joining is quick.
-    if (worker_.joinable())
-        worker_.join();
-    running_ = true;
+    std::thread previous;
+    {
+        std::unique_lock lock(mutex_);
+        if (!idle_.wait_for(lock, waitForPrevious, [this] { return !running_; }))
+            return false;
+        running_ = true;
+        previous = std::move(worker_);
+    }
+    // The previous worker may still be in its end post, whose receiver may
+    // ask this slot about its state: join it without holding the lock.
+    if (previous.joinable())
+        previous.join();
+
+    std::lock_guard lock(mutex_);
     worker_ = std::thread([this, body = std::move(body), afterFree = std::move(afterFree)] {
         JobOutcome outcome = body();
         {

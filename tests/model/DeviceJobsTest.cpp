@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <future>
 #include <mutex>
@@ -279,6 +280,31 @@ TEST_F(DeviceJobs, WhenTheEndArrivesTheSlotIsFreeAndHoldsTheOutcome)
     ASSERT_TRUE(outcome.has_value());
     EXPECT_FALSE(outcome->ok);
     EXPECT_FALSE(outcome->reason.empty());
+}
+
+// The end post's receiver may ask the slot about its state while the next
+// job is being started.
+TEST_F(DeviceJobs, AReceiverOfTheEndMayAskTheSlotWhileTheNextJobStarts)
+{
+    auto context = openContext();
+    JobSlot slot;
+    std::promise<void> entered;
+    std::atomic<bool> askedBusy{false};
+    const WindowHandle window = registerReceiver([&](const PostedMessage& m) {
+        if (m.message != kMsgJobDone)
+            return;
+        entered.set_value();
+        std::this_thread::sleep_for(20ms);   // let the next start get under way
+        askedBusy = slot.busy() || !slot.busy();
+    });
+    ASSERT_TRUE(slot.startDeviceJob(kJobWriteColours, *context, window, RecordedWaits{}.timing()));
+    entered.get_future().wait();
+    auto next = std::async(std::launch::async, [&] { return slot.tryStart([] { return JobOutcome{true, {}}; }); });
+    ASSERT_EQ(next.wait_for(10s), std::future_status::ready) << "the start and the receiver wait for each other";
+    EXPECT_TRUE(next.get());
+    slot.waitIdle();
+    unregisterReceiver(window);
+    EXPECT_TRUE(askedBusy);
 }
 
 TEST(JobSlot, TheProgramHasOneSlot)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "SimulatedKeyboardFixture.h"
@@ -241,6 +242,56 @@ TEST_F(DeviceTranslation, AKeyTheImageCannotCarryStopsTheWriteBeforeAnythingIsSe
     auto reader = openContext();
     ASSERT_TRUE(reader->readKeys(WindowHandle{})) << reader->transferError();
     expectCell(*reader, 3, 0, Cell{kModeSingle, 43}, false);
+}
+
+// Key records as a damaged keyboard might send them: counts and lengths
+// that promise more than the record holds, unknown kinds, keys out of range.
+// Whether the library cuts or refuses them is its choice; the configuration
+// either takes over bounded lists or stays as it was.
+TEST_F(DeviceTranslation, HostileKeyRecordsReadBackBoundedOrFailCleanly)
+{
+    const auto record = [](std::vector<int> head) {
+        std::string hex;
+        head.resize(64, 0);
+        for (int byte : head) {
+            char digits[3];
+            std::snprintf(digits, sizeof digits, "%02x", byte & 0xFF);
+            hex += digits;
+        }
+        return "record " + hex + "\n";
+    };
+    struct Case {
+        const char* what;
+        std::vector<int> head;
+    };
+    const Case cases[] = {
+        {"plain record promising 255 codes", {0x00, 0xF0, 1, 5, 0, 255, 4, 4}},
+        {"continuous record promising 255 codes", {0x00, 0xF0, 1, 6, 1, 0, 10, 255, 4}},
+        {"macro promising 65535 data bytes in one block", {0x00, 0xF0, 1, 7, 2, 1, 1, 0, 3, 0xFF, 0xFF, 4, 200, 0, 9}},
+        {"macro of an unknown play mode", {0x00, 0xF0, 1, 7, 7, 1, 0, 0, 3, 0, 2, 4, 4}},
+        {"unknown kind", {0x00, 0xF0, 2, 8, 9, 1, 4}},
+        {"no such key", {0x00, 0xF0, 3, 200, 0, 1, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeState(record(c.head));
+        auto context = openContext();
+        context->modeAt(9, 0) = kModeSingle;
+        if (!context->readKeys(WindowHandle{})) {
+            EXPECT_FALSE(context->transferError().empty());
+            EXPECT_EQ(context->modeAt(9, 0), kModeSingle);   // nothing taken over
+            continue;
+        }
+        for (int key = 1; key <= kKeyCount; ++key) {
+            for (int level = 0; level < kLevelCount; ++level) {
+                const ActionList& list = context->listAt(key, level);
+                EXPECT_LE(list.size(), 2u * 65536u);
+                EXPECT_EQ(list.children().size(), list.size());
+                EXPECT_GE(context->modeAt(key, level), kModeNone);
+                EXPECT_LE(context->modeAt(key, level), kModePower);
+            }
+        }
+    }
 }
 
 TEST_F(DeviceTranslation, TheLibraryPostsProgressForEveryKeyOfAWrite)

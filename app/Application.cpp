@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -44,8 +46,14 @@ public:
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_);
                 const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(
                     std::chrono::system_clock::now().time_since_epoch());
-                std::fprintf(stderr, "TR60: first paint done %.1f ms after main(), at %lld ms since the epoch\n",
-                             elapsed.count(), static_cast<long long>(wall.count()));
+                rusage usage{};
+                ::getrusage(RUSAGE_SELF, &usage);
+                const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+                std::fprintf(stderr,
+                             "TR60: first paint done %.1f ms after main(), at %lld ms since the epoch, "
+                             "%.1f ms of processor time\n",
+                             elapsed.count(), static_cast<long long>(wall.count()), cpu);
             });
         }
         return QObject::eventFilter(watched, event);

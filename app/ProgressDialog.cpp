@@ -95,6 +95,17 @@ void CTR51DialogProgress::finish(Ending ending, std::string reason, int result)
     done(result);
 }
 
+void CTR51DialogProgress::done(int result)
+{
+    if (ending_ == Ending::running) {
+        ending_ = Ending::cancelled;
+        percent_ = 0;
+        retry_.stop();
+        result = QDialog::Rejected;
+    }
+    SkinnedWindow::done(result);
+}
+
 void CTR51DialogProgress::elementClicked(int identifier)
 {
     if (identifier == kClose || identifier == kCancel) {

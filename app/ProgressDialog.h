@@ -45,6 +45,10 @@ public:
     // Width in pixels of the bar as painted: percent × 290 / 100.
     int barWidth() const { return percent_ * kProgressBarFullWidth / 100; }
     Ending ending() const { return ending_; }
+
+    // Enter and Escape end the dialog like Cancel: only the job's end
+    // message makes it succeed.
+    void done(int result) override;
     // Why the job failed or was refused ("" otherwise).
     const std::string& reason() const { return reason_; }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
+
 #include <condition_variable>
 #include <mutex>
 
@@ -150,6 +152,20 @@ TEST_F(ProgressDialogTest, NextJobIsRefusedWhenTheEarlierOneTakesTooLong)
     EXPECT_FALSE(runner.run(kJobWriteKeys, nullptr));
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_TRUE(prompts.messages[0].contains(QStringLiteral("仍未结束"))) << prompts.messages[0].toStdString();
+    gate.open();
+}
+
+TEST_F(ProgressDialogTest, EnterWhileTheJobRunsIsACancelNotASuccess)
+{
+    openDevice();
+    Gate gate;
+    CTR51DialogProgress dialog(resources, *config, slot, kJobWriteKeys, gated(gate));
+    dialog.show();
+    ASSERT_TRUE(processEventsUntil([&] { return gate.reached(); }));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(&dialog, &enter);
+    EXPECT_EQ(dialog.ending(), CTR51DialogProgress::Ending::cancelled);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
     gate.open();
 }
 

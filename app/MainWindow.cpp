@@ -7,43 +7,23 @@
 #include "device/ReportPort.h"
 #include "model/ConfigContext.h"
 #include "profile/Profile.h"
+#include "resources/PictureLayout.h"
 
 namespace tr60 {
 namespace {
 
 constexpr std::uint32_t kIndicatorOn = rgb(0, 255, 0);
-constexpr Rect kSummaryRect{47, 506, 47 + 913, 506 + 144};
 constexpr const char* kTitleZh = "TR60 编程软件 [版本 1.0.5]";
 constexpr const char* kTitleEn = "TR60 Programming Software [Ver 1.0.5]";
 
-struct Button {
-    int id;
-    Rect rect;
-};
-constexpr Button kButtons[] = {
-    {mainid::kLanguage, {880, 95, 1005, 130}}, {mainid::kHelp, {940, 20, 965, 50}},
-    {mainid::kHide, {913, 20, 938, 50}},       {mainid::kExit, {967, 20, 992, 50}},
-    {mainid::kSave, {35, 95, 130, 130}},       {mainid::kOpen, {150, 95, 245, 130}},
-    {mainid::kClear, {265, 95, 365, 130}},     {mainid::kWriteKeys, {380, 95, 490, 130}},
-    {mainid::kLightSet, {515, 95, 615, 130}},  {mainid::kReadAll, {640, 95, 740, 130}},
-    {mainid::kUpdate, {765, 95, 865, 130}},    {mainid::kLayer, {60, 210, 105, 265}},
-};
+// The buttons and captions lie where the pictures of the image library put
+// them; the caption identifiers follow the captions' order there.
+constexpr int kCaptionIds[] = {65, 70, 71, 72, 73, 74, 75, 76, mainid::kUpperIndicator, mainid::kLowerIndicator};
+static_assert(std::size(kCaptionIds) == res::mainwindow::kCaptions.size());
+static_assert(res::mainwindow::kButtons.size() + kKeyCount + std::size(kCaptionIds) == kMainElementCount);
 
-struct Caption {
-    int id;
-    Rect rect;
-    const char* zh;
-    const char* en;
-};
-constexpr Caption kCaptions[] = {
-    {65, {880, 101, 1005, 130}, "English", "简体中文"}, {70, {35, 101, 130, 130}, "保存配置", "Save"},
-    {71, {150, 101, 245, 130}, "打开配置", "Open"},     {72, {275, 101, 370, 130}, "清空配置", "Clear"},
-    {73, {390, 101, 505, 130}, "写入按键", "WriteKeys"}, {74, {515, 101, 625, 130}, "设置背光", "LightSet"},
-    {75, {640, 101, 750, 130}, "读取配置", "ReadAll"},  {76, {765, 101, 875, 130}, "固件升级", "Update"},
-    {mainid::kUpperIndicator, {59, 180, 110, 215}, "上档键", "LevelUp"},
-    {mainid::kLowerIndicator, {59, 281, 110, 310}, "下档键", "LevelDn"},
-};
-
+constexpr Rect toRect(res::Rect r) { return {r.left, r.top, r.right, r.bottom}; }
+constexpr Rect kSummaryRect = toRect(res::mainwindow::kSummaryBox);
 
 }  // namespace
 
@@ -99,15 +79,17 @@ void CTR51Dlg::fillElements()
 {
     auto& table = elements();
     std::size_t next = 0;
-    for (const Button& button : kButtons)
-        table[next++] = pictureElement(button.id, button.rect);
+    for (const res::Element& button : res::mainwindow::kButtons)
+        table[next++] = pictureElement(button.id, toRect(button.rect));
     for (const KeyLayout& key : keyLayouts()) {
         SkinElement element = pictureElement(elementIdOfKey(key.key), key.rect);
         element.keyNumber = key.key;
         table[next++] = element;
     }
-    for (const Caption& caption : kCaptions)
-        table[next++] = textElement(caption.id, caption.rect, caption.zh, caption.en);
+    for (std::size_t i = 0; i < std::size(kCaptionIds); ++i) {
+        const res::Caption& caption = res::mainwindow::kCaptions[i];
+        table[next++] = textElement(kCaptionIds[i], toRect(caption.rect), caption.zh, caption.en);
+    }
     element(mainid::kUpperIndicator)->activeTextColour = kIndicatorOn;
     element(mainid::kLowerIndicator)->activeTextColour = kIndicatorOn;
 }

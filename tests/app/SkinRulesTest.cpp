@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "app/SkinRules.h"
@@ -28,6 +29,8 @@ struct PointCase {
     HitCode code;
     int clicked;   // identifier a release acts on, 0 for none
 };
+
+void PrintTo(const PointCase& c, std::ostream* out) { *out << c.name << " (" << c.x << ", " << c.y << ")"; }
 
 class SkinRulesAtPoint : public ::testing::TestWithParam<PointCase> {};
 

@@ -64,8 +64,36 @@ bool sendKey(CKeyboardUtil& transport, const CKeyDefine* definition, int level, 
     return transport.writePayload(empty);
 }
 
+// A keyboard owes at most every slot as a macro of the most blocks a record
+// can announce; twice that leaves room for reports it mixes in. An answer
+// still going after that never ends, and no read loop waits for it.
+constexpr std::size_t kMostAnswerPayloads =
+    2 * static_cast<std::size_t>(kSlotCount) * static_cast<std::size_t>(macroBlockCount(kMaxMacroDataLength));
+
+// The keyboard's answer to one request, payload by payload.
+class Answer {
+public:
+    Answer(CKeyboardUtil& transport, const char* what) : transport_(transport), what_(what) {}
+
+    bool next(std::span<std::uint8_t, kPayloadSize> payload, std::string& reason)
+    {
+        if (read_ == kMostAnswerPayloads) {
+            reason = std::string(what_) + ": the keyboard's answer did not end after " +
+                     std::to_string(read_) + " reports";
+            return false;
+        }
+        ++read_;
+        return transport_.readPayload(payload) || fail(transport_, what_, reason);
+    }
+
+private:
+    CKeyboardUtil& transport_;
+    const char* what_;
+    std::size_t read_ = 0;
+};
+
 // Reads the rest of a macro record whose first block is in `record`.
-bool readMacroBlocks(CKeyboardUtil& transport, std::vector<std::uint8_t>& record)
+bool readMacroBlocks(Answer& answer, std::vector<std::uint8_t>& record, std::string& reason)
 {
     const int length = record[9] * 256 + record[10];
     if (length <= kMacroChunk) {
@@ -74,8 +102,8 @@ bool readMacroBlocks(CKeyboardUtil& transport, std::vector<std::uint8_t>& record
     const auto blocks = static_cast<std::size_t>(macroBlockCount(length));
     record.resize(blocks * kPayloadSize);
     for (std::size_t b = 1; b < blocks; ++b) {
-        if (!transport.readPayload(
-                std::span<std::uint8_t, kPayloadSize>(record.data() + b * kPayloadSize, kPayloadSize))) {
+        if (!answer.next(std::span<std::uint8_t, kPayloadSize>(record.data() + b * kPayloadSize, kPayloadSize),
+                         reason)) {
             return false;
         }
     }
@@ -114,12 +142,13 @@ bool readKeyImage(CKeyboardUtil& transport, CKeyboardDefine& model, WindowHandle
     if (!transport.writeCommand(kKeyImageRequest)) {
         return fail(transport, "requesting the key image failed", reason);
     }
+    Answer answer(transport, "reading the key image failed");
     std::vector<std::uint8_t> record(kPayloadSize);
     for (;;) {
         record.resize(kPayloadSize);
         const std::span<std::uint8_t, kPayloadSize> first(record.data(), kPayloadSize);
-        if (!transport.readPayload(first)) {
-            return fail(transport, "reading the key image failed", reason);
+        if (!answer.next(first, reason)) {
+            return false;
         }
         if (first[0] == kKeyImageEnd) {
             return true;
@@ -136,8 +165,8 @@ bool readKeyImage(CKeyboardUtil& transport, CKeyboardDefine& model, WindowHandle
         if (!definition) {
             continue;
         }
-        if (first[4] >= kMacroOnce && !readMacroBlocks(transport, record)) {
-            return fail(transport, "reading the key image failed", reason);
+        if (first[4] >= kMacroOnce && !readMacroBlocks(answer, record, reason)) {
+            return false;
         }
         if (!definition->parse(record.data(), kBlockSize, static_cast<int>(record.size()))) {
             continue;
@@ -181,10 +210,11 @@ bool readLightImage(CKeyboardUtil& transport, CKeyboardDefine& model, std::strin
     }
     auto& image = model.lightImage();
     std::size_t offset = 0;
+    Answer answer(transport, "reading the light image failed");
     Payload payload{};
     for (;;) {
-        if (!transport.readPayload(payload)) {
-            return fail(transport, "reading the light image failed", reason);
+        if (!answer.next(payload, reason)) {
+            return false;
         }
         if (payload[1] == kLightImageEnd) {
             return true;

@@ -59,7 +59,7 @@ struct MacroFields {
 };
 
 // Number of 64-byte blocks a macro record with `dataLength` data bytes takes.
-inline int macroBlockCount(int dataLength)
+constexpr int macroBlockCount(int dataLength)
 {
     return (dataLength + kMacroChunk - 1) / kMacroChunk;
 }

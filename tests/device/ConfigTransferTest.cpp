@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numeric>
 
 #include "device/KeyDefine.h"
@@ -201,6 +202,55 @@ TEST_F(ExchangeTest, BrokenKeyStreamsFailWithAReason)
         EXPECT_NE(device->lastError().find("did not answer within 20 ms"), std::string::npos)
             << device->lastError();
         EXPECT_TRUE(script->answers.empty());
+    }
+}
+
+// Answers every read at once and never sends the end of its answer.
+class EndlessPort : public tr60::ReportPort {
+public:
+    explicit EndlessPort(Payload answer) : answer_(answer) {}
+    bool writeReport(std::span<const std::uint8_t, tr60::kReportSize>) override { return true; }
+    bool readReport(std::span<std::uint8_t, tr60::kPayloadSize> payload, std::chrono::milliseconds) override
+    {
+        ++reads;
+        std::copy(answer_.begin(), answer_.end(), payload.begin());
+        return true;
+    }
+    std::string error() const override { return {}; }
+
+    std::size_t reads = 0;
+
+private:
+    Payload answer_;
+};
+
+TEST(EndlessAnswer, ReadsGiveUpOnAnAnswerThatNeverEnds)
+{
+    struct Case {
+        const char* name;
+        Payload answer;
+        std::function<bool(CTR51HWI&)> read;
+    };
+    const std::vector<Case> cases{
+        {"key image, reports that are no records", payloadOf({0x00, 0x55}),
+         [](CTR51HWI& d) { return d.readKeyDefinationFromDev({}); }},
+        {"key image, the same record again and again", payloadOf({0x00, 0xF0, 1, 1, 0, 1, 9}),
+         [](CTR51HWI& d) { return d.readKeyDefinationFromDev({}); }},
+        {"key image, macro headers announcing 1237 blocks",
+         payloadOf({0x00, 0xF0, 1, 1, 2, 0, 0, 0, 0, 0xFF, 0xFF}),
+         [](CTR51HWI& d) { return d.readKeyDefinationFromDev({}); }},
+        {"light image, chunks without an end", payloadOf({0x00, 0xE0, 61}),
+         [](CTR51HWI& d) { return d.readKeyLightFromDev(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EndlessPort port(c.answer);
+        auto device = openOver(port);
+        EXPECT_FALSE(c.read(*device));
+        EXPECT_NE(device->lastError().find("did not end"), std::string::npos) << device->lastError();
+        // Far more than the largest image a keyboard can owe, far less than forever.
+        EXPECT_GT(port.reads, 168u * 1237u);
+        EXPECT_LT(port.reads, 4u * 168u * 1237u);
     }
 }
 

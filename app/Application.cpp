@@ -133,7 +133,7 @@ int runProgram(int argc, char** argv)
     FirstPaintReporter reporter(start);
     if (qEnvironmentVariableIsSet("TR60_STARTUP_TRACE"))
         window.installEventFilter(&reporter);
-    window.exec();
+    runMainWindow(window);
     // A worker left running by Cancel still uses the configuration.
     deviceJobSlot().waitIdle();
     return 0;

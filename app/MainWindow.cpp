@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QMenu>
 
 #include "catalog/Layout.h"
@@ -110,6 +111,15 @@ QString keyboardMissingMessage(const std::string& reason, bool simulated, bool k
     if (!simulated && reason.find("60-tr60.rules") == std::string::npos)
         message += QStringLiteral(" (install packaging/60-tr60.rules into /etc/udev/rules.d, then replug the keyboard)");
     return message;
+}
+
+int runMainWindow(QDialog& window)
+{
+    QEventLoop loop;
+    QObject::connect(&window, &QDialog::finished, &loop, &QEventLoop::quit);
+    window.show();
+    loop.exec();
+    return window.result();
 }
 
 bool CTR51Dlg::openDevice()

@@ -41,6 +41,12 @@ inline constexpr const char* kProfileExtension = "pro";
 // the hint to install the udev rule.
 QString keyboardMissingMessage(const std::string& reason, bool simulated, bool keyboardPresent);
 
+// Shows the main window and runs the event loop until the window ends (its
+// exit, Escape or Enter, a lost keyboard); gives its result. Not
+// QDialog::exec(): that ends as soon as the window is hidden, and hiding to
+// the notification area must not end the program.
+int runMainWindow(QDialog& window);
+
 class CTR51Dlg final : public SkinnedWindow {
 public:
     CTR51Dlg(const SkinResources& resources, ConfigContext& config, Prompts& prompts, JobRunner& jobs,

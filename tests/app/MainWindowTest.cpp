@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QTimer>
 
 #include <future>
 
@@ -236,6 +237,24 @@ TEST_F(MainWindowTest, HideUsesTheNotificationAreaOrMinimisesWithoutOne)
     window->trayActivated(QSystemTrayIcon::DoubleClick);
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->trayIcon().isVisible());
+}
+
+TEST_F(MainWindowTest, HiddenToTheNotificationAreaTheProgramKeepsRunning)
+{
+    window->setTrayAvailability([] { return true; });
+    std::vector<std::string> steps;
+    QTimer::singleShot(0, window.get(), [&] {
+        click({920, 30});   // hide
+        steps.push_back(window->isVisible() ? "visible" : "hidden");
+        QTimer::singleShot(20, window.get(), [&] {
+            steps.push_back("still running");
+            window->trayActivated(QSystemTrayIcon::DoubleClick);
+            steps.push_back(window->isVisible() ? "restored" : "not restored");
+            click({980, 30});   // exit
+        });
+    });
+    EXPECT_EQ(runMainWindow(*window), QDialog::Rejected);
+    EXPECT_EQ(steps, (std::vector<std::string>{"hidden", "still running", "restored"}));
 }
 
 TEST_F(MainWindowTest, TrayMenuEndsTheProgramAndRemovesTheIcon)

@@ -1,12 +1,12 @@
 // The commands that talk to the keyboard directly: detect, version,
 // firmware; and udev-rule, which prints the rule that lets a user reach it.
 #include <cerrno>
-#include <climits>
 #include <cstring>
 
 #include "cli/Commands.h"
 #include "cli/Progress.h"
 #include "cli/UdevRule.h"
+#include "device/FirmwareTransfer.h"
 #include "device/TR60HWI.h"
 #include "sim/FileText.h"
 
@@ -20,7 +20,8 @@ constexpr std::string_view kFirmwareDone =
     "Then firmware updated completely,pleased unplug the USB and plug in.";
 constexpr std::string_view kFirmwareFailed = "Firmware download failed.";
 constexpr std::string_view kFirmwareUnopened = "Can't open firmware file";
-constexpr long kFirmwareProgressEnd = 150;
+// Far above any firmware image of the keyboard's flash, far below what would exhaust memory.
+constexpr std::size_t kMostFirmwareFileBytes = 64u << 20;
 
 void appendUtf8(std::string& text, char32_t c)
 {
@@ -96,11 +97,8 @@ int firmwareCommand(std::span<const std::string> args, CommandIo& io)
     const std::string& path = args[0];
     std::string text;
     int error = 0;
-    if (!readFileText(path, text, error)) {
+    if (!readFileText(path, text, error, kMostFirmwareFileBytes)) {
         return fail(io, std::string(kFirmwareUnopened) + " " + path + ": " + std::strerror(error));
-    }
-    if (text.size() >= INT_MAX) {
-        return fail(io, std::string(kFirmwareFailed) + " " + path + " is far too large for a firmware file");
     }
     CTR51HWI device;
     if (!openKeyboard(device, io)) {

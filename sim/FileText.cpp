@@ -5,7 +5,7 @@
 
 namespace tr60 {
 
-bool readFileText(const std::string& path, std::string& text, int& error)
+bool readFileText(const std::string& path, std::string& text, int& error, std::size_t maxBytes)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
@@ -15,14 +15,20 @@ bool readFileText(const std::string& path, std::string& text, int& error)
     std::string content;
     char buffer[65536];
     std::size_t got = 0;
+    error = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        if (got > maxBytes - content.size()) {
+            error = EFBIG;
+            break;
+        }
         content.append(buffer, got);
     }
     // A folder opens but does not read; glibc reports EISDIR here.
-    const bool failed = std::ferror(file) != 0;
-    error = failed ? (errno != 0 ? errno : EIO) : 0;
+    if (error == 0 && std::ferror(file) != 0) {
+        error = errno != 0 ? errno : EIO;
+    }
     std::fclose(file);
-    if (failed) {
+    if (error != 0) {
         return false;
     }
     text = std::move(content);

@@ -126,10 +126,14 @@ std::string parseItem(std::string_view line, SimulatedState& state, bool& sawVer
            "\" (expected version, light, record, disconnect-after or mute)";
 }
 
+// Every slot a macro of the most blocks a record holds is 168 * 1237 record
+// lines of 136 bytes, 28 MB; a longer file is no state this keyboard wrote.
+constexpr std::size_t kMostStateFileBytes = 64u << 20;
+
 bool readStateFile(const std::string& path, std::string& text, bool& missing, std::string& reason)
 {
     int error = 0;
-    if (readFileText(path, text, error)) {
+    if (readFileText(path, text, error, kMostStateFileBytes)) {
         return true;
     }
     missing = error == ENOENT;

@@ -220,13 +220,14 @@ TEST_F(Tr60ctlTest, FirmwareFailuresGiveTheOutcomeTextOnOneLine)
     struct Case {
         const char* name;
         std::string stateText;
-        std::string hexText;  // "" for no file at all, "folder" for a folder
+        std::string hexText;  // "" for no file at all, "folder" for a folder, "/..." that file
         const char* mentions;
         std::size_t reportsTraced;
     };
     const Case cases[] = {
         {"missing file", "", "", "Can't open firmware file", 0},
         {"folder", "", "folder", "Can't open firmware file", 0},
+        {"endless device", "", "/dev/zero", "File too large", 0},
         {"not a firmware file", "", "hello\r\n", "Firmware download failed.", 0},
         {"empty file", "", "\n", "Firmware download failed.", 0},
         {"cable pulled after two lines", "disconnect-after 2\n", kFirmwareText, "Firmware download failed.", 2},
@@ -234,10 +235,11 @@ TEST_F(Tr60ctlTest, FirmwareFailuresGiveTheOutcomeTextOnOneLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing::writeText(state(), c.stateText);
-        const std::string hex = file(std::string(c.name) + ".hex");
+        const bool elsewhere = c.hexText.starts_with('/');
+        const std::string hex = elsewhere ? c.hexText : file(std::string(c.name) + ".hex");
         if (c.hexText == "folder") {
             std::filesystem::create_directory(hex);
-        } else if (!c.hexText.empty()) {
+        } else if (!elsewhere && !c.hexText.empty()) {
             testing::writeText(hex, c.hexText);
         }
         const std::string trace = file(std::string(c.name) + ".trace");

@@ -187,6 +187,17 @@ TEST(SimulatedStateFile, FolderInPlaceOfTheFileIsAnError)
     EXPECT_NE(reason.find("Is a directory"), std::string::npos) << reason;
 }
 
+TEST(SimulatedStateFile, EndlessDeviceInPlaceOfTheFileIsAnError)
+{
+    SimulatedState state;
+    state.version = "untouched";
+    std::string reason;
+    EXPECT_FALSE(loadOrCreateSimulatedState("/dev/zero", state, reason));
+    EXPECT_NE(reason.find("File too large"), std::string::npos) << reason;
+    EXPECT_FALSE(peekSimulatedState("/dev/zero", state, reason));
+    EXPECT_EQ(state.version, "untouched");
+}
+
 TEST(SimulatedStateFile, SaveReplacesTheFileAndLeavesNoTemporary)
 {
     TempDir dir;

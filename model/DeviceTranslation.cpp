@@ -1,6 +1,8 @@
 // The configuration's keys and colours turned into device library calls and
 // back. Runs on a device job's worker thread.
+#include <algorithm>
 #include <climits>
+#include <optional>
 #include <vector>
 
 #include "model/ConfigContext.h"
@@ -145,8 +147,8 @@ namespace {
 
 struct ReadCell {
     int mode = kModeNone;
-    int code = 0;
-    ActionList list;
+    std::optional<int> code;           // set where the definition names one
+    std::optional<ActionList> list;    // set where the definition brings a list
 };
 
 // Element `i` of a definition; 0 beyond what the buffer holds.
@@ -162,82 +164,85 @@ int modeOfReadCode(int code)
     return code == kDoubleClickCode ? kModeSingle : category(code);
 }
 
-// Fills `cell` from a definition; keeps code and list where the mode does
-// not name them.
-void readDefinition(const Catalogues& catalogues, const std::vector<int>& d, ReadCell& cell)
+// A new list of the names of the `n` codes at elements first, first + 1, ...
+// Counts come from the keyboard: never beyond the buffer.
+ActionList nameList(const Catalogues& catalogues, const std::vector<int>& d, int n, std::size_t first,
+                    int sizeOfView)
 {
-    const auto name = [&](std::size_t i) { return catalogues.nameOfCode(elementAt(d, i)); };
-    // Counts come from the keyboard: never beyond the buffer.
-    const auto bounded = [&](int n, std::size_t first, std::size_t stride) {
-        if (n <= 0 || first >= d.size())
-            return std::size_t{0};
-        const std::size_t room = (d.size() - first + stride - 1) / stride;
-        return std::min(static_cast<std::size_t>(n), room);
-    };
+    ActionList list(sizeOfView);
+    if (n <= 0 || first >= d.size())
+        return list;
+    const std::size_t count = std::min(static_cast<std::size_t>(n), d.size() - first);
+    list.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        list.pushItem(catalogues.nameOfCode(d[first + i]), ActionList(sizeOfView));
+    return list;
+}
+
+// A macro's steps with their recorded delays: key, "<delay ms>", key, ...
+// with the n keys at elements 6, 8, ... and the delays between them.
+ActionList recordedMacroList(const Catalogues& catalogues, const std::vector<int>& d, int n)
+{
+    ActionList list(kMacroViewSize);
+    constexpr std::size_t first = 6;
+    if (n <= 0 || first >= d.size())
+        return list;
+    const std::size_t count = std::min(static_cast<std::size_t>(n), (d.size() - first + 1) / 2);
+    list.reserve(2 * count - 1);
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k > 0)
+            list.pushItem(delayItemText(d[first + 2 * k - 1]), ActionList(kMacroViewSize));
+        list.pushItem(catalogues.nameOfCode(d[first + 2 * k]), ActionList(kMacroViewSize));
+    }
+    return list;
+}
+
+// What a definition makes of a cell. Code and list stay as they were where
+// the definition does not name them.
+ReadCell readDefinition(const Catalogues& catalogues, const std::vector<int>& d)
+{
+    ReadCell cell;
     switch (elementAt(d, 0)) {
     case kPlainDefinition: {
         const int n = elementAt(d, 1);
-        if (n <= 0) {
-            cell.mode = kModeNone;
-        } else if (n == 1) {
+        if (n == 1) {
             cell.code = elementAt(d, 2);
-            cell.mode = modeOfReadCode(cell.code);
+            cell.mode = modeOfReadCode(*cell.code);
         } else if (n == 2 && elementAt(d, 2) == kDoubleClickFirst && elementAt(d, 3) == kDoubleClickFirst) {
             cell.mode = kModeMouse;
             cell.code = kDoubleClickCode;
-        } else {
+        } else if (n > 1) {
             cell.mode = kModeCombo;
-            cell.list = ActionList(kComboViewSize);
-            const std::size_t count = bounded(n, 2, 1);
-            for (std::size_t i = 0; i < count; ++i)
-                cell.list.pushItem(name(2 + i), ActionList(kComboViewSize));
+            cell.list = nameList(catalogues, d, n, 2, kComboViewSize);
         }
         break;
     }
     case kContinuousDefinition: {
         const int n = elementAt(d, 2);
-        if (n <= 0) {
-            cell.mode = kModeNone;
+        if (n <= 0)
             break;
-        }
         cell.mode = kModeEmulation;
-        cell.list = ActionList(kEmulationViewSize);
-        cell.list.Delay = elementAt(d, 1);
-        const std::size_t count = bounded(n, 3, 1);
-        for (std::size_t i = 0; i < count; ++i)
-            cell.list.pushItem(name(3 + i), ActionList(kEmulationViewSize));
+        cell.list = nameList(catalogues, d, n, 3, kEmulationViewSize);
+        cell.list->Delay = elementAt(d, 1);
         break;
     }
     case kMacroDefinition: {
         const int n = elementAt(d, 5);
-        if (n <= 0) {
-            cell.mode = kModeNone;
+        if (n <= 0)
             break;
-        }
+        const bool automatic = elementAt(d, 3) == 0;
         cell.mode = kModeMacro;
-        cell.list = ActionList(kMacroViewSize);
-        cell.list.PlayMode = elementAt(d, 1);
-        cell.list.Cycles = elementAt(d, 2);
-        cell.list.IsAutoInterval = elementAt(d, 3) == 0 ? 1 : 0;
-        cell.list.Delay = elementAt(d, 4);
-        if (cell.list.IsAutoInterval == 1) {
-            const std::size_t count = bounded(n, 6, 1);
-            for (std::size_t k = 0; k < count; ++k)
-                cell.list.pushItem(name(6 + k), ActionList(kMacroViewSize));
-        } else {
-            const std::size_t count = bounded(n, 6, 2);
-            for (std::size_t k = 0; k < count; ++k) {
-                if (k > 0)
-                    cell.list.pushItem(delayItemText(elementAt(d, 5 + 2 * k)), ActionList(kMacroViewSize));
-                cell.list.pushItem(name(6 + 2 * k), ActionList(kMacroViewSize));
-            }
-        }
+        cell.list = automatic ? nameList(catalogues, d, n, 6, kMacroViewSize) : recordedMacroList(catalogues, d, n);
+        cell.list->PlayMode = elementAt(d, 1);
+        cell.list->Cycles = elementAt(d, 2);
+        cell.list->IsAutoInterval = automatic ? 1 : 0;
+        cell.list->Delay = elementAt(d, 4);
         break;
     }
     default:
-        cell.mode = kModeNone;
         break;
     }
+    return cell;
 }
 
 }  // namespace
@@ -257,18 +262,17 @@ bool ConfigContext::readKeys(WindowHandle window)
             std::fill(definition.begin(), definition.end(), 0);
             if (!device.getKeyConfiguration(level, key, definition.data(), static_cast<int>(definition.size())))
                 return failTransfer(device.lastError());
-            ReadCell& working = cells[static_cast<std::size_t>(cell(key, level))];
-            working.code = codeAt(key, level);
-            working.list = listAt(key, level);
-            readDefinition(catalogues, definition, working);
+            cells[static_cast<std::size_t>(cell(key, level))] = readDefinition(catalogues, definition);
         }
     }
     for (int level = 0; level < kLevelCount; ++level) {
         for (int key = 1; key <= kKeyCount; ++key) {
             ReadCell& working = cells[static_cast<std::size_t>(cell(key, level))];
             modeAt(key, level) = working.mode;
-            codeAt(key, level) = working.code;
-            listAt(key, level) = std::move(working.list);
+            if (working.code)
+                codeAt(key, level) = *working.code;
+            if (working.list)
+                listAt(key, level) = std::move(*working.list);
         }
     }
     return true;

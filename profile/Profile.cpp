@@ -14,6 +14,7 @@
 #include "model/ConfigContext.h"
 #include "profile/TextEncoding.h"
 #include "profile/XmlDocument.h"
+#include "profile/XmlEntities.h"
 
 namespace tr60 {
 
@@ -129,7 +130,36 @@ std::int32_t numberOf(std::u16string_view raw)
     return parseDecimal(XmlDocument::decodeValue(raw));
 }
 
-void assignText(std::string& target, std::u16string_view raw)
+bool nameIs(std::u16string_view name, std::string_view ascii)
+{
+    if (name.size() != ascii.size())
+        return false;
+    for (std::size_t k = 0; k < ascii.size(); ++k)
+        if (name[k] != static_cast<unsigned char>(ascii[k]))
+            return false;
+    return true;
+}
+
+// The field of a "List" attribute, by its name (-1 for others).
+int listField(std::u16string_view name)
+{
+    static constexpr std::string_view kFields[] = {"SizeOfView", "ViewStartAt", "CursorPos", "Cycles",
+                                                   "IsAutoInterval", "Delay", "PlayMode"};
+    int field = -1;
+    switch (name.size()) {
+    case 10: field = 0; break;
+    case 11: field = 1; break;
+    case 9: field = 2; break;
+    case 6: field = 3; break;
+    case 14: field = 4; break;
+    case 5: field = 5; break;
+    case 8: field = 6; break;
+    default: return -1;
+    }
+    return nameIs(name, kFields[field]) ? field : -1;
+}
+
+void assignText(std::string& target, std::u16string_view raw, std::u16string& scratch)
 {
     target.clear();
     bool plain = true;
@@ -141,17 +171,104 @@ void assignText(std::string& target, std::u16string_view raw)
             target[k] = static_cast<char>(raw[k]);
         return;
     }
-    text::appendUtf8(target, XmlDocument::decodeValue(raw));
+    if (xml::appendDecodedAscii(target, raw))
+        return;
+    target.clear();
+    scratch.clear();
+    xml::appendDecoded(scratch, raw);
+    text::appendUtf8(target, scratch);
 }
 
-bool nameIs(std::u16string_view name, std::string_view ascii)
-{
-    if (name.size() != ascii.size())
-        return false;
-    for (std::size_t k = 0; k < ascii.size(); ++k)
-        if (name[k] != static_cast<unsigned char>(ascii[k]))
+// The attributes of the program's own files, in the order and spelling it
+// writes them, are read straight from the start tag. Anything else (other
+// order, extra attributes, references or blanks in numbers) goes the general
+// way, which gives the same result.
+class AttributeCursor {
+public:
+    explicit AttributeCursor(std::u16string_view text) : text_(text) {}
+
+    // ` name="` at the cursor.
+    bool name(std::string_view expected)
+    {
+        const std::size_t n = expected.size();
+        if (at_ + n + 3 > text_.size() || text_[at_] != u' ')
             return false;
+        for (std::size_t k = 0; k < n; ++k)
+            if (text_[at_ + 1 + k] != static_cast<unsigned char>(expected[k]))
+                return false;
+        if (text_[at_ + 1 + n] != u'=' || text_[at_ + 2 + n] != u'"')
+            return false;
+        at_ += n + 3;
+        return true;
+    }
+
+    // A plain decimal number and its closing quote.
+    bool number(std::int32_t& value)
+    {
+        std::size_t i = at_;
+        const bool negative = i < text_.size() && text_[i] == u'-';
+        if (negative)
+            ++i;
+        const std::size_t digits = i;
+        std::int64_t v = 0;
+        while (i < text_.size() && i - digits < 10 && text_[i] >= u'0' && text_[i] <= u'9')
+            v = v * 10 + (text_[i++] - u'0');
+        if (i == digits || i >= text_.size() || text_[i] != u'"')
+            return false;
+        value = static_cast<std::int32_t>(std::clamp<std::int64_t>(negative ? -v : v, INT32_MIN, INT32_MAX));
+        at_ = i + 1;
+        return true;
+    }
+
+    // Any text up to the closing quote.
+    bool text(std::u16string_view& value)
+    {
+        const std::size_t close = text_.find(u'"', at_);
+        if (close == std::u16string_view::npos)
+            return false;
+        value = text_.substr(at_, close - at_);
+        at_ = close + 1;
+        return true;
+    }
+
+    bool atEnd() const
+    {
+        for (std::size_t i = at_; i < text_.size(); ++i)
+            if (!isBlank(text_[i]))
+                return false;
+        return true;
+    }
+
+private:
+    std::u16string_view text_;
+    std::size_t at_ = 0;
+};
+
+bool readListAttributesFast(std::u16string_view attributes, ActionList& list)
+{
+    AttributeCursor cursor(attributes);
+    std::int32_t values[7];
+    static constexpr std::string_view kFields[] = {"SizeOfView", "ViewStartAt", "CursorPos", "Cycles",
+                                                   "IsAutoInterval", "Delay", "PlayMode"};
+    for (int k = 0; k < 7; ++k)
+        if (!cursor.name(kFields[k]) || !cursor.number(values[k]))
+            return false;
+    if (!cursor.atEnd())
+        return false;
+    list.SizeOfView = values[0];
+    list.ViewStartAt = values[1];
+    list.CursorPos = values[2];
+    list.Cycles = values[3];
+    list.IsAutoInterval = values[4] != 0 ? 1 : 0;
+    list.Delay = values[5];
+    list.PlayMode = values[6];
     return true;
+}
+
+bool readItemAttributesFast(std::u16string_view attributes, std::int32_t& id, std::u16string_view& text)
+{
+    AttributeCursor cursor(attributes);
+    return cursor.name("ID") && cursor.number(id) && cursor.name("t1") && cursor.text(text) && cursor.atEnd();
 }
 
 // What a profile holds, built apart from the configuration so that a file
@@ -190,45 +307,15 @@ public:
         list.clear();
         if (!doc_.findElement(u"List"))
             return;
-        unsigned seen = 0;
-        doc_.forEachAttribute([&](const XmlAttributeView& a) {
-            static constexpr std::string_view kNames[] = {"SizeOfView", "ViewStartAt", "CursorPos", "Cycles",
-                                                          "IsAutoInterval", "Delay", "PlayMode"};
-            for (unsigned k = 0; k < std::size(kNames); ++k) {
-                if ((seen & (1u << k)) != 0 || !nameIs(a.name, kNames[k]))
-                    continue;
-                seen |= 1u << k;
-                const std::int32_t value = numberOf(a.rawValue);
-                switch (k) {
-                case 0: list.SizeOfView = value; break;
-                case 1: list.ViewStartAt = value; break;
-                case 2: list.CursorPos = value; break;
-                case 3: list.Cycles = value; break;
-                case 4: list.IsAutoInterval = value != 0 ? 1 : 0; break;
-                case 5: list.Delay = value; break;
-                default: list.PlayMode = value; break;
-                }
-                break;
-            }
-            return true;
-        });
+        if (!readListAttributesFast(doc_.attributeText(), list))
+            readListAttributes(list);
+        list.reserve(std::min<std::size_t>(doc_.childCount(), kProfileMaxItemIndex + 1));
         doc_.enterElement();
         while (doc_.findElement(u"x")) {
-            std::u16string_view idRaw;
+            std::int32_t index = 0;
             std::u16string_view textRaw;
-            bool hasId = false;
-            bool hasText = false;
-            doc_.forEachAttribute([&](const XmlAttributeView& a) {
-                if (!hasId && nameIs(a.name, "ID")) {
-                    idRaw = a.rawValue;
-                    hasId = true;
-                } else if (!hasText && nameIs(a.name, "t1")) {
-                    textRaw = a.rawValue;
-                    hasText = true;
-                }
-                return true;
-            });
-            const long index = numberOf(idRaw);
+            if (!readItemAttributesFast(doc_.attributeText(), index, textRaw))
+                readItemAttributes(index, textRaw);
             if (index < 0 || index > kProfileMaxItemIndex)
                 continue;
             const auto position = static_cast<std::size_t>(index);
@@ -241,7 +328,7 @@ public:
                 items_ += added;
                 list.resize(position + 1);
             }
-            assignText(list.itemAt(position), textRaw);
+            assignText(list.itemAt(position), textRaw, decoded_);
             ActionList& child = list.childAt(position);
             child = ActionList();
             if (depth < kProfileMaxListDepth) {
@@ -264,7 +351,49 @@ public:
     }
 
 private:
+    void readListAttributes(ActionList& list)
+    {
+        unsigned seen = 0;
+        doc_.forEachAttribute([&](const XmlAttributeView& a) {
+            const int field = listField(a.name);
+            if (field < 0 || (seen & (1u << field)) != 0)
+                return true;   // not a list field, or not the first of its name
+            seen |= 1u << field;
+            const std::int32_t value = numberOf(a.rawValue);
+            switch (field) {
+            case 0: list.SizeOfView = value; break;
+            case 1: list.ViewStartAt = value; break;
+            case 2: list.CursorPos = value; break;
+            case 3: list.Cycles = value; break;
+            case 4: list.IsAutoInterval = value != 0 ? 1 : 0; break;
+            case 5: list.Delay = value; break;
+            default: list.PlayMode = value; break;
+            }
+            return true;
+        });
+    }
+
+    void readItemAttributes(std::int32_t& index, std::u16string_view& textRaw)
+    {
+        std::u16string_view idRaw;
+        bool hasId = false;
+        bool hasText = false;
+        textRaw = {};
+        doc_.forEachAttribute([&](const XmlAttributeView& a) {
+            if (!hasId && nameIs(a.name, "ID")) {
+                idRaw = a.rawValue;
+                hasId = true;
+            } else if (!hasText && nameIs(a.name, "t1")) {
+                textRaw = a.rawValue;
+                hasText = true;
+            }
+            return true;
+        });
+        index = numberOf(idRaw);
+    }
+
     XmlDocument& doc_;
+    std::u16string decoded_;
     std::size_t items_ = 0;
     bool tooManyItems_ = false;
 };

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
+#include "profile/MemoryAdvice.h"
 #include "profile/TextEncoding.h"
 #include "profile/XmlEntities.h"
 #include "profile/XmlFile.h"
@@ -26,14 +29,14 @@ constexpr std::size_t kMaxNameLength = 1000;
 
 constexpr std::u16string_view kCrLf = u"\r\n";
 
-bool isSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+bool isSpace(char16_t c) { return c <= u' ' && (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'); }
 
 bool isNameStart(char16_t c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u':' || c == u'_' || c >= 123;
 }
 
-bool endsName(char16_t c) { return isSpace(c) || c == u'/' || c == u'>'; }
+bool endsName(char16_t c) { return c == u'>' || c == u'/' || isSpace(c); }
 
 // A name addElement or setAttribute may write without breaking the markup.
 bool isWritableName(std::u16string_view name)
@@ -65,26 +68,104 @@ const char16_t* find1(const char16_t* p, const char16_t* end, char16_t c)
     return p;
 }
 
-// First position in [p, end) holding '>', '"' or '\'', or end.
-const char16_t* findTagStop(const char16_t* p, const char16_t* end)
+// The first unit in [p, end) that ends an attribute name ('=' or white
+// space), or end. Loads may read up to `bufferEnd` but only units before
+// `end` count: a name's length is unpredictable, so a loop of one branch per
+// unit mispredicts at every name.
+const char16_t* findNameEnd(const char16_t* p, const char16_t* end, const char16_t* bufferEnd)
 {
+#if defined(__SSE2__)
+    const __m128i equals = _mm_set1_epi16(u'=');
+    const __m128i blank = _mm_set1_epi16(u' ');
+    const __m128i zero = _mm_setzero_si128();
+    while (p < end && bufferEnd - p >= 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i low = _mm_cmpeq_epi16(_mm_subs_epu16(units, blank), zero);   // <= ' '
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(units, equals), low)));
+        if (end - p < 8)
+            mask &= (1u << (2 * (end - p))) - 1;
+        while (mask != 0) {
+            const unsigned index = static_cast<unsigned>(__builtin_ctz(mask)) >> 1;
+            if (p[index] == u'=' || isSpace(p[index]))
+                return p + index;
+            mask &= ~(3u << (2 * index));   // another control character: part of the name
+        }
+        p += 8;
+    }
+#else
+    (void)bufferEnd;
+#endif
+    while (p < end && *p != u'=' && !isSpace(*p))
+        ++p;
+    return std::min(p, end);
+}
+
+// The first `c` in [p, end), or end; loads may read up to `bufferEnd`.
+const char16_t* findBounded(const char16_t* p, const char16_t* end, const char16_t* bufferEnd, char16_t c)
+{
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(c));
+    while (p < end && bufferEnd - p >= 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, wanted)));
+        if (end - p < 8)
+            mask &= (1u << (2 * (end - p))) - 1;
+        if (mask != 0)
+            return p + (__builtin_ctz(mask) >> 1);
+        p += 8;
+    }
+#else
+    (void)bufferEnd;
+#endif
+    while (p < end && *p != c)
+        ++p;
+    return std::min(p, end);
+}
+
+// The '>' that ends a start tag begun before `p`, skipping quoted runs;
+// end when the text ends first.
+const char16_t* findTagEnd(const char16_t* p, const char16_t* end)
+{
+    char16_t quote = 0;
 #if defined(__SSE2__)
     const __m128i gt = _mm_set1_epi16(u'>');
     const __m128i dq = _mm_set1_epi16(u'"');
     const __m128i sq = _mm_set1_epi16(u'\'');
-    while (end - p >= 8) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i hit = _mm_or_si128(_mm_cmpeq_epi16(units, gt),
-                                         _mm_or_si128(_mm_cmpeq_epi16(units, dq), _mm_cmpeq_epi16(units, sq)));
-        const int mask = _mm_movemask_epi8(hit);
-        if (mask != 0)
-            return p + (__builtin_ctz(static_cast<unsigned>(mask)) >> 1);
-        p += 8;
+    while (end - p >= 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
+        const __m128i ha = _mm_or_si128(_mm_cmpeq_epi16(a, gt), _mm_or_si128(_mm_cmpeq_epi16(a, dq), _mm_cmpeq_epi16(a, sq)));
+        const __m128i hb = _mm_or_si128(_mm_cmpeq_epi16(b, gt), _mm_or_si128(_mm_cmpeq_epi16(b, dq), _mm_cmpeq_epi16(b, sq)));
+        // One bit per unit.
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(ha, hb)));
+        while (mask != 0) {
+            const unsigned bit = static_cast<unsigned>(__builtin_ctz(mask));
+            const char16_t c = p[bit];
+            if (quote != 0) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == u'>') {
+                return p + bit;
+            } else {
+                quote = c;
+            }
+            mask &= mask - 1;
+        }
+        p += 16;
     }
 #endif
-    while (p < end && *p != u'>' && *p != u'"' && *p != u'\'')
-        ++p;
-    return p;
+    for (; p < end; ++p) {
+        const char16_t c = *p;
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == u'>') {
+            return p;
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        }
+    }
+    return end;
 }
 
 // First position of `needle` in [p, end), or end.
@@ -125,6 +206,8 @@ XmlDocument::~XmlDocument() = default;
 XmlDocument::XmlDocument(XmlDocument&&) noexcept = default;
 XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
 
+void XmlDocument::PageDeleter::operator()(XmlElementRecord* page) const { std::free(page); }
+
 XmlElementRecord& XmlDocument::rec(std::uint32_t number)
 {
     return pages_[number >> kPageBits][number & (kPageSize - 1)];
@@ -142,8 +225,18 @@ const XmlElementRecord& XmlDocument::record(std::uint32_t number) const
 
 std::uint32_t XmlDocument::newRecord()
 {
-    if (recordCount_ == pages_.size() * kPageSize)
-        pages_.emplace_back(new XmlElementRecord[kPageSize]);
+    constexpr std::size_t kPageBytes = kPageSize * sizeof(XmlElementRecord);
+    if (recordCount_ == pages_.size() * kPageSize) {
+        // Pages of big documents are aligned to huge pages; any page is
+        // only touched as its records are used.
+        const bool big = !pages_.empty() || expectedRecords_ >= kPageSize / 4;
+        void* page = big ? std::aligned_alloc(kPageBytes, kPageBytes) : std::malloc(kPageBytes);
+        if (page == nullptr)
+            throw std::bad_alloc();
+        pages_.emplace_back(static_cast<XmlElementRecord*>(page));
+        if (big)
+            adviseHugePages(page, kPageBytes);
+    }
     const std::uint32_t number = recordCount_++;
     rec(number) = XmlElementRecord{};
     return number;
@@ -156,6 +249,7 @@ void XmlDocument::clearIndex(std::size_t expectedElements)
     if (pages_.size() > 1)
         pages_.resize(1);
     pages_.reserve(expectedElements / kPageSize + 1);
+    expectedRecords_ = expectedElements;
     recordCount_ = 0;
     const std::uint32_t document = newRecord();
     rec(document).length = static_cast<std::uint32_t>(text_.size());
@@ -302,14 +396,7 @@ bool XmlDocument::parse()
         if (isNameStart(kind)) {
             // Start tag; quoted values may hold '>'.
             const std::size_t nameEnd = i + 1 + nameLengthAt(i + 1);
-            const char16_t* p = t + nameEnd;
-            while (true) {
-                p = findTagStop(p, t + n);
-                if (p == t + n || *p == u'>')
-                    break;
-                const char16_t* close = find1(p + 1, t + n, *p);
-                p = close == t + n ? close : close + 1;
-            }
+            const char16_t* p = findTagEnd(t + nameEnd, t + n);
             if (p == t + n) {
                 report("unterminated_tag_syntax", "start_tag", i);
                 break;
@@ -325,6 +412,7 @@ bool XmlDocument::parse()
             XmlElementRecord& r = rec(number);
             r.start = static_cast<std::uint32_t>(i);
             r.tagLengths = static_cast<std::uint32_t>(tagLength);
+            r.setNameLength(nameEnd - i - 1);
             const bool shortForm = t[gt - 1] == u'/';
             linkChild(open.empty() ? 0 : open.back(), 0, number);
             if (shortForm) {
@@ -347,7 +435,9 @@ bool XmlDocument::parse()
             std::size_t match = open.size();
             while (match > 0) {
                 const XmlElementRecord& candidate = rec(open[match - 1]);
-                if (nameLengthAt(candidate.start + 1) == nameLength
+                const std::size_t candidateLength =
+                    candidate.nameLength() != 0 ? candidate.nameLength() : nameLengthAt(candidate.start + 1);
+                if (candidateLength == nameLength
                     && std::u16string_view(t + candidate.start + 1, nameLength) == name)
                     break;
                 --match;
@@ -497,6 +587,15 @@ bool XmlDocument::nameMatches(std::uint32_t number, std::u16string_view name) co
 {
     const XmlElementRecord& r = rec(number);
     const std::size_t begin = r.start + 1;
+    if (r.nameLength() != 0) {
+        if (r.nameLength() != name.size())
+            return false;
+        const char16_t* t = text_.data() + begin;
+        for (std::size_t k = 0; k < name.size(); ++k)
+            if (t[k] != name[k])
+                return false;
+        return true;
+    }
     if (begin + name.size() > text_.size())
         return false;
     if (std::u16string_view(text_.data() + begin, name.size()) != name)
@@ -553,10 +652,24 @@ std::u16string_view XmlDocument::elementName() const
     if (currentPos_ == 0)
         return {};
     const std::size_t begin = rec(currentPos_).start + 1;
-    std::size_t end = begin;
-    while (end < text_.size() && !endsName(text_[end]))
-        ++end;
-    return std::u16string_view(text_.data() + begin, end - begin);
+    return std::u16string_view(text_.data() + begin, attributesBegin(currentPos_) - begin);
+}
+
+std::u16string_view XmlDocument::attributeText() const
+{
+    if (currentPos_ == 0)
+        return {};
+    const std::size_t begin = attributesBegin(currentPos_);
+    return std::u16string_view(text_.data() + begin, startTagContentEnd(currentPos_) - begin);
+}
+
+std::size_t XmlDocument::childCount() const
+{
+    std::size_t count = 0;
+    if (currentPos_ != 0)
+        for (std::uint32_t c = rec(currentPos_).firstChild; c != 0; c = rec(c).next)
+            ++count;
+    return count;
 }
 
 // ---------------------------------------------------------------------------
@@ -564,7 +677,10 @@ std::u16string_view XmlDocument::elementName() const
 
 std::size_t XmlDocument::attributesBegin(std::uint32_t number) const
 {
-    std::size_t at = rec(number).start + 1;
+    const XmlElementRecord& r = rec(number);
+    if (r.nameLength() != 0)
+        return r.start + 1 + r.nameLength();
+    std::size_t at = r.start + 1;
     while (at < text_.size() && !endsName(text_[at]))
         ++at;
     return at;
@@ -585,8 +701,8 @@ bool XmlDocument::nextAttribute(std::size_t& at, std::size_t end, XmlAttributeVi
     if (at >= end)
         return false;
     const std::size_t nameBegin = at;
-    while (at < end && !isSpace(t[at]) && t[at] != u'=')
-        ++at;
+    const char16_t* bufferEnd = t + text_.size();
+    at = static_cast<std::size_t>(findNameEnd(t + at, t + end, bufferEnd) - t);
     out.name = std::u16string_view(t + nameBegin, at - nameBegin);
     out.rawValue = {};
     std::size_t probe = at;
@@ -603,7 +719,7 @@ bool XmlDocument::nextAttribute(std::size_t& at, std::size_t end, XmlAttributeVi
     const std::size_t begin = at;
     if (at < end && (t[at] == u'"' || t[at] == u'\'')) {
         const char16_t quote = t[at];
-        const char16_t* close = find1(t + at + 1, t + end, quote);
+        const char16_t* close = findBounded(t + at + 1, t + end, bufferEnd, quote);
         out.rawValue = std::u16string_view(t + at + 1, static_cast<std::size_t>(close - t) - at - 1);
         at = close == t + end ? end : static_cast<std::size_t>(close - t) + 1;
     } else {
@@ -833,6 +949,7 @@ bool XmlDocument::addElement(std::u16string_view name, std::u16string_view conte
     XmlElementRecord& r = rec(number);
     r.start = static_cast<std::uint32_t>(elementStart);
     r.length = elementLength;
+    r.setNameLength(name.size());
     r.tagLengths = startTag | (endTag << 22);
     if (content.empty())
         r.flags |= XmlElementRecord::kShortForm;

@@ -52,6 +52,10 @@ struct XmlElementRecord {
     static constexpr std::uint32_t kLevelMask = 0xFFFF;
     static constexpr std::uint32_t kFirstSibling = 1u << 19;
     static constexpr std::uint32_t kShortForm = 1u << 20;
+    // The element name's length, kept in the free high bits of the flags so
+    // that finding and attribute reading need not scan it (0: not kept).
+    static constexpr unsigned kNameShift = 21;
+    static constexpr std::uint32_t kNameMax = (1u << (32 - kNameShift)) - 1;
     static constexpr std::uint32_t kStartTagMask = (1u << 22) - 1;
     static constexpr std::uint32_t kEndTagMax = (1u << 10) - 1;
 
@@ -59,6 +63,12 @@ struct XmlElementRecord {
     std::uint32_t endTagLength() const { return tagLengths >> 22; }
     std::uint32_t level() const { return flags & kLevelMask; }
     bool isShortForm() const { return (flags & kShortForm) != 0; }
+    std::uint32_t nameLength() const { return flags >> kNameShift; }
+    void setNameLength(std::size_t nameUnits)
+    {
+        flags = (flags & ((1u << kNameShift) - 1))
+                | (nameUnits <= kNameMax ? static_cast<std::uint32_t>(nameUnits) << kNameShift : 0);
+    }
 };
 
 // One attribute of a start tag as it stands in the text (value not decoded).
@@ -124,6 +134,11 @@ public:
     void forEachAttribute(Visit&& visit) const;
     // The current element's name; empty without one.
     std::u16string_view elementName() const;
+    // The attributes part of the current element's start tag as it stands
+    // in the text (after the name, before ">" or "/>"); empty without one.
+    std::u16string_view attributeText() const;
+    // How many child elements the current element has.
+    std::size_t childCount() const;
 
     // --- Files ------------------------------------------------------------
     // Reads and decodes the file into the text (then parses it as setText
@@ -162,7 +177,6 @@ public:
     static std::u16string decodeValue(std::u16string_view raw, unsigned flags = 0);
 
 private:
-    struct Page;
     XmlElementRecord& rec(std::uint32_t number);
     const XmlElementRecord& rec(std::uint32_t number) const;
     std::uint32_t newRecord();
@@ -179,8 +193,12 @@ private:
     void linkChild(std::uint32_t parent, std::uint32_t after, std::uint32_t child);
 
     std::u16string text_;
-    std::vector<std::unique_ptr<XmlElementRecord[]>> pages_;
+    struct PageDeleter {
+        void operator()(XmlElementRecord* page) const;
+    };
+    std::vector<std::unique_ptr<XmlElementRecord[], PageDeleter>> pages_;
     std::uint32_t recordCount_ = 0;
+    std::size_t expectedRecords_ = 0;
     std::uint32_t parentPos_ = 0;
     std::uint32_t currentPos_ = 0;
     std::uint32_t childPos_ = 0;

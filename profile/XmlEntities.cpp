@@ -188,4 +188,57 @@ void appendDecoded(std::u16string& out, std::u16string_view raw)
     }
 }
 
+bool appendDecodedAscii(std::string& out, std::u16string_view raw)
+{
+    std::size_t i = 0;
+    while (i < raw.size()) {
+        const char16_t c = raw[i];
+        if (c >= 128)
+            return false;
+        if (c != u'&') {
+            out.push_back(static_cast<char>(c));
+            ++i;
+            continue;
+        }
+        std::size_t semicolon = std::u16string_view::npos;
+        for (std::size_t k = i + 1; k < raw.size() && k <= i + 1 + kMaxReferenceLength; ++k) {
+            if (raw[k] == u';') {
+                semicolon = k;
+                break;
+            }
+            if (raw[k] >= 128)
+                break;
+        }
+        std::uint32_t codePoint = 0;
+        if (semicolon != std::u16string_view::npos && semicolon > i + 1) {
+            const std::u16string_view body = raw.substr(i + 1, semicolon - i - 1);
+            codePoint = body[0] == u'#' ? numericReference(body) : namedEntity(body);
+        }
+        if (codePoint == 0) {
+            out.push_back('&');
+            ++i;
+            continue;
+        }
+        if (codePoint >= 0xD800 && codePoint <= 0xDFFF)
+            return false;
+        if (codePoint < 0x80) {
+            out.push_back(static_cast<char>(codePoint));
+        } else if (codePoint < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
+            out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+        } else if (codePoint < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+        }
+        i = semicolon + 1;
+    }
+    return true;
+}
+
 }  // namespace tr60::xml

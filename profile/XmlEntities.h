@@ -20,4 +20,9 @@ std::size_t namedEntityCount();
 // code point 0 stays as written.
 void appendDecoded(std::u16string& out, std::u16string_view raw);
 
+// The same for a value of ASCII text, appended as UTF-8. False (with `out`
+// unspecified) when the value holds other characters or a reference to a
+// surrogate: the caller then decodes it through UTF-16.
+bool appendDecodedAscii(std::string& out, std::u16string_view raw);
+
 }  // namespace tr60::xml

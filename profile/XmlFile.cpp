@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "profile/CharsetNames.h"
+#include "profile/MemoryAdvice.h"
 #include "profile/TextEncoding.h"
 #include "profile/XmlDocument.h"
 
@@ -214,9 +215,9 @@ struct Reader {
     ReadResult& out;
     XmlDocument& log;
 
-    std::vector<char> buffer = std::vector<char>(kChunkSize);
+    // Small files need no more room than they hold.
+    std::vector<char> buffer = std::vector<char>(std::clamp<std::size_t>(expectedSize + 16, kHeadSize, kChunkSize));
     std::size_t pending = 0;     // bytes in `buffer` not yet converted
-    std::size_t written = 0;     // units of out.text in use
     std::size_t totalBytes = 0;
     bool ended = false;
 
@@ -236,21 +237,27 @@ struct Reader {
 
     bool tooLarge() const { return totalBytes > kMaxFileSize; }
 
-    void reserveUnits(std::size_t units)
+    // Converted units go through a small buffer that stays in the cache and
+    // are appended to the text, which is reserved once: no pass over the
+    // whole text to zero it first.
+    std::vector<char16_t> units{};
+
+    void startText(std::size_t expectedUnits)
     {
-        if (out.text.size() < written + units)
-            out.text.resize(std::max(written + units, out.text.size() + out.text.size() / 2));
+        out.text.reserve(expectedUnits + 1);
+        adviseHugePages(out.text.data(), out.text.capacity() * sizeof(char16_t));
+        units.resize(buffer.size() + 8);
     }
 
     bool decodeUtf8()
     {
         text::Utf8DecodeState state;
-        reserveUnits(expectedSize);
+        startText(expectedSize);
         while (true) {
-            reserveUnits(pending);
             std::size_t consumed = 0;
-            written += text::decodeUtf8(reinterpret_cast<const unsigned char*>(buffer.data()), pending,
-                                        out.text.data() + written, ended, consumed, state);
+            const std::size_t produced = text::decodeUtf8(reinterpret_cast<const unsigned char*>(buffer.data()),
+                                                          pending, units.data(), ended, consumed, state);
+            out.text.append(units.data(), produced);
             std::memmove(buffer.data(), buffer.data() + consumed, pending - consumed);
             pending -= consumed;
             if (tooLarge())
@@ -269,13 +276,12 @@ struct Reader {
     bool decodeUtf16(bool bigEndian)
     {
         std::size_t nulls = 0;
-        reserveUnits(expectedSize / 2 + 1);
+        startText(expectedSize / 2);
         while (true) {
-            const std::size_t units = pending / 2;
-            reserveUnits(units);
-            char16_t* o = out.text.data() + written;
+            const std::size_t count = pending / 2;
+            char16_t* o = units.data();
             const unsigned char* in = reinterpret_cast<const unsigned char*>(buffer.data());
-            for (std::size_t k = 0; k < units; ++k) {
+            for (std::size_t k = 0; k < count; ++k) {
                 const unsigned a = in[2 * k];
                 const unsigned b = in[2 * k + 1];
                 const char16_t unit = static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
@@ -284,9 +290,9 @@ struct Reader {
                 else
                     *o++ = unit;
             }
-            written = static_cast<std::size_t>(o - out.text.data());
-            std::memmove(buffer.data(), buffer.data() + 2 * units, pending - 2 * units);
-            pending -= 2 * units;
+            out.text.append(units.data(), static_cast<std::size_t>(o - units.data()));
+            std::memmove(buffer.data(), buffer.data() + 2 * count, pending - 2 * count);
+            pending -= 2 * count;
             if (tooLarge())
                 return false;
             if (ended)
@@ -308,7 +314,6 @@ struct Reader {
         std::size_t invalid = 0;
         std::vector<char> converted(2 * kChunkSize + 16);
         auto flushConverted = [&](std::size_t bytes) {
-            reserveUnits(bytes / 2);
             for (std::size_t k = 0; k + 1 < bytes; k += 2) {
                 const auto lo = static_cast<unsigned char>(converted[k]);
                 const auto hi = static_cast<unsigned char>(converted[k + 1]);
@@ -316,7 +321,7 @@ struct Reader {
                 if (unit == 0)
                     ++nulls;
                 else
-                    out.text[written++] = unit;
+                    out.text.push_back(unit);
             }
         };
         while (true) {
@@ -340,8 +345,7 @@ struct Reader {
                     break;   // cut by the chunk end: wait for the rest
                 // Malformed (or cut at the very end): one replacement, one byte on.
                 ++invalid;
-                reserveUnits(1);
-                out.text[written++] = 0xFFFD;
+                out.text.push_back(0xFFFD);
                 ++in;
                 --inLeft;
             }
@@ -432,7 +436,6 @@ struct Reader {
             out.text.clear();
             return fileError(log, std::strerror(errno));
         }
-        out.text.resize(written);
         log.addResult("read", quoted("encoding", out.encoding) + number("length", totalBytes));
         return true;
     }

@@ -230,10 +230,18 @@ bool saveSimulatedState(const std::string& path, const SimulatedState& state, st
             return false;
         }
     }
-    const std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    // A temporary of its own: two programs saving at once must not write into one file.
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        reason = "cannot write a temporary file beside " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::FILE* file = ::fdopen(fd, "wb");
     if (file == nullptr) {
         reason = "cannot write " + temporary + ": " + std::strerror(errno);
+        ::close(fd);
+        std::remove(temporary.c_str());
         return false;
     }
     const std::string text = formatSimulatedState(state);

@@ -11,9 +11,9 @@
 //   mute                   (fault: writes succeed, reads never answer)
 //
 // A file that cannot be parsed is reported with its line number and is never
-// written over; saving goes through a temporary file beside the state file
-// that is flushed and then renamed over it, so a crash leaves the old or the
-// new state, never half of one.
+// written over; saving goes through a temporary file of its own beside the
+// state file that is flushed and then renamed over it, so a crash, or another
+// program saving at the same moment, leaves one whole state, never a mix.
 #pragma once
 
 #include <array>
@@ -64,7 +64,8 @@ bool loadOrCreateSimulatedState(const std::string& path, SimulatedState& state, 
 // default state. Used to tell whether the simulated keyboard is usable.
 bool peekSimulatedState(const std::string& path, SimulatedState& state, std::string& reason);
 
-// Writes `state` to `path` atomically (temporary file, flush, rename).
+// Writes `state` to `path` atomically (a temporary file of its own, flush,
+// rename); false with a reason naming the file, the old file then intact.
 bool saveSimulatedState(const std::string& path, const SimulatedState& state, std::string& reason);
 
 }  // namespace tr60

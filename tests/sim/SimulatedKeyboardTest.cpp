@@ -309,11 +309,11 @@ TEST(SimulatedKeyboardFile, BrokenStateFileRefusesToOpenAndStaysAsItWas)
 TEST(SimulatedKeyboardFile, FailingToKeepTheImageFailsTheEndReport)
 {
     testing::TempDir dir;
-    const std::string path = dir.file("state.txt");
+    const std::string path = dir.file(testing::nameWithoutRoomForATemporary());
+    testing::writeText(path, "version V1\n");  // opening a file that exists writes nothing
     std::string reason;
     auto keyboard = SimulatedKeyboard::open(path, reason);
     ASSERT_TRUE(keyboard) << reason;
-    std::filesystem::create_directory(path + ".tmp");
     ASSERT_TRUE(send(*keyboard, payloadOf({0x00, 0xF1})));
     EXPECT_FALSE(send(*keyboard, filled(0xF6, 0x00)));
     EXPECT_NE(keyboard->error().find("could not keep"), std::string::npos) << keyboard->error();

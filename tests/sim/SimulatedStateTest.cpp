@@ -1,6 +1,8 @@
 #include "sim/SimulatedState.h"
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 #include <random>
 #include <gtest/gtest.h>
 
@@ -214,17 +216,48 @@ TEST(SimulatedStateFile, SaveReplacesTheFileAndLeavesNoTemporary)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "only the state file";
 }
 
-TEST(SimulatedStateFile, FailedSaveKeepsTheOldFile)
+// Two programs on one simulated keyboard (the desktop program and tr60ctl)
+// may save at the same moment: each save is whole, and the file is one of them.
+TEST(SimulatedStateFile, SimultaneousSavesNeverMixTheirFiles)
 {
     TempDir dir;
     const std::string path = dir.file("state.txt");
+    SimulatedState shortState;
+    shortState.version = "short";
+    SimulatedState longState;
+    longState.version = "long";
+    longState.records.assign(200, SimBlock{});
+    longState.records.back()[63] = 0x5A;
+    std::atomic<int> failures{0};
+    const auto saveOften = [&](const SimulatedState& state) {
+        for (int i = 0; i < 100; ++i) {
+            std::string reason;
+            if (!saveSimulatedState(path, state, reason)) {
+                ++failures;
+            }
+        }
+    };
+    std::thread first(saveOften, std::cref(shortState));
+    std::thread second(saveOften, std::cref(longState));
+    first.join();
+    second.join();
+
+    EXPECT_EQ(failures, 0);
+    SimulatedState back;
+    std::string reason;
+    ASSERT_TRUE(peekSimulatedState(path, back, reason)) << reason;
+    EXPECT_TRUE(back == shortState || back == longState);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "only the state file";
+}
+
+TEST(SimulatedStateFile, FailedSaveKeepsTheOldFile)
+{
+    TempDir dir;
+    const std::string path = dir.file(testing::nameWithoutRoomForATemporary());
     writeText(path, "version old\n");
-    // A folder in the way of the temporary file makes the save fail however
-    // privileged the test runs.
-    std::filesystem::create_directory(path + ".tmp");
     std::string reason;
     EXPECT_FALSE(saveSimulatedState(path, SimulatedState{}, reason));
-    EXPECT_NE(reason.find(path + ".tmp"), std::string::npos) << reason;
+    EXPECT_NE(reason.find(path), std::string::npos) << reason;
     EXPECT_EQ(readText(path), "version old\n");
 }
 

@@ -35,6 +35,14 @@ private:
     std::filesystem::path path_;
 };
 
+// A file name the kernel takes but that leaves no room for the suffix of a
+// temporary file beside it: saving through a temporary fails there however
+// privileged the test runs.
+inline std::string nameWithoutRoomForATemporary()
+{
+    return std::string(250, 's') + ".txt";
+}
+
 inline std::string readText(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -41,7 +41,7 @@ bool CKeyboardUtil::write(const std::uint8_t* report, int length)
         return false;
     }
     if (!handle_->writeReport(std::span<const std::uint8_t, tr60::kReportSize>(report, tr60::kReportSize))) {
-        error_ = "sending a report to the keyboard failed: " + portReason(*handle_, "write error");
+        error_ = portReason(*handle_, "writing to the keyboard failed");
         return false;
     }
     return true;

@@ -39,7 +39,8 @@ public:
     bool writeCommand(std::uint8_t command);
     bool readPayload(std::span<std::uint8_t, tr60::kPayloadSize> payload);
 
-    // Reason of the last failed write or read.
+    // Reason of the last failed write or read: the port's own words (the
+    // exchange above adds what it was doing).
     const std::string& error() const { return error_; }
     std::chrono::milliseconds readTimeout() const { return readTimeout_; }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "catalog/Catalogues.h"
 
@@ -27,6 +28,14 @@ void ActionList::copyFrom(const ActionList& other)
 }
 
 namespace {
+
+// The view fields may hold any int (a profile stores them as read), so the
+// view rules are worked out in 64 bits and brought back into range.
+std::int32_t saturated(long long value)
+{
+    return static_cast<std::int32_t>(std::clamp<long long>(value, std::numeric_limits<std::int32_t>::min(),
+                                                           std::numeric_limits<std::int32_t>::max()));
+}
 
 // The absolute index of a row, or -1 when it names no item.
 long absoluteIndex(int viewStartAt, int row, std::size_t count)
@@ -90,12 +99,12 @@ void ActionList::removeItem(int row)
 
 int ActionList::select(int index)
 {
-    const int count = static_cast<int>(items_.size());
-    index = std::max(0, std::min(index, count - 1));
-    if (index >= ViewStartAt && index < ViewStartAt + SizeOfView) {
-        CursorPos = index - ViewStartAt;
+    const long long count = static_cast<long long>(items_.size());
+    const long long target = std::max(0LL, std::min<long long>(index, count - 1));
+    if (target >= ViewStartAt && target < static_cast<long long>(ViewStartAt) + SizeOfView) {
+        CursorPos = saturated(target - ViewStartAt);
     } else {
-        ViewStartAt = index;
+        ViewStartAt = saturated(target);
         CursorPos = 0;
     }
     return CursorPos;
@@ -134,27 +143,27 @@ void ActionList::reserve(std::size_t n)
 
 void ActionList::followEnd()
 {
-    const int visible = static_cast<int>(items_.size()) - ViewStartAt;
+    const long long visible = static_cast<long long>(items_.size()) - ViewStartAt;
     if (visible - SizeOfView < 1) {
-        CursorPos = visible - 1;
+        CursorPos = saturated(visible - 1);
     } else {
-        ViewStartAt += visible - SizeOfView;
-        CursorPos = SizeOfView - 1;
+        ViewStartAt = saturated(ViewStartAt + (visible - SizeOfView));
+        CursorPos = saturated(static_cast<long long>(SizeOfView) - 1);
     }
 }
 
 void ActionList::clampView()
 {
-    const int count = static_cast<int>(items_.size());
+    const long long count = static_cast<long long>(items_.size());
     if (count == 0) {
         ViewStartAt = 0;
         CursorPos = 0;
         return;
     }
     if (ViewStartAt >= count)
-        ViewStartAt = count - 1;
+        ViewStartAt = saturated(count - 1);
     if (CursorPos >= count - ViewStartAt)
-        CursorPos = count - ViewStartAt - 1;
+        CursorPos = saturated(count - ViewStartAt - 1);
 }
 
 std::string keyItemText(const Catalogues& catalogues, int vk)

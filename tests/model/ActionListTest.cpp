@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "catalog/Catalogues.h"
 
 namespace tr60 {
@@ -201,6 +203,37 @@ TEST(ActionList, LoaderAccessGrowsWithEmptyItems)
     EXPECT_EQ(list.children().size(), 3u);
     list.pushItem("fourth");
     expectView(list, 0, 0);   // loaders place items without scrolling
+}
+
+// A profile stores the view fields as read, so they may hold any int; the
+// view rules still give their exact results, never an overflowed one.
+TEST(ActionList, ViewRulesHoldForViewFieldsAtTheIntLimits)
+{
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        const char* what;
+        int sizeOfView, viewStartAt, cursorPos, count;
+        void (*edit)(ActionList&);
+        int viewStartAt_, cursorPos_;
+    };
+    const Case cases[] = {
+        {"append under a view that starts far before the items", 6, kMin, 0, 0,
+         [](ActionList& l) { l.appendItem("A"); }, -5, 5},
+        {"removal under a view that starts far before the items", 6, kMin, 0, 3,
+         [](ActionList& l) { l.removeItem(0); }, kMin, 0},
+        {"select with a view size far below zero scrolls", kMin, -10, 0, 5,
+         [](ActionList& l) { EXPECT_EQ(l.select(3), 0); }, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ActionList list(c.sizeOfView);
+        for (int i = 0; i < c.count; ++i)
+            list.pushItem("item " + std::to_string(i));
+        list.ViewStartAt = c.viewStartAt;
+        list.CursorPos = c.cursorPos;
+        c.edit(list);
+        expectView(list, c.viewStartAt_, c.cursorPos_);
+    }
 }
 
 TEST(ItemTexts, KeyEventsDelaysAndUnnamedValues)

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -41,8 +42,9 @@ std::optional<std::string> findProgram(const std::string& name)
 // A child process; killed and reaped when it goes out of scope.
 class Child {
 public:
-    // `outputFd`: where the child's stdout goes (-1: /dev/null).
-    Child(const std::vector<std::string>& argv, const std::vector<std::string>& environment, int outputFd = -1)
+    // `outputFd`, `errorFd`: where the child's stdout and stderr go (-1: /dev/null).
+    Child(const std::vector<std::string>& argv, const std::vector<std::string>& environment, int outputFd = -1,
+          int errorFd = -1)
     {
         std::vector<char*> args;
         for (const std::string& word : argv)
@@ -54,7 +56,7 @@ public:
                 ::putenv(const_cast<char*>(setting.c_str()));
             const int null = ::open("/dev/null", O_RDWR);
             ::dup2(outputFd >= 0 ? outputFd : null, 1);
-            ::dup2(null, 2);
+            ::dup2(errorFd >= 0 ? errorFd : null, 2);
             ::execv(args[0], args.data());
             ::_exit(127);
         }
@@ -138,67 +140,146 @@ std::size_t storedRecords(const std::string& statePath)
     return parsed.ok ? state.records.size() : 0;
 }
 
-TEST(EndToEnd, WriteKeysClickedOnTheRealWindowReachesTheSimulatedKeyboard)
-{
-    const std::optional<std::string> xvfb = findProgram("Xvfb");
-    const std::optional<std::string> xdotool = findProgram("xdotool");
-    if (!xvfb || !xdotool)
-        GTEST_SKIP() << "Xvfb or xdotool is not installed (apt-get install xvfb xdotool)";
+// A private Xvfb with TR60 on a simulated keyboard; optionally a tray host.
+class DesktopSession : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        xvfb = findProgram("Xvfb");
+        xdotool = findProgram("xdotool");
+        if (!xvfb || !xdotool)
+            GTEST_SKIP() << "Xvfb or xdotool is not installed (apt-get install xvfb xdotool)";
+        ASSERT_FALSE(folder.path().empty());
+        statePath = folder.file("keyboard.txt");
+        testing::writeText(statePath, "version TR60 E2E\n");
+        const std::string runtime = folder.file("runtime");
+        std::filesystem::create_directory(runtime);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
 
+        // Xvfb picks a free display and writes its number to the pipe.
+        int displayPipe[2];
+        ASSERT_EQ(::pipe(displayPipe), 0);
+        server = std::make_unique<Child>(std::vector<std::string>{*xvfb, "-displayfd", std::to_string(displayPipe[1]),
+                                                                  "-screen", "0", "1280x800x24", "-noreset",
+                                                                  "-nolisten", "tcp"},
+                                         std::vector<std::string>{});
+        ::close(displayPipe[1]);
+        std::string number;
+        char c;
+        while (::read(displayPipe[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(displayPipe[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+        environment = {"DISPLAY=:" + number, "XDG_RUNTIME_DIR=" + runtime, "QT_QPA_PLATFORM=xcb"};
+    }
+
+    void TearDown() override
+    {
+        program.reset();
+        trayHost.reset();
+        server.reset();
+    }
+
+    // Starts TR60 and finds its window; false when it does not appear.
+    bool startProgram()
+    {
+        const int log = ::open(folder.file("TR60.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        program = std::make_unique<Child>(std::vector<std::string>{TR60_PROGRAM, "--simulate=" + statePath},
+                                          environment, -1, log);
+        ::close(log);
+        return waitFor([&] { return !(window = visibleWindow()).empty() || !program->running(); }, 15s) &&
+               !window.empty();
+    }
+
+    std::string programLog() const { return testing::readText(folder.file("TR60.log")); }
+
+    // The program's visible main window (its tray icon is a window too).
+    std::string visibleWindow()
+    {
+        std::stringstream found(xdo({"search", "--onlyvisible", "--pid", std::to_string(program->pid())}));
+        for (std::string id; std::getline(found, id);) {
+            if (shellValue(xdo({"getwindowgeometry", "--shell", id}), "WIDTH") == 1040)
+                return id;
+        }
+        return {};
+    }
+
+    std::string xdo(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), *xdotool);
+        return output(args, environment);
+    }
+
+    // Clicks at a point of the main window's client area.
+    void clickAt(int x, int y, int button = 1)
+    {
+        const std::string geometry = xdo({"getwindowgeometry", "--shell", window});
+        clickOnScreen(shellValue(geometry, "X") + x, shellValue(geometry, "Y") + y, button);
+    }
+
+    void clickOnScreen(int x, int y, int button = 1, int repeat = 1)
+    {
+        // Without a window manager focus follows the pointer: move, settle, click.
+        xdo({"mousemove", std::to_string(x), std::to_string(y)});
+        std::this_thread::sleep_for(200ms);
+        xdo({"click", "--repeat", std::to_string(repeat), "--delay", "80", std::to_string(button)});
+    }
+
+    std::optional<std::string> xvfb, xdotool;
     testing::TempDir folder;
-    ASSERT_FALSE(folder.path().empty());
-    const std::string statePath = folder.file("keyboard.txt");
-    testing::writeText(statePath, "version TR60 E2E\n");
-    ASSERT_EQ(storedRecords(statePath), 0u);
-    const std::string runtime = folder.file("runtime");
-    std::filesystem::create_directory(runtime);
-    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-
-    // Xvfb picks a free display and writes its number to the pipe.
-    int displayPipe[2];
-    ASSERT_EQ(::pipe(displayPipe), 0);
-    Child server({*xvfb, "-displayfd", std::to_string(displayPipe[1]), "-screen", "0", "1280x800x24", "-noreset",
-                  "-nolisten", "tcp"},
-                 {});
-    ::close(displayPipe[1]);
-    std::string number;
-    char c;
-    while (::read(displayPipe[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    ::close(displayPipe[0]);
-    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-    const std::vector<std::string> environment{"DISPLAY=:" + number, "XDG_RUNTIME_DIR=" + runtime,
-                                               "QT_QPA_PLATFORM=xcb"};
-
-    Child program({TR60_PROGRAM, "--simulate=" + statePath}, environment);
+    std::string statePath;
+    std::vector<std::string> environment;
+    std::unique_ptr<Child> server, trayHost, program;
     std::string window;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            std::stringstream found(
-                output({*xdotool, "search", "--onlyvisible", "--pid", std::to_string(program.pid())}, environment));
-            std::getline(found, window);
-            return !window.empty() || !program.running();
-        },
-        15s));
-    ASSERT_TRUE(program.running()) << "TR60 ended at start";
-    ASSERT_FALSE(window.empty()) << "no TR60 window appeared";
+};
 
-    const std::string geometry = output({*xdotool, "getwindowgeometry", "--shell", window}, environment);
-    const int left = shellValue(geometry, "X");
-    const int top = shellValue(geometry, "Y");
-    ASSERT_GE(left, 0) << geometry;
-    EXPECT_EQ(shellValue(geometry, "WIDTH"), 1040);
-    EXPECT_EQ(shellValue(geometry, "HEIGHT"), 680);
+TEST_F(DesktopSession, WriteKeysClickedOnTheRealWindowReachesTheSimulatedKeyboard)
+{
+    ASSERT_EQ(storedRecords(statePath), 0u);
+    ASSERT_TRUE(startProgram()) << "no TR60 window appeared: " << programLog();
+    EXPECT_EQ(shellValue(xdo({"getwindowgeometry", "--shell", window}), "HEIGHT"), 680);
 
-    // WriteKeys is the element at (380, 95)..(490, 130).
-    output({*xdotool, "mousemove", std::to_string(left + 435), std::to_string(top + 112)}, environment);
-    std::this_thread::sleep_for(200ms);
-    output({*xdotool, "click", "1"}, environment);
+    clickAt(435, 112);   // WriteKeys: the element at (380, 95)..(490, 130)
 
     // The job writes, waits its 2 s for the keyboard and ends with "OK!".
     EXPECT_TRUE(waitFor([&] { return storedRecords(statePath) == 168; }, 15s))
         << "stored records: " << storedRecords(statePath);
-    EXPECT_TRUE(program.running());
+    EXPECT_TRUE(program->running());
+}
+
+// The tray host's icons are 22 pixels square at the right end of its panel.
+TEST_F(DesktopSession, HiddenToTheNotificationAreaAndBackThenEndedFromItsMenu)
+{
+    const std::optional<std::string> trayer = findProgram("trayer");
+    if (!trayer)
+        GTEST_SKIP() << "trayer is not installed (apt-get install trayer)";
+    trayHost = std::make_unique<Child>(std::vector<std::string>{*trayer, "--edge", "top", "--align", "right",
+                                                                "--widthtype", "pixel", "--width", "200",
+                                                                "--height", "24"},
+                                       environment);
+    // The panel appears once the tray host owns the notification area.
+    ASSERT_TRUE(waitFor([&] { return !xdo({"search", "--name", "^panel$"}).empty(); }, 10s)) << "trayer did not start";
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(startProgram()) << "no TR60 window appeared: " << programLog();
+
+    clickAt(925, 35);   // hide: the element at (913, 20)..(938, 50)
+    ASSERT_TRUE(waitFor([&] { return visibleWindow().empty(); }, 5s)) << "the window stays shown";
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(program->running()) << "hiding must not end the program";
+
+    const int iconX = 1280 - 12, iconY = 12;
+    clickOnScreen(iconX, iconY, 1, 2);
+    EXPECT_TRUE(waitFor([&] { return !visibleWindow().empty(); }, 5s)) << "a double click restores the window";
+
+    clickAt(925, 35);
+    ASSERT_TRUE(waitFor([&] { return visibleWindow().empty(); }, 5s));
+    std::this_thread::sleep_for(300ms);
+    clickOnScreen(iconX, iconY, 3);
+    std::this_thread::sleep_for(500ms);
+    // The menu opens below the icon, its one item ("关闭") about 10 pixels down.
+    const std::string pointer = xdo({"getmouselocation", "--shell"});
+    clickOnScreen(shellValue(pointer, "X") - 60, shellValue(pointer, "Y") + 12);
+    EXPECT_TRUE(waitFor([&] { return !program->running(); }, 5s)) << "the menu item ends the program";
 }
 
 }  // namespace

@@ -102,8 +102,9 @@ bool readMacroBlocks(Answer& answer, std::vector<std::uint8_t>& record, std::str
     const auto blocks = static_cast<std::size_t>(macroBlockCount(length));
     record.resize(blocks * kPayloadSize);
     for (std::size_t b = 1; b < blocks; ++b) {
-        if (!answer.next(std::span<std::uint8_t, kPayloadSize>(record.data() + b * kPayloadSize, kPayloadSize),
-                         reason)) {
+        if (!answer.next(
+                std::span<std::uint8_t, kPayloadSize>(record.data() + b * kPayloadSize, kPayloadSize),
+                reason)) {
             return false;
         }
     }

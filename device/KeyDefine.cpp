@@ -30,6 +30,28 @@ bool wholeBlock(const std::uint8_t* record, int blockSize, int totalLength)
     return record != nullptr && blockSize == kBlockSize && totalLength >= kBlockSize;
 }
 
+// The code list of a one-block record: the count in the header's last byte,
+// the codes (low byte each) after the header, as many as the block holds.
+void writeCodeList(std::uint8_t* block, int headerLength, const std::vector<int>& codes)
+{
+    const int n = std::min(static_cast<int>(codes.size()), kBlockSize - headerLength);
+    block[headerLength - 1] = low8(n);
+    for (int i = 0; i < n; ++i) {
+        block[headerLength + i] = low8(codes[static_cast<std::size_t>(i)]);
+    }
+}
+
+// False for a count the block cannot hold.
+bool readCodeList(const std::uint8_t* block, int headerLength, std::vector<int>& codes)
+{
+    const int n = block[headerLength - 1];
+    if (n > kBlockSize - headerLength) {
+        return false;
+    }
+    codes.assign(block + headerLength, block + headerLength + n);
+    return true;
+}
+
 // Byte `index` of a macro's data, which runs across blocks after each block's header.
 std::size_t macroDataOffset(int index)
 {
@@ -89,22 +111,17 @@ bool CNormalKeyDefine::serialize(std::uint8_t* buffer, int blockSize, int* size,
     if (!beginRecord(buffer, blockSize, size, headerLength, kBlockSize, tr60::kPlainHeaderLength)) {
         return false;
     }
-    const int n = std::min(count(), tr60::kMaxPlainCodes);
-    buffer[5] = low8(n);
-    for (int i = 0; i < n; ++i) {
-        buffer[tr60::kPlainHeaderLength + i] = low8(codes_[static_cast<std::size_t>(i)]);
-    }
+    writeCodeList(buffer, tr60::kPlainHeaderLength, codes_);
     return true;
 }
 
 bool CNormalKeyDefine::parse(const std::uint8_t* record, int blockSize, int totalLength)
 {
-    if (!wholeBlock(record, blockSize, totalLength) || record[5] > tr60::kMaxPlainCodes) {
+    if (!wholeBlock(record, blockSize, totalLength) ||
+        !readCodeList(record, tr60::kPlainHeaderLength, codes_)) {
         return false;
     }
     readHeader(record);
-    const std::uint8_t* codes = record + tr60::kPlainHeaderLength;
-    codes_.assign(codes, codes + record[5]);
     return true;
 }
 
@@ -136,25 +153,20 @@ bool CContinousKeyDefine::serialize(std::uint8_t* buffer, int blockSize, int* si
     if (codes_.empty()) {
         return false;
     }
-    const int n = std::min(count(), tr60::kMaxContinuousCodes);
     buffer[5] = high8(value_);
     buffer[6] = low8(value_);
-    buffer[7] = low8(n);
-    for (int i = 0; i < n; ++i) {
-        buffer[tr60::kContinuousHeaderLength + i] = low8(codes_[static_cast<std::size_t>(i)]);
-    }
+    writeCodeList(buffer, tr60::kContinuousHeaderLength, codes_);
     return true;
 }
 
 bool CContinousKeyDefine::parse(const std::uint8_t* record, int blockSize, int totalLength)
 {
-    if (!wholeBlock(record, blockSize, totalLength) || record[7] > tr60::kMaxContinuousCodes) {
+    if (!wholeBlock(record, blockSize, totalLength) ||
+        !readCodeList(record, tr60::kContinuousHeaderLength, codes_)) {
         return false;
     }
     readHeader(record);
     value_ = word(record + 5);
-    const std::uint8_t* codes = record + tr60::kContinuousHeaderLength;
-    codes_.assign(codes, codes + record[7]);
     return true;
 }
 
@@ -315,28 +327,39 @@ bool countInRange(int n, int most, const char* what, std::string& reason)
     return true;
 }
 
+// The count at a[at] and that many codes after it.
+bool codeListAt(std::span<const int> a, std::size_t at, int most, std::vector<int>& codes,
+                std::string& reason)
+{
+    const auto count = static_cast<long long>(at) + 1;
+    if (!fits(a, count, reason) || !countInRange(a[at], most, "codes", reason) ||
+        !fits(a, count + a[at], reason)) {
+        return false;
+    }
+    const auto list = a.subspan(at + 1, static_cast<std::size_t>(a[at]));
+    codes.assign(list.begin(), list.end());
+    return true;
+}
+
 bool buildPlain(int level, int key, std::span<const int> a, std::unique_ptr<CKeyDefine>& out,
                 std::string& reason)
 {
-    if (!fits(a, 2, reason) || !countInRange(a[1], kMaxPlainCodes, "codes", reason) ||
-        !fits(a, 2LL + a[1], reason)) {
+    std::vector<int> codes;
+    if (!codeListAt(a, 1, kMaxPlainCodes, codes, reason)) {
         return false;
     }
-    const auto codes = a.subspan(2, static_cast<std::size_t>(a[1]));
-    out = std::make_unique<CNormalKeyDefine>(key, level, std::vector<int>(codes.begin(), codes.end()));
+    out = std::make_unique<CNormalKeyDefine>(key, level, std::move(codes));
     return true;
 }
 
 bool buildContinuous(int level, int key, std::span<const int> a, std::unique_ptr<CKeyDefine>& out,
                      std::string& reason)
 {
-    if (!fits(a, 3, reason) || !countInRange(a[2], kMaxContinuousCodes, "codes", reason) ||
-        !fits(a, 3LL + a[2], reason)) {
+    std::vector<int> codes;
+    if (!codeListAt(a, 2, kMaxContinuousCodes, codes, reason)) {
         return false;
     }
-    const auto codes = a.subspan(3, static_cast<std::size_t>(a[2]));
-    out =
-        std::make_unique<CContinousKeyDefine>(key, level, a[1], std::vector<int>(codes.begin(), codes.end()));
+    out = std::make_unique<CContinousKeyDefine>(key, level, a[1], std::move(codes));
     return true;
 }
 

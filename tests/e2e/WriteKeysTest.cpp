@@ -247,6 +247,29 @@ TEST_F(DesktopSession, WriteKeysClickedOnTheRealWindowReachesTheSimulatedKeyboar
     EXPECT_TRUE(program->running());
 }
 
+TEST_F(DesktopSession, BodyDragsTheWindowWithoutAWindowManager)
+{
+    ASSERT_TRUE(startProgram()) << "no TR60 window appeared: " << programLog();
+    const std::string before = xdo({"getwindowgeometry", "--shell", window});
+    const int left = shellValue(before, "X"), top = shellValue(before, "Y");
+    // (20, 400) is the body: no element, no child control.
+    xdo({"mousemove", std::to_string(left + 20), std::to_string(top + 400)});
+    std::this_thread::sleep_for(200ms);
+    xdo({"mousedown", "1"});
+    xdo({"mousemove", std::to_string(left + 40), std::to_string(top + 390)});
+    xdo({"mousemove", std::to_string(left + 70), std::to_string(top + 380)});
+    std::this_thread::sleep_for(200ms);
+    xdo({"mouseup", "1"});
+    EXPECT_TRUE(waitFor(
+        [&] {
+            const std::string after = xdo({"getwindowgeometry", "--shell", window});
+            return shellValue(after, "X") == left + 50 && shellValue(after, "Y") == top - 20;
+        },
+        3s))
+        << xdo({"getwindowgeometry", "--shell", window});
+    EXPECT_TRUE(program->running());
+}
+
 // The tray host's icons are 22 pixels square at the right end of its panel.
 TEST_F(DesktopSession, HiddenToTheNotificationAreaAndBackThenEndedFromItsMenu)
 {

@@ -1,7 +1,9 @@
-// Starts the real TR60 under a private Xvfb on a simulated keyboard, clicks
-// WriteKeys where its element lies, and checks what the simulated keyboard
-// stored. Without a window manager focus follows the pointer and
-// startSystemMove is refused, which is what the program must cope with.
+// The real TR60 under a private Xvfb on a simulated keyboard, driven with
+// xdotool: WriteKeys clicked where its element lies reaches the simulated
+// keyboard's state file; the body drags the window; the window hides to a
+// real notification area (trayer) and comes back. Without a window manager
+// focus follows the pointer and startSystemMove is refused, which is what
+// the program must cope with.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>

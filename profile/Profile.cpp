@@ -30,21 +30,18 @@ public:
 
     void writeList(const ActionList& list)
     {
-        doc_.addElement(u"List");
-        doc_.setAttribute("SizeOfView", list.SizeOfView);
-        doc_.setAttribute("ViewStartAt", list.ViewStartAt);
-        doc_.setAttribute("CursorPos", list.CursorPos);
-        doc_.setAttribute("Cycles", list.Cycles);
-        doc_.setAttribute("IsAutoInterval", list.IsAutoInterval != 0 ? 1 : 0);
-        doc_.setAttribute("Delay", list.Delay);
-        doc_.setAttribute("PlayMode", list.PlayMode);
+        doc_.addElement(u"List", {{"SizeOfView", list.SizeOfView},
+                                  {"ViewStartAt", list.ViewStartAt},
+                                  {"CursorPos", list.CursorPos},
+                                  {"Cycles", list.Cycles},
+                                  {"IsAutoInterval", list.IsAutoInterval != 0 ? 1 : 0},
+                                  {"Delay", list.Delay},
+                                  {"PlayMode", list.PlayMode}});
         doc_.enterElement();
         for (std::size_t i = 0; i < list.size(); ++i) {
-            doc_.addElement(u"x");
-            doc_.setAttribute("ID", static_cast<std::int64_t>(i));
             itemText_.clear();
             text::appendUtf16(itemText_, list.itemAt(i));
-            doc_.setAttribute(u"t1", itemText_);
+            doc_.addElement(u"x", {{"ID", static_cast<std::int64_t>(i)}, {"t1", std::u16string_view(itemText_)}});
             doc_.enterElement();
             writeList(list.childAt(i));
             doc_.leaveElement();
@@ -64,6 +61,25 @@ private:
     XmlDocument& doc_;
     std::u16string itemText_;
 };
+
+// About how long the document will be, so that a big one is not copied
+// again and again as it grows: each item is an "x" and its "List".
+std::size_t itemUnits(const ActionList& list)
+{
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        units += 150 + list.itemAt(i).size() + itemUnits(list.childAt(i));
+    return units;
+}
+
+std::size_t estimatedLength(const ConfigContext& config)
+{
+    std::size_t units = 2048 + 84 * 48 + 168 * 180;
+    units += itemUnits(config.predefinedCombos) + itemUnits(config.predefinedMacros) + itemUnits(config.predefinedEmus);
+    for (const ActionList& list : config.list)
+        units += itemUnits(list);
+    return units;
+}
 
 // A name beside the target that no one else uses, created empty.
 bool createTemporaryBeside(const std::string& target, std::string& temporary, std::string& reason)
@@ -265,6 +281,27 @@ bool readListAttributesFast(std::u16string_view attributes, ActionList& list)
     return true;
 }
 
+// Four numbers under the given names, in order.
+bool readFourFast(std::u16string_view attributes, const std::string_view (&names)[4], std::int32_t (&values)[4])
+{
+    AttributeCursor cursor(attributes);
+    for (int k = 0; k < 4; ++k)
+        if (!cursor.name(names[k]) || !cursor.number(values[k]))
+            return false;
+    return cursor.atEnd();
+}
+
+void readFour(const XmlDocument& document, const std::string_view (&names)[4], std::int32_t (&values)[4])
+{
+    if (readFourFast(document.attributeText(), names, values))
+        return;
+    for (int k = 0; k < 4; ++k) {
+        std::u16string_view raw;
+        document.findAttribute(names[k], raw);
+        values[k] = numberOf(raw);
+    }
+}
+
 bool readItemAttributesFast(std::u16string_view attributes, std::int32_t& id, std::u16string_view& text)
 {
     AttributeCursor cursor(attributes);
@@ -405,6 +442,7 @@ private:
 void buildProfileDocument(const ConfigContext& config, XmlDocument& document)
 {
     document.setText(std::u16string(kDeclaration));
+    document.reserve(estimatedLength(config));
     document.addElement(u"TR60");
     document.enterElement();
     ProfileWriter writer(document);
@@ -416,11 +454,7 @@ void buildProfileDocument(const ConfigContext& config, XmlDocument& document)
     document.enterElement();
     for (int key = 1; key <= kKeyCount; ++key) {
         const KeyColour& colour = config.colours[key];
-        document.addElement(u"AREA");
-        document.setAttribute("ID", key);
-        document.setAttribute("Red", colour.red);
-        document.setAttribute("Green", colour.green);
-        document.setAttribute("Blue", colour.blue);
+        document.addElement(u"AREA", {{"ID", key}, {"Red", colour.red}, {"Green", colour.green}, {"Blue", colour.blue}});
     }
     document.leaveElement();
 
@@ -428,11 +462,10 @@ void buildProfileDocument(const ConfigContext& config, XmlDocument& document)
     document.enterElement();
     for (int key = 1; key <= kKeyCount; ++key) {
         for (int level = 0; level < kLevelCount; ++level) {
-            document.addElement(u"KEY");
-            document.setAttribute("ID", key);
-            document.setAttribute("Level", level);
-            document.setAttribute("Mode", config.modeAt(key, level));
-            document.setAttribute("HWCode", config.codeAt(key, level));
+            document.addElement(u"KEY", {{"ID", key},
+                                         {"Level", level},
+                                         {"Mode", config.modeAt(key, level)},
+                                         {"HWCode", config.codeAt(key, level)}});
             document.enterElement();
             document.addElement(u"ComboKey");
             document.enterElement();
@@ -496,34 +529,27 @@ bool applyProfileDocument(ConfigContext& config, XmlDocument& document, std::str
     }
 
     if (reader.enterSection(u"BackgroundLightSettings")) {
+        static constexpr std::string_view kArea[4] = {"ID", "Red", "Green", "Blue"};
         while (document.findElement(u"AREA")) {
-            std::u16string_view id, red, green, blue;
-            document.findAttribute("ID", id);
-            const std::int32_t key = numberOf(id);
-            if (key < 1 || key > kKeyCount)
+            std::int32_t v[4];
+            readFour(document, kArea, v);
+            if (v[0] < 1 || v[0] > kKeyCount)
                 continue;
-            document.findAttribute("Red", red);
-            document.findAttribute("Green", green);
-            document.findAttribute("Blue", blue);
-            working->colours[key] = KeyColour{numberOf(red), numberOf(green), numberOf(blue)};
+            working->colours[v[0]] = KeyColour{v[1], v[2], v[3]};
         }
         document.leaveElement();
     }
 
     if (reader.enterSection(u"CurrentSettings")) {
+        static constexpr std::string_view kKey[4] = {"ID", "Level", "Mode", "HWCode"};
         while (document.findElement(u"KEY")) {
-            std::u16string_view id, level, mode, code;
-            document.findAttribute("ID", id);
-            document.findAttribute("Level", level);
-            const std::int32_t key = numberOf(id);
-            const std::int32_t layer = numberOf(level);
-            if (key < 1 || key > kKeyCount || layer < 0 || layer >= kLevelCount)
+            std::int32_t v[4];
+            readFour(document, kKey, v);
+            if (v[0] < 1 || v[0] > kKeyCount || v[1] < 0 || v[1] >= kLevelCount)
                 continue;
-            const auto index = static_cast<std::size_t>(ConfigContext::cell(key, layer));
-            document.findAttribute("Mode", mode);
-            document.findAttribute("HWCode", code);
-            working->mode[index] = numberOf(mode);
-            working->code[index] = numberOf(code);
+            const auto index = static_cast<std::size_t>(ConfigContext::cell(v[0], v[1]));
+            working->mode[index] = v[2];
+            working->code[index] = v[3];
             document.enterElement();
             if (document.findElement(u"ComboKey")) {
                 document.enterElement();

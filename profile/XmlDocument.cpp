@@ -36,6 +36,15 @@ bool isNameStart(char16_t c)
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u':' || c == u'_' || c >= 123;
 }
 
+// Equality of short runs without a library call.
+bool sameUnits(const char16_t* p, std::u16string_view name)
+{
+    for (std::size_t k = 0; k < name.size(); ++k)
+        if (p[k] != name[k])
+            return false;
+    return true;
+}
+
 bool endsName(char16_t c) { return c == u'>' || c == u'/' || isSpace(c); }
 
 // A name addElement or setAttribute may write without breaking the markup.
@@ -437,8 +446,7 @@ bool XmlDocument::parse()
                 const XmlElementRecord& candidate = rec(open[match - 1]);
                 const std::size_t candidateLength =
                     candidate.nameLength() != 0 ? candidate.nameLength() : nameLengthAt(candidate.start + 1);
-                if (candidateLength == nameLength
-                    && std::u16string_view(t + candidate.start + 1, nameLength) == name)
+                if (candidateLength == nameLength && sameUnits(t + candidate.start + 1, name))
                     break;
                 --match;
             }
@@ -875,24 +883,63 @@ bool XmlDocument::addElement(std::u16string_view name, std::u16string_view conte
 {
     if (!isWritableName(name))
         return false;
-    std::u16string markup;
-    markup.reserve(name.size() * 2 + content.size() + 8);
+    std::u16string& markup = markup_;
+    markup.clear();
     markup += u'<';
     markup += name;
-    std::uint32_t startTag = 0;
     std::uint32_t endTag = 0;
     if (content.empty()) {
         markup += (options & kXmlSpaceBeforeSlash) != 0 ? u" />" : u"/>";
-        startTag = static_cast<std::uint32_t>(markup.size());
     } else {
         markup += u'>';
-        startTag = static_cast<std::uint32_t>(markup.size());
         appendEscaped(markup, content, false);
         markup += u"</";
         markup += name;
         markup += u'>';
         endTag = static_cast<std::uint32_t>(name.size() + 3);
     }
+    const std::size_t startTag = content.empty() ? markup.size() : name.size() + 2;
+    return insertElement(name.size(), startTag, endTag);
+}
+
+bool XmlDocument::addElement(std::u16string_view name, std::initializer_list<XmlNewAttribute> attributes)
+{
+    if (!isWritableName(name))
+        return false;
+    std::u16string& markup = markup_;
+    markup.clear();
+    markup += u'<';
+    markup += name;
+    for (const XmlNewAttribute& attribute : attributes) {
+        const std::size_t nameAt = markup.size() + 1;
+        markup += u' ';
+        for (char c : attribute.name)
+            markup += static_cast<char16_t>(static_cast<unsigned char>(c));
+        if (!isWritableName(std::u16string_view(markup).substr(nameAt, attribute.name.size())))
+            return false;
+        markup += u"=\"";
+        if (attribute.isText) {
+            appendEscaped(markup, attribute.text, true);
+        } else {
+            char digits[24];
+            const auto done = std::to_chars(digits, digits + sizeof digits, attribute.number);
+            for (const char* d = digits; d != done.ptr; ++d)
+                markup += static_cast<char16_t>(*d);
+        }
+        markup += u'"';
+    }
+    markup += u"/>";
+    return insertElement(name.size(), markup.size(), 0);
+}
+
+// Inserts markup_, one element, at the position (see addElement).
+bool XmlDocument::insertElement(std::size_t nameLength, std::size_t startTagLength, std::uint32_t endTag)
+{
+    const std::u16string& markup = markup_;
+    const std::u16string_view name(markup.data() + 1, nameLength);
+    const auto startTag = static_cast<std::uint32_t>(startTagLength);
+    if (startTag > XmlElementRecord::kStartTagMask)
+        return false;
     const std::uint32_t elementLength = static_cast<std::uint32_t>(markup.size());
     if (text_.size() + markup.size() + name.size() + 16 > kMaxTextLength)
         return false;
@@ -901,7 +948,8 @@ bool XmlDocument::addElement(std::u16string_view name, std::u16string_view conte
     std::size_t position = 0;      // where the splice starts
     std::size_t removed = 0;       // characters it replaces
     std::size_t elementStart = 0;  // where the new element starts
-    std::u16string splice;
+    std::u16string& splice = splice_;
+    splice.clear();
     XmlElementRecord* shortParent = nullptr;
     if (currentPos_ != 0) {
         const XmlElementRecord& current = rec(currentPos_);
@@ -930,9 +978,9 @@ bool XmlDocument::addElement(std::u16string_view name, std::u16string_view conte
     splice += markup;
     splice += kCrLf;
     if (shortParent != nullptr) {
-        const std::size_t nameLength = attributesBegin(parent) - shortParent->start - 1;
+        const std::size_t parentName = attributesBegin(parent) - shortParent->start - 1;
         splice += u"</";
-        splice.append(text_, shortParent->start + 1, nameLength);
+        splice.append(text_, shortParent->start + 1, parentName);
         splice += u'>';
     }
     text_.replace(position, removed, splice);
@@ -942,16 +990,16 @@ bool XmlDocument::addElement(std::u16string_view name, std::u16string_view conte
     if (shortParent != nullptr) {
         // newRecord may have added a page, but records never move.
         XmlElementRecord& p = rec(parent);
-        const std::uint32_t nameLength = static_cast<std::uint32_t>(attributesBegin(parent) - p.start - 1);
-        p.tagLengths = (p.startTagLength() - 1) | ((nameLength + 3) << 22);
+        const auto parentName = static_cast<std::uint32_t>(attributesBegin(parent) - p.start - 1);
+        p.tagLengths = (p.startTagLength() - 1) | ((parentName + 3) << 22);
         p.flags &= ~XmlElementRecord::kShortForm;
     }
     XmlElementRecord& r = rec(number);
     r.start = static_cast<std::uint32_t>(elementStart);
     r.length = elementLength;
-    r.setNameLength(name.size());
+    r.setNameLength(nameLength);
     r.tagLengths = startTag | (endTag << 22);
-    if (content.empty())
+    if (endTag == 0)
         r.flags |= XmlElementRecord::kShortForm;
     linkChild(parent, currentPos_, number);
     shiftFollowing(number, delta);
@@ -961,6 +1009,14 @@ bool XmlDocument::addElement(std::u16string_view name, std::u16string_view conte
 }
 
 bool XmlDocument::addElement(std::string_view asciiName) { return addElement(toUtf16(asciiName)); }
+
+void XmlDocument::reserve(std::size_t units)
+{
+    if (units <= text_.capacity() || units > kMaxTextLength)
+        return;
+    text_.reserve(units);
+    adviseHugePages(text_.data(), text_.capacity() * sizeof(char16_t));
+}
 
 bool XmlDocument::setAttribute(std::u16string_view name, std::u16string_view value)
 {

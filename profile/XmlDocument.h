@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,6 +72,21 @@ struct XmlElementRecord {
     }
 };
 
+// One attribute given to addElement: a decimal number or a text (escaped
+// when written). The name is ASCII.
+struct XmlNewAttribute {
+    std::string_view name;
+    std::int64_t number = 0;
+    std::u16string_view text{};
+    bool isText = false;
+
+    XmlNewAttribute(std::string_view attributeName, std::int64_t value) : name(attributeName), number(value) {}
+    XmlNewAttribute(std::string_view attributeName, std::u16string_view value)
+        : name(attributeName), text(value), isText(true)
+    {
+    }
+};
+
 // One attribute of a start tag as it stands in the text (value not decoded).
 struct XmlAttributeView {
     std::u16string_view name;
@@ -111,6 +127,11 @@ public:
     // is escaped as text. Every element is followed by CR LF.
     bool addElement(std::u16string_view name, std::u16string_view content = {}, unsigned options = 0);
     bool addElement(std::string_view asciiName);
+    // Same, in the short form with these attributes, in one edit (as
+    // addElement followed by setAttribute for each, only faster).
+    bool addElement(std::u16string_view name, std::initializer_list<XmlNewAttribute> attributes);
+    // Room for a text of this many units, for building big documents.
+    void reserve(std::size_t units);
     // Replaces the value of the current element's attribute of that name, or
     // appends the attribute at the end of its start tag. The value is
     // escaped for attributes.
@@ -191,6 +212,7 @@ private:
     void shiftSubtree(std::uint32_t number, std::int64_t delta);
     void shiftDescendants(std::uint32_t number, std::int64_t delta);
     void linkChild(std::uint32_t parent, std::uint32_t after, std::uint32_t child);
+    bool insertElement(std::size_t nameLength, std::size_t startTagLength, std::uint32_t endTag);
 
     std::u16string text_;
     struct PageDeleter {
@@ -205,6 +227,8 @@ private:
     unsigned flags_ = 0;
     std::string result_;
     std::string fileError_;
+    std::u16string markup_;   // scratch of addElement
+    std::u16string splice_;
 };
 
 template <class Visit>

@@ -138,20 +138,28 @@ std::string jsonString(std::string_view text)
     return out + "\"";
 }
 
+// Every assigned cell, key by key and level 0 before level 1.
+template <class Show>
+void forEachAssigned(const ConfigContext& config, Show show)
+{
+    for (int key = 1; key <= kKeyCount; ++key) {
+        for (int level = 0; level < kLevelCount; ++level) {
+            if (config.modeAt(key, level) != kModeNone)
+                show(key, level, config.modeAt(key, level));
+        }
+    }
+}
+
 void showText(const ConfigContext& config, std::ostream& out)
 {
     const bool english = config.language == kLanguageEnglish;
     out << "# key\tlabel\tlayer\tmode\tdescription\n";
-    for (int key = 1; key <= kKeyCount; ++key) {
-        for (int level = 0; level < kLevelCount; ++level) {
-            if (config.modeAt(key, level) == kModeNone)
-                continue;
-            const std::string& modeName = config.modeName(config.modeAt(key, level));
-            out << key << '\t' << layoutOf(key)->label << '\t' << layerName(level, english) << '\t'
-                << (modeName.empty() ? "mode " + std::to_string(config.modeAt(key, level)) : modeName) << '\t'
-                << config.describe(key, level) << '\n';
-        }
-    }
+    forEachAssigned(config, [&](int key, int level, int mode) {
+        const std::string& modeName = config.modeName(mode);
+        out << key << '\t' << layoutOf(key)->label << '\t' << layerName(level, english) << '\t'
+            << (modeName.empty() ? "mode " + std::to_string(mode) : modeName) << '\t' << config.describe(key, level)
+            << '\n';
+    });
     out << "# key\tlabel\tcolour\n";
     for (int key = 1; key <= kKeyCount; ++key)
         out << key << '\t' << layoutOf(key)->label << '\t' << hexColour(config.colours[key]) << '\n';
@@ -162,24 +170,19 @@ void showJson(const ConfigContext& config, std::ostream& out)
     const bool english = config.language == kLanguageEnglish;
     out << "{\"keys\":[";
     bool first = true;
-    for (int key = 1; key <= kKeyCount; ++key) {
-        for (int level = 0; level < kLevelCount; ++level) {
-            const int mode = config.modeAt(key, level);
-            if (mode == kModeNone)
-                continue;
-            out << (first ? "" : ",") << "\n{\"key\":" << key << ",\"label\":" << jsonString(layoutOf(key)->label)
-                << ",\"level\":" << level << ",\"layer\":" << jsonString(layerName(level, english))
-                << ",\"mode\":" << mode << ",\"modeName\":" << jsonString(config.modeName(mode))
-                << ",\"code\":" << config.codeAt(key, level)
-                << ",\"description\":" << jsonString(config.describe(key, level)) << ",\"items\":[";
-            const ActionList& list = config.listAt(key, level);
-            for (std::size_t i = 0; i < list.size(); ++i)
-                out << (i ? "," : "") << jsonString(list.itemAt(i));
-            out << "],\"cycles\":" << list.Cycles << ",\"isAutoInterval\":" << list.IsAutoInterval
-                << ",\"delay\":" << list.Delay << ",\"playMode\":" << list.PlayMode << "}";
-            first = false;
-        }
-    }
+    forEachAssigned(config, [&](int key, int level, int mode) {
+        out << (first ? "" : ",") << "\n{\"key\":" << key << ",\"label\":" << jsonString(layoutOf(key)->label)
+            << ",\"level\":" << level << ",\"layer\":" << jsonString(layerName(level, english))
+            << ",\"mode\":" << mode << ",\"modeName\":" << jsonString(config.modeName(mode))
+            << ",\"code\":" << config.codeAt(key, level)
+            << ",\"description\":" << jsonString(config.describe(key, level)) << ",\"items\":[";
+        const ActionList& list = config.listAt(key, level);
+        for (std::size_t i = 0; i < list.size(); ++i)
+            out << (i ? "," : "") << jsonString(list.itemAt(i));
+        out << "],\"cycles\":" << list.Cycles << ",\"isAutoInterval\":" << list.IsAutoInterval
+            << ",\"delay\":" << list.Delay << ",\"playMode\":" << list.PlayMode << "}";
+        first = false;
+    });
     out << "\n],\"colours\":[";
     for (int key = 1; key <= kKeyCount; ++key) {
         const KeyColour& c = config.colours[key];
@@ -190,6 +193,7 @@ void showJson(const ConfigContext& config, std::ostream& out)
     out << "\n]}\n";
 }
 
+constexpr const char* kShowUsage = "usage: tr60ctl profile show FILE [--lang=en-US|zh-CN] [--json]";
 constexpr std::string_view kProfileUsage = "profile new OUT | show FILE [--lang=en-US|zh-CN] [--json] | resave IN OUT";
 
 int profileNew(std::span<const std::string> args, CommandIo& io)
@@ -214,13 +218,13 @@ int profileShow(std::span<const std::string> args, CommandIo& io)
             if (language != kLanguageEnglish && language != kLanguageChinese)
                 return usageError(io, "unknown language \"" + language + "\" (en-US or zh-CN)");
         } else if (arg.rfind("--", 0) == 0 || !path.empty()) {
-            return usageError(io, "usage: tr60ctl profile show FILE [--lang=en-US|zh-CN] [--json]");
+            return usageError(io, kShowUsage);
         } else {
             path = arg;
         }
     }
     if (path.empty())
-        return usageError(io, "usage: tr60ctl profile show FILE [--lang=en-US|zh-CN] [--json]");
+        return usageError(io, kShowUsage);
     const auto config = clearedConfiguration();
     if (!loadProfileFor(*config, path, io))
         return kExitFailure;

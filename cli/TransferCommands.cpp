@@ -26,18 +26,16 @@ const char* jobName(int job)
 // Runs one job through the program-wide slot; a failure is written out.
 bool runJob(int job, ConfigContext& config, CommandIo& io)
 {
-    JobOutcome outcome;
+    JobOutcome outcome{false, JobSlot::kBusyReason};
     JobSlot& slot = deviceJobSlot();
-    const bool started = runWithProgress(io, progressEnd(job), [&](WindowHandle window) {
-        if (!slot.startDeviceJob(job, config, window, transferTiming())) {
-            outcome = {false, JobSlot::kBusyReason};
+    const bool ok = runWithProgress(io, progressEnd(job), [&](WindowHandle window) {
+        if (!slot.startDeviceJob(job, config, window, transferTiming()))
             return false;
-        }
         slot.waitIdle();
         outcome = slot.lastOutcome().value_or(JobOutcome{false, "the job left no outcome"});
         return outcome.ok;
     });
-    if (started && outcome.ok)
+    if (ok)
         return true;
     fail(io, std::string(jobName(job)) + " failed: " + outcome.reason + "; check the cable and try again");
     return false;

@@ -51,6 +51,15 @@ bool CTR51HWI::failWith(std::string reason)
     return false;
 }
 
+template <class Exchange> bool CTR51HWI::run(Exchange exchange)
+{
+    if (!requireOpen()) {
+        return false;
+    }
+    std::string reason;
+    return exchange(reason) ? succeed() : failWith(std::move(reason));
+}
+
 bool CTR51HWI::requireOpen()
 {
     return isOpen() || failWith("keyboard not open");
@@ -160,8 +169,7 @@ bool CTR51HWI::setKeyboardLightArea(const int* colours)
     for (std::size_t i = 0; i < image.size(); ++i) {
         image[i] = static_cast<std::uint8_t>(colours[i] & 0xFF);
     }
-    std::string reason;
-    return tr60::writeLightImage(*transport_, *model_, reason) ? succeed() : failWith(reason);
+    return run([&](std::string& reason) { return tr60::writeLightImage(*transport_, *model_, reason); });
 }
 
 bool CTR51HWI::getKeyboardLightArea(int* colours)
@@ -179,29 +187,21 @@ bool CTR51HWI::getKeyboardLightArea(int* colours)
 
 bool CTR51HWI::writeKeyConfigurationToDev(tr60::WindowHandle progressWindow)
 {
-    if (!requireOpen()) {
-        return false;
-    }
-    std::string reason;
-    return tr60::writeKeyImage(*transport_, *model_, progressWindow, reason) ? succeed() : failWith(reason);
+    return run([&](std::string& reason) {
+        return tr60::writeKeyImage(*transport_, *model_, progressWindow, reason);
+    });
 }
 
 bool CTR51HWI::readKeyDefinationFromDev(tr60::WindowHandle progressWindow)
 {
-    if (!requireOpen()) {
-        return false;
-    }
-    std::string reason;
-    return tr60::readKeyImage(*transport_, *model_, progressWindow, reason) ? succeed() : failWith(reason);
+    return run([&](std::string& reason) {
+        return tr60::readKeyImage(*transport_, *model_, progressWindow, reason);
+    });
 }
 
 bool CTR51HWI::readKeyLightFromDev()
 {
-    if (!requireOpen()) {
-        return false;
-    }
-    std::string reason;
-    return tr60::readLightImage(*transport_, *model_, reason) ? succeed() : failWith(reason);
+    return run([&](std::string& reason) { return tr60::readLightImage(*transport_, *model_, reason); });
 }
 
 bool CTR51HWI::ReadKeyboardVersion(wchar_t* text)
@@ -228,12 +228,9 @@ const wchar_t* CTR51HWI::getHardwareVersion()
 
 bool CTR51HWI::WriteFirmwareToKeyboard(const char* text, int size, tr60::WindowHandle progressWindow)
 {
-    if (!requireOpen()) {
-        return false;
-    }
-    std::string reason;
-    return tr60::writeFirmware(*transport_, text, size, progressWindow, reason) ? succeed()
-                                                                                : failWith(reason);
+    return run([&](std::string& reason) {
+        return tr60::writeFirmware(*transport_, text, size, progressWindow, reason);
+    });
 }
 
 const std::string& CTR51HWI::lastError() const

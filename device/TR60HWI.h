@@ -5,14 +5,24 @@
 // moves them to and from the keyboard report by report, reads the version
 // text and sends firmware files.
 //
-// Levels are 0 and 1 here (1 and 2 on the wire); keys are 1..84.
-// Every method returns a success flag; when one returns false, lastError()
-// holds a one-line reason for front ends to show. Methods other than
-// DetectDevice/__createDev/__closeDev return false on a closed object.
+// Numbers: levels are 0 and 1 here (1 and 2 on the wire); keys are 1..84.
+// Every report is 65 bytes, report id 0 and a 64-byte payload; the bytes of
+// each exchange are in device/ConfigTransfer.h and device/FirmwareTransfer.h,
+// the key records in device/KeyDefine.h.
 //
-// Progress is posted (never sent) as message 0x467 to the window passed in:
-// wParam (level)*84 + key-1 (0..167) per key for key-image transfers,
-// 1..150 for firmware.
+// Results: every method returns a success flag. When one returns false,
+// lastError() holds a one-line reason for front ends to show: the port's own
+// words (an errno text from hidraw, "keyboard disconnected", "no answer from
+// the keyboard within 3000 ms") behind what the library was doing. A success
+// clears it. Methods other than DetectDevice/__createDev/__closeDev/isOpen
+// return false with "keyboard not open" on a closed object.
+//
+// Progress is posted (never sent) as message 0x467 to the window passed in,
+// lParam 0: wParam = level*84 + key-1 (0..167) after each key for key-image
+// transfers, 1..150 over the lines for firmware. A null window gets nothing.
+//
+// Threads: the object is not locked; one thread at a time drives it (the
+// worker of a device job), and a read waits at most the read time-out.
 #pragma once
 
 #include <chrono>
@@ -46,11 +56,17 @@ public:
     CTR51HWI(const CTR51HWI&) = delete;
     CTR51HWI& operator=(const CTR51HWI&) = delete;
 
+    // True when a keyboard interface is present; opens nothing.
     bool DetectDevice();
+    // Opens the first keyboard found with an empty image (no definitions, light
+    // all 0); true at once when already open. False, staying closed, when none
+    // is found or it cannot be opened: lastError() says which and why.
     bool __createDev();
+    // Drops the image and closes the port; always true.
     bool __closeDev();
     bool isOpen() const;
 
+    // Deletes every stored definition of both levels; the light image stays.
     bool prepare();
     // Layouts of `definition`: see device/KeyDefine.h. `length` is the number
     // of ints in `definition`. True when the definition was stored (a macro
@@ -60,30 +76,44 @@ public:
     // Writes the stored definition (an empty key as 0, 0). False, writing
     // nothing, when it needs more than `capacity` ints.
     bool getKeyConfiguration(int level, int key, int* definition, int capacity);
-    // 252 ints, the low byte of each kept; stores them, then sends the image.
-    // False when a report could not be sent (the image stays stored).
+    // The light image: 252 ints, key-major, three colour components a key in
+    // the caller's order. Stores the low byte of each, then sends the image;
+    // false when a report could not be sent (the image stays stored).
     bool setKeyboardLightArea(const int* colours);
-    bool getKeyboardLightArea(int* colours); // room for 252 ints
+    // Writes the 252 stored bytes as ints 0..255 (room for 252 ints).
+    bool getKeyboardLightArea(int* colours);
 
     // The exchanges (device/ConfigTransfer.h). Each stops at the first failed
     // report; a read the keyboard does not answer within the read time-out
-    // fails. Definitions read before a failure stay stored.
+    // fails, as does an answer that never ends.
     bool writeKeyConfigurationToDev(tr60::WindowHandle progressWindow);
+    // Replaces the slots the keyboard sends a record for and keeps the others
+    // (call prepare first for a clean table). Records read before a failure
+    // stay stored; records no definition can be are skipped, their slot empty.
     bool readKeyDefinationFromDev(tr60::WindowHandle progressWindow);
+    // Light bytes past the 252 are dropped; those read before a failure stay.
     bool readKeyLightFromDev();
-    // Writes 62 characters, payload bytes 2..63 widened one to one (Latin-1;
-    // the keyboard pads its ASCII text with zero bytes). Unchanged on failure.
+    // Writes 62 characters into `text` (room for at least 62): payload bytes
+    // 2..63 of the answer widened one to one (Latin-1; the keyboard pads its
+    // ASCII text with zero bytes, and no terminator is added beyond them).
+    // Unchanged on failure.
     bool ReadKeyboardVersion(wchar_t* text);
     // Reads the version into one buffer of 64 characters, always terminated,
-    // and returns it whatever the outcome.
+    // and returns it whatever the outcome (on failure it keeps the text of the
+    // last success, empty before one).
     const wchar_t* getHardwareVersion();
     // Intel HEX text, `size` bytes or up to its NUL (device/FirmwareTransfer.h).
+    // False, sending nothing, for no text, size <= 0 or a first character
+    // other than ':'; false after the lines sent so far for a line not
+    // starting with ':' or a failed report.
     bool WriteFirmwareToKeyboard(const char* text, int size, tr60::WindowHandle progressWindow);
 
     // Reason of the last failure ("" after a success).
     const std::string& lastError() const;
 
 private:
+    // requireOpen, then `exchange(reason)`, then succeed or failWith(reason).
+    template <class Exchange> bool run(Exchange exchange);
     bool requireOpen();
     bool succeed();
     bool failWith(std::string reason);

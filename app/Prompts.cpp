@@ -35,14 +35,19 @@ QString qtFileFilter(const QString& pipeFilter)
         const QString description = parts[i].trimmed();
         if (description.isEmpty())
             break;   // the "||" that ends the list
-        QString patterns = parts[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        // "*.*" means every file there; here it would miss names without a dot.
+        for (QString& pattern : patterns) {
+            pattern = pattern.trimmed();
+            if (pattern == QStringLiteral("*.*"))
+                pattern = QStringLiteral("*");
+        }
         // Qt reads the patterns from the parentheses, so keep only the
         // description's own text before them.
         QString name = description;
         if (const qsizetype open = name.indexOf(QLatin1Char('(')); open > 0)
             name = name.left(open).trimmed();
-        filters << name + QStringLiteral(" (") + patterns.trimmed() + QLatin1Char(')');
+        filters << name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return filters.join(QStringLiteral(";;"));
 }

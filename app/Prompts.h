@@ -40,7 +40,7 @@ public:
     virtual bool openDocument(const QString& path) = 0;
 };
 
-// "pro(*.pro)|*.pro|All Files(*.*)|*.*||" becomes "pro (*.pro);;All Files (*.*)".
+// "pro(*.pro)|*.pro|All Files(*.*)|*.*||" becomes "pro (*.pro);;All Files (*)".
 QString qtFileFilter(const QString& pipeFilter);
 
 // The real dialogs.

@@ -64,7 +64,7 @@ TEST(ProgramOptions, WrongWordsAreRefusedWithAReason)
 TEST(FileFilter, PipeFormBecomesQtForm)
 {
     EXPECT_EQ(qtFileFilter(QStringLiteral("pro(*.pro)|*.pro|All Files(*.*)|*.*||")),
-              QStringLiteral("pro (*.pro);;All Files (*.*)"));
+              QStringLiteral("pro (*.pro);;All Files (*)"));
     EXPECT_EQ(qtFileFilter(QStringLiteral("Firmware|*.hex;*.bin||")), QStringLiteral("Firmware (*.hex *.bin)"));
     EXPECT_EQ(qtFileFilter(QString()), QString());
 }

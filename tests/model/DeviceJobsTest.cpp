@@ -289,13 +289,13 @@ TEST_F(DeviceJobs, AReceiverOfTheEndMayAskTheSlotWhileTheNextJobStarts)
     auto context = openContext();
     JobSlot slot;
     std::promise<void> entered;
-    std::atomic<bool> askedBusy{false};
+    std::atomic<bool> sawOutcome{false};
     const WindowHandle window = registerReceiver([&](const PostedMessage& m) {
         if (m.message != kMsgJobDone)
             return;
         entered.set_value();
         std::this_thread::sleep_for(20ms);   // let the next start get under way
-        askedBusy = slot.busy() || !slot.busy();
+        sawOutcome = slot.lastOutcome().has_value();   // answers although the next start holds the slot
     });
     ASSERT_TRUE(slot.startDeviceJob(kJobWriteColours, *context, window, RecordedWaits{}.timing()));
     entered.get_future().wait();
@@ -304,7 +304,7 @@ TEST_F(DeviceJobs, AReceiverOfTheEndMayAskTheSlotWhileTheNextJobStarts)
     EXPECT_TRUE(next.get());
     slot.waitIdle();
     unregisterReceiver(window);
-    EXPECT_TRUE(askedBusy);
+    EXPECT_TRUE(sawOutcome);
 }
 
 TEST(JobSlot, TheProgramHasOneSlot)

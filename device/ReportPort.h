@@ -40,22 +40,30 @@ class ReportPort {
 public:
     virtual ~ReportPort() = default;
 
-    // Sends one report: report[0] is the report id (0), report[1..64] the
-    // payload. False when the write failed; error() then tells why.
+    // Sends one report in one write: report[0] is the report id (0),
+    // report[1..64] the payload. True when the write call succeeded (how many
+    // bytes the kernel took is not compared); false when it failed, error()
+    // then tells why.
     virtual bool writeReport(std::span<const std::uint8_t, kReportSize> report) = 0;
 
-    // Waits at most `timeout` for the next report from the keyboard and
-    // copies its 64-byte payload (the report id stripped). False on a failed
-    // read or when nothing arrived in time; error() then tells why.
+    // Waits at most `timeout` (milliseconds; 0 or less: only what is already
+    // there) for the next report from the keyboard and copies its 64-byte
+    // payload, the report id stripped; a shorter report is padded with zeros.
+    // False on a failed read or when nothing arrived in time; error() then
+    // tells why, and `payload` holds nothing of use.
     virtual bool readReport(std::span<std::uint8_t, kPayloadSize> payload,
                             std::chrono::milliseconds timeout) = 0;
 
-    // Human-readable reason of the last failure, "" when none.
+    // The port's own one-line reason for its last failure ("keyboard
+    // disconnected", "no answer from the keyboard within 3000 ms", hidapi's
+    // or the kernel's text), "" when none. It does not say which exchange
+    // was running: the protocol above adds that.
     virtual std::string error() const = 0;
 };
 
-// Where the process finds its keyboard. Filled once at start-up by a front
-// end (command line, environment) before any device object is opened.
+// Where the process finds its keyboard. Filled at start-up by a front end
+// (command line, environment); setPortOptions and portOptions may be called
+// from any thread, and a device takes its copy when it opens.
 struct PortOptions {
     // Set: use the simulated keyboard with this state file instead of hidraw.
     std::optional<std::string> simulatedStatePath;

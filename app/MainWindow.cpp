@@ -175,6 +175,8 @@ QString CTR51Dlg::summaryFor(int key) const
 
 void CTR51Dlg::beforePaint()
 {
+    if (!ok())
+        return;   // without its pictures the window has nothing to show
     const SkinElement* layer = element(mainid::kLayer);
     const bool lower = layer != nullptr && layer->active;
     int keyUnderPointer = 0;

@@ -65,7 +65,7 @@ public:
     void checkDevicePresence();
 
     QPlainTextEdit* summaryBox() { return summary_; }
-    QString summaryText() const { return summary_->toPlainText(); }
+    QString summaryText() const { return summary_ ? summary_->toPlainText() : QString(); }
     // The text the box shows for a key (the title for key 0).
     QString summaryFor(int key) const;
 

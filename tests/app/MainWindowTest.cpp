@@ -382,6 +382,17 @@ protected:
     }
 };
 
+TEST_F(MainWindowStartTest, WithoutItsPicturesTheWindowRefusesToOpenAndSaysWhy)
+{
+    SkinResources empty([](int, const unsigned char**, std::size_t*) { return false; });
+    JobRunner jobs(empty, *config, slot, prompts, settings);
+    CTR51Dlg window(empty, *config, prompts, jobs, QString());
+    EXPECT_FALSE(window.ok());
+    EXPECT_NE(window.failure().find("bitmap 101"), std::string::npos) << window.failure();
+    window.render();
+    EXPECT_EQ(window.releaseAt({400, 110}), 0) << "no elements without the pictures";
+}
+
 TEST_F(MainWindowStartTest, UnreadableSimulatedKeyboardGivesTheReasonOnASecondLine)
 {
     testing::writeText(statePath(), "version ok\nlight zz\n");

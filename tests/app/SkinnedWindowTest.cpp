@@ -93,6 +93,7 @@ TEST_F(SkinnedWindowTest, MissingPictureIsAnErrorNotAWindowWithoutSize)
     TestWindow window(empty, language);
     EXPECT_FALSE(window.ok());
     EXPECT_NE(window.failure().find("101"), std::string::npos) << window.failure();
+    window.render();   // drawing it anyway is harmless
 }
 
 TEST_F(SkinnedWindowTest, HoverLookFollowsTheHitTestAndStaysUntilTheNextOne)

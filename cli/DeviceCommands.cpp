@@ -23,32 +23,20 @@ constexpr std::string_view kFirmwareUnopened = "Can't open firmware file";
 // Far above any firmware image of the keyboard's flash, far below what would exhaust memory.
 constexpr std::size_t kMostFirmwareFileBytes = 64u << 20;
 
-void appendUtf8(std::string& text, char32_t c)
-{
-    if (c < 0x80) {
-        text += static_cast<char>(c);
-    } else if (c < 0x800) {
-        text += static_cast<char>(0xC0 | (c >> 6));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        text += static_cast<char>(0xE0 | (c >> 12));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | (c >> 18));
-        text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// The version text up to its first zero, as UTF-8.
+// The version text up to its first zero as UTF-8. The library widens each
+// byte of the keyboard's answer to one character (Latin-1), so every
+// character is below 0x100 and takes one or two bytes.
 std::string versionUtf8(const wchar_t* text, std::size_t capacity)
 {
     std::string result;
     for (std::size_t i = 0; i < capacity && text[i] != L'\0'; ++i) {
-        const auto c = static_cast<char32_t>(text[i]);
-        appendUtf8(result, c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF) ? c : U'\uFFFD');
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            result += static_cast<char>(c);
+        } else {
+            result += static_cast<char>(0xC0 | c >> 6);
+            result += static_cast<char>(0x80 | (c & 0x3F));
+        }
     }
     return result;
 }
@@ -80,9 +68,7 @@ int versionCommand(std::span<const std::string> args, CommandIo& io)
     }
     wchar_t text[64] = {};
     if (!device.ReadKeyboardVersion(text)) {
-        const std::string reason =
-            device.lastError().empty() ? "reading the keyboard's version failed" : device.lastError();
-        return fail(io, reason + "; check the cable and try again");
+        return fail(io, device.lastError() + "; check the cable and try again");
     }
     io.out << versionUtf8(text, std::size(text)) << '\n';
     return kExitOk;
@@ -108,8 +94,8 @@ int firmwareCommand(std::span<const std::string> args, CommandIo& io)
         return device.WriteFirmwareToKeyboard(text.c_str(), static_cast<int>(text.size()), window);
     });
     if (!sent) {
-        const std::string detail = device.lastError().empty() ? "" : " " + device.lastError() + ";";
-        return fail(io, std::string(kFirmwareFailed) + detail + " check the file and the cable, then try again");
+        return fail(io, std::string(kFirmwareFailed) + " " + device.lastError() +
+                            "; check the file and the cable, then try again");
     }
     io.out << kFirmwareDone << '\n';
     return kExitOk;
@@ -125,13 +111,11 @@ int udevRuleCommand(std::span<const std::string> args, CommandIo& io)
     return kExitOk;
 }
 
-}  // namespace
+} // namespace
 
 TR60_COMMAND("detect", "tell whether a keyboard is attached", detectCommand);
 TR60_COMMAND("version", "print the keyboard's firmware version text", versionCommand);
-TR60_COMMAND("firmware FILE", "send a firmware file (Intel HEX text) to the keyboard",
-             firmwareCommand);
-TR60_COMMAND("udev-rule", "print the udev rule that gives the logged-in user the keyboard",
-             udevRuleCommand);
+TR60_COMMAND("firmware FILE", "send a firmware file (Intel HEX text) to the keyboard", firmwareCommand);
+TR60_COMMAND("udev-rule", "print the udev rule that gives the logged-in user the keyboard", udevRuleCommand);
 
-}  // namespace tr60::cli
+} // namespace tr60::cli

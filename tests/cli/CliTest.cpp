@@ -116,6 +116,14 @@ TEST_F(Tr60ctlTest, VersionPrintsTheSimulatedKeyboardsText)
     EXPECT_TRUE(outcome.err.empty());
 }
 
+TEST_F(Tr60ctlTest, VersionBytesAboveAsciiPrintAsUtf8)
+{
+    testing::writeText(state(), "version TR60 \xe9\xff\n");  // bytes the keyboard sends, not UTF-8
+    const Outcome outcome = run({simulate(), "version"});
+    EXPECT_EQ(outcome.code, kExitOk) << outcome.err;
+    EXPECT_EQ(outcome.out, "TR60 \u00e9\u00ff\n");
+}
+
 TEST_F(Tr60ctlTest, VersionOnAFreshSimulatedKeyboardCreatesItsState)
 {
     const Outcome outcome = run({simulate(), "version"});

@@ -13,8 +13,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalog/Catalogues.h"
 #include "catalog/Layout.h"
@@ -30,6 +32,14 @@ inline constexpr int kCellCount = kKeyRows * kLevelCount;   // 170
 
 inline constexpr const char* kLanguageChinese = "zh-CN";
 inline constexpr const char* kLanguageEnglish = "en-US";
+
+// One cell as the keyboard's definition gives it: the mode, and the code and
+// list where the definition names them (elsewhere the cell keeps its own).
+struct ReadKeyCell {
+    std::int32_t mode = 0;
+    std::optional<std::int32_t> code;
+    std::optional<ActionList> list;
+};
 
 class ConfigContext {
 public:
@@ -96,6 +106,14 @@ public:
     bool writeColours();
     bool readColours();
     const std::string& transferError() const { return transferError_; }
+
+    // The reads in two steps, so that the read job takes keys and colours
+    // over together or not at all. fetchKeys gives every cell (index
+    // cell(key, level)) as the keyboard holds it, fetchColours the light
+    // image; neither touches the configuration. takeKeys puts cells in.
+    bool fetchKeys(WindowHandle window, std::vector<ReadKeyCell>& cells);
+    bool fetchColours(std::array<int, kLightReadBufferSize>& image);
+    void takeKeys(std::vector<ReadKeyCell> cells);
 
     // The action code of an item text: a delay item gives its number, a
     // name (optionally followed by " UP" or " Down") its code, else 0.

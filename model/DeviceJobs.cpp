@@ -30,15 +30,21 @@ JobOutcome performDeviceJob(int job, ConfigContext& context, WindowHandle progre
             return failed(context);
         wait(timing, timing.afterKeys);
         return {true, {}};
-    case kJobReadAll:
-        // A failed key read ends the job: the colours would only meet the
-        // same silent keyboard, and the configuration stays as it was.
-        if (!context.readKeys(progressWindow))
+    case kJobReadAll: {
+        // Keys and colours are taken over together once both are read: a
+        // failed job leaves the configuration as it was. A failed key read
+        // ends it at once; the colours would only meet the same keyboard.
+        std::vector<ReadKeyCell> keys;
+        if (!context.fetchKeys(progressWindow, keys))
             return failed(context);
         wait(timing, timing.afterKeys);
-        if (!context.readColours())
+        std::array<int, kLightReadBufferSize> image{};
+        if (!context.fetchColours(image))
             return failed(context);
+        context.takeKeys(std::move(keys));
+        context.colours.fromDeviceArray(image.data());
         return {true, {}};
+    }
     case kJobWriteColours:
         if (!context.writeColours())
             return failed(context);

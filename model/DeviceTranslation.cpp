@@ -145,12 +145,6 @@ bool ConfigContext::writeKeys(WindowHandle window)
 
 namespace {
 
-struct ReadCell {
-    int mode = kModeNone;
-    std::optional<int> code;           // set where the definition names one
-    std::optional<ActionList> list;    // set where the definition brings a list
-};
-
 // Element `i` of a definition; 0 beyond what the buffer holds.
 int elementAt(const std::vector<int>& definition, std::size_t i)
 {
@@ -199,9 +193,9 @@ ActionList recordedMacroList(const Catalogues& catalogues, const std::vector<int
 
 // What a definition makes of a cell. Code and list stay as they were where
 // the definition does not name them.
-ReadCell readDefinition(const Catalogues& catalogues, const std::vector<int>& d)
+ReadKeyCell readDefinition(const Catalogues& catalogues, const std::vector<int>& d)
 {
-    ReadCell cell;
+    ReadKeyCell cell;
     switch (elementAt(d, 0)) {
     case kPlainDefinition: {
         const int n = elementAt(d, 1);
@@ -247,34 +241,48 @@ ReadCell readDefinition(const Catalogues& catalogues, const std::vector<int>& d)
 
 }  // namespace
 
-bool ConfigContext::readKeys(WindowHandle window)
+bool ConfigContext::fetchKeys(WindowHandle window, std::vector<ReadKeyCell>& cells)
 {
     transferError_.clear();
     if (!device.readKeyDefinationFromDev(window))
         return failTransfer(device.lastError());
-
-    // Everything is read into working cells first: the table changes only
-    // once every key has been taken over.
-    std::vector<ReadCell> cells(static_cast<std::size_t>(kCellCount));
+    std::vector<ReadKeyCell> read(static_cast<std::size_t>(kCellCount));
     std::vector<int> definition(kDefinitionCapacity);
     for (int level = 0; level < kLevelCount; ++level) {
         for (int key = 1; key <= kKeyCount; ++key) {
             std::fill(definition.begin(), definition.end(), 0);
             if (!device.getKeyConfiguration(level, key, definition.data(), static_cast<int>(definition.size())))
                 return failTransfer(device.lastError());
-            cells[static_cast<std::size_t>(cell(key, level))] = readDefinition(catalogues, definition);
+            read[static_cast<std::size_t>(cell(key, level))] = readDefinition(catalogues, definition);
         }
     }
+    cells = std::move(read);
+    return true;
+}
+
+void ConfigContext::takeKeys(std::vector<ReadKeyCell> cells)
+{
+    if (cells.size() != static_cast<std::size_t>(kCellCount))
+        return;
     for (int level = 0; level < kLevelCount; ++level) {
         for (int key = 1; key <= kKeyCount; ++key) {
-            ReadCell& working = cells[static_cast<std::size_t>(cell(key, level))];
-            modeAt(key, level) = working.mode;
-            if (working.code)
-                codeAt(key, level) = *working.code;
-            if (working.list)
-                listAt(key, level) = std::move(*working.list);
+            ReadKeyCell& read = cells[static_cast<std::size_t>(cell(key, level))];
+            modeAt(key, level) = read.mode;
+            if (read.code)
+                codeAt(key, level) = *read.code;
+            if (read.list)
+                listAt(key, level) = std::move(*read.list);
         }
     }
+}
+
+bool ConfigContext::readKeys(WindowHandle window)
+{
+    // The table changes only once every key has been read.
+    std::vector<ReadKeyCell> cells;
+    if (!fetchKeys(window, cells))
+        return false;
+    takeKeys(std::move(cells));
     return true;
 }
 
@@ -287,14 +295,21 @@ bool ConfigContext::writeColours()
     return true;
 }
 
-bool ConfigContext::readColours()
+bool ConfigContext::fetchColours(std::array<int, kLightReadBufferSize>& image)
 {
     transferError_.clear();
     if (!device.readKeyLightFromDev())
         return failTransfer(device.lastError());
-    std::array<int, kLightReadBufferSize> image{};
     if (!device.getKeyboardLightArea(image.data()))
         return failTransfer(device.lastError());
+    return true;
+}
+
+bool ConfigContext::readColours()
+{
+    std::array<int, kLightReadBufferSize> image{};
+    if (!fetchColours(image))
+        return false;
     colours.fromDeviceArray(image.data());
     return true;
 }

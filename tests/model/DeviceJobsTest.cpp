@@ -164,6 +164,24 @@ TEST_F(DeviceJobs, AFailedTransferEndsTheJobAsFailedWithTheReason)
     }
 }
 
+// The key read of an empty keyboard takes two reports (request and end), so
+// the cable is pulled between the keys and the colours.
+TEST_F(DeviceJobs, AReadThatFailsAtTheColoursTakesOverNothing)
+{
+    writeState("disconnect-after 2\n");
+    auto context = openContext();
+    context->modeAt(7, 0) = kModeCombo;
+    context->listAt(7, 0).appendItem("A");
+    context->listAt(7, 0).appendItem("B");
+    context->colours.setAll({9, 9, 9});
+    const JobOutcome outcome = runDeviceJob(kJobReadAll, *context, WindowHandle{}, RecordedWaits{}.timing());
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_NE(outcome.reason.find("light"), std::string::npos) << outcome.reason;
+    EXPECT_EQ(context->modeAt(7, 0), kModeCombo);
+    EXPECT_EQ(context->listAt(7, 0).items(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(context->colours[1], (KeyColour{9, 9, 9}));
+}
+
 TEST_F(DeviceJobs, AnUnknownJobFailsWithoutTouchingTheDevice)
 {
     auto context = openContext();

@@ -1,6 +1,7 @@
 #include "profile/XmlDocument.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -47,14 +48,36 @@ bool sameUnits(const char16_t* p, std::u16string_view name)
 
 bool endsName(char16_t c) { return c == u'>' || c == u'/' || isSpace(c); }
 
+// The ASCII characters a written name may not hold.
+constexpr bool breaksName(char16_t c)
+{
+    return c <= u' ' || c == u'/' || c == u'>' || c == u'<' || c == u'=' || c == u'"' || c == u'\'' || c == u'&';
+}
+
+constexpr auto kBreaksName = [] {
+    std::array<bool, 128> table{};
+    for (char16_t c = 0; c < 128; ++c)
+        table[c] = breaksName(c) && (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c > u' ');
+    return table;
+}();
+
 // A name addElement or setAttribute may write without breaking the markup.
 bool isWritableName(std::u16string_view name)
 {
     if (name.empty() || name.size() > kMaxNameLength || !isNameStart(name[0]))
         return false;
     for (char16_t c : name)
-        if (isSpace(c) || c == u'/' || c == u'>' || c == u'<' || c == u'=' || c == u'"' || c == u'\''
-            || c == u'&')
+        if (c < 128 && kBreaksName[c])
+            return false;
+    return true;
+}
+
+bool isWritableName(std::string_view name)
+{
+    if (name.empty() || name.size() > kMaxNameLength || !isNameStart(static_cast<unsigned char>(name[0])))
+        return false;
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 128 && kBreaksName[static_cast<unsigned char>(c)])
             return false;
     return true;
 }
@@ -899,43 +922,64 @@ bool XmlDocument::addElement(std::u16string_view name, std::u16string_view conte
         endTag = static_cast<std::uint32_t>(name.size() + 3);
     }
     const std::size_t startTag = content.empty() ? markup.size() : name.size() + 2;
-    return insertElement(name.size(), startTag, endTag);
+    return insertElement(markup, name.size(), startTag, endTag);
 }
 
 bool XmlDocument::addElement(std::u16string_view name, std::initializer_list<XmlNewAttribute> attributes)
 {
     if (!isWritableName(name))
         return false;
-    std::u16string& markup = markup_;
-    markup.clear();
-    markup += u'<';
-    markup += name;
+    // Written through a pointer into scratch room that only ever grows: this
+    // runs once per element of a saved profile.
+    std::size_t bound = name.size() + 3;
     for (const XmlNewAttribute& attribute : attributes) {
-        const std::size_t nameAt = markup.size() + 1;
-        markup += u' ';
-        for (char c : attribute.name)
-            markup += static_cast<char16_t>(static_cast<unsigned char>(c));
-        if (!isWritableName(std::u16string_view(markup).substr(nameAt, attribute.name.size())))
+        if (!isWritableName(attribute.name))
             return false;
-        markup += u"=\"";
+        bound += attribute.name.size() + 4 + (attribute.isText ? 6 * attribute.text.size() : 20);
+    }
+    if (markup_.size() < bound)
+        markup_.resize(std::max(bound, 2 * markup_.size()));
+    char16_t* const begin = markup_.data();
+    char16_t* out = begin;
+    *out++ = u'<';
+    out = std::copy(name.begin(), name.end(), out);
+    for (const XmlNewAttribute& attribute : attributes) {
+        *out++ = u' ';
+        for (char c : attribute.name)
+            *out++ = static_cast<unsigned char>(c);
+        *out++ = u'=';
+        *out++ = u'"';
         if (attribute.isText) {
-            appendEscaped(markup, attribute.text, true);
+            for (char16_t c : attribute.text) {
+                std::u16string_view entity;
+                switch (c) {
+                case u'&': entity = u"&amp;"; break;
+                case u'<': entity = u"&lt;"; break;
+                case u'>': entity = u"&gt;"; break;
+                case u'"': entity = u"&quot;"; break;
+                case u'\'': entity = u"&apos;"; break;
+                default: *out++ = c; continue;
+                }
+                out = std::copy(entity.begin(), entity.end(), out);
+            }
         } else {
             char digits[24];
             const auto done = std::to_chars(digits, digits + sizeof digits, attribute.number);
             for (const char* d = digits; d != done.ptr; ++d)
-                markup += static_cast<char16_t>(*d);
+                *out++ = static_cast<char16_t>(*d);
         }
-        markup += u'"';
+        *out++ = u'"';
     }
-    markup += u"/>";
-    return insertElement(name.size(), markup.size(), 0);
+    *out++ = u'/';
+    *out++ = u'>';
+    const auto length = static_cast<std::size_t>(out - begin);
+    return insertElement(std::u16string_view(begin, length), name.size(), length, 0);
 }
 
-// Inserts markup_, one element, at the position (see addElement).
-bool XmlDocument::insertElement(std::size_t nameLength, std::size_t startTagLength, std::uint32_t endTag)
+// Inserts the markup of one element at the position (see addElement).
+bool XmlDocument::insertElement(std::u16string_view markup, std::size_t nameLength, std::size_t startTagLength,
+                                std::uint32_t endTag)
 {
-    const std::u16string& markup = markup_;
     const std::u16string_view name(markup.data() + 1, nameLength);
     const auto startTag = static_cast<std::uint32_t>(startTagLength);
     if (startTag > XmlElementRecord::kStartTagMask)

@@ -212,7 +212,8 @@ private:
     void shiftSubtree(std::uint32_t number, std::int64_t delta);
     void shiftDescendants(std::uint32_t number, std::int64_t delta);
     void linkChild(std::uint32_t parent, std::uint32_t after, std::uint32_t child);
-    bool insertElement(std::size_t nameLength, std::size_t startTagLength, std::uint32_t endTag);
+    bool insertElement(std::u16string_view markup, std::size_t nameLength, std::size_t startTagLength,
+                       std::uint32_t endTag);
 
     std::u16string text_;
     struct PageDeleter {
@@ -227,7 +228,7 @@ private:
     unsigned flags_ = 0;
     std::string result_;
     std::string fileError_;
-    std::u16string markup_;   // scratch of addElement
+    std::u16string markup_;   // scratch of addElement (its size is room, not content)
     std::u16string splice_;
 };
 

@@ -41,11 +41,6 @@ int leadingDecimal(std::string_view text)
     return static_cast<int>(negative ? -value : value);
 }
 
-bool endsWith(std::string_view text, std::string_view suffix)
-{
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 }  // namespace
 
 int ConfigContext::textToCode(std::string_view text) const
@@ -61,7 +56,7 @@ int ConfigContext::textToCode(std::string_view text) const
     if (known)
         return c;
     for (std::string_view suffix : {std::string_view(" UP"), std::string_view(" Down")}) {
-        if (endsWith(text, suffix)) {
+        if (text.ends_with(suffix)) {
             c = catalogues.codeOfName(text.substr(0, text.size() - suffix.size()), &known);
             if (known)
                 return c;

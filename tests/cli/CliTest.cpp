@@ -184,16 +184,6 @@ const char* const kFirmwareDone = "The Firmware is downloaded successfully.\n"
                                   "Please keep the USB plug in until three indicator lights flash simultaneously.\n"
                                   "Then firmware updated completely,pleased unplug the USB and plug in.\n";
 
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        result.push_back(line);
-    }
-    return result;
-}
-
 TEST_F(Tr60ctlTest, FirmwareTracesOneReportPerRecordAndEndsWithTheOutcome)
 {
     testing::writeText(file("f.hex"), kFirmwareText);
@@ -202,7 +192,7 @@ TEST_F(Tr60ctlTest, FirmwareTracesOneReportPerRecordAndEndsWithTheOutcome)
     EXPECT_EQ(outcome.out, kFirmwareDone) << "no progress bar when not on a terminal";
     EXPECT_TRUE(outcome.err.empty());
 
-    const std::vector<std::string> trace = lines(testing::readText(file("t.txt")));
+    const std::vector<std::string> trace = testing::linesOf(testing::readText(file("t.txt")));
     ASSERT_EQ(trace.size(), 4u);
     for (const std::string& line : trace) {
         EXPECT_EQ(line.rfind("> 003a", 0), 0u) << line;
@@ -256,7 +246,7 @@ TEST_F(Tr60ctlTest, FirmwareFailuresGiveTheOutcomeTextOnOneLine)
         expectOneErrorLine(outcome);
         EXPECT_NE(outcome.err.find(c.mentions), std::string::npos) << outcome.err;
         EXPECT_TRUE(outcome.out.empty()) << outcome.out;
-        EXPECT_EQ(lines(testing::readText(trace)).size(), c.reportsTraced);
+        EXPECT_EQ(testing::linesOf(testing::readText(trace)).size(), c.reportsTraced);
     }
 }
 
@@ -321,7 +311,7 @@ TEST(Tr60ctlProgram, RunsVersionAndFirmwareOnTheSimulatedKeyboard)
 
     EXPECT_EQ(capture(prefix + "--simulate --trace=t.txt firmware f.hex", code), kFirmwareDone);
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(lines(testing::readText(dir.file("t.txt"))).size(), 4u);
+    EXPECT_EQ(testing::linesOf(testing::readText(dir.file("t.txt"))).size(), 4u);
 
     capture(prefix + "no-such-command 2>/dev/null", code);
     EXPECT_EQ(code, 2);

@@ -7,22 +7,14 @@
 #include <numeric>
 
 #include "device/KeyDefine.h"
-#include "tests/device/FakePorts.h"
+#include "tests/device/ScriptedDevice.h"
 
 namespace {
 
 using namespace tr60::test;
 
-class ExchangeTest : public testing::Test {
+class ExchangeTest : public ScriptedDeviceTest {
 protected:
-    void SetUp() override
-    {
-        script = std::make_shared<Script>();
-        port = std::make_unique<ScriptedPort>(script);
-        device = openOver(*port);
-        ASSERT_TRUE(device->isOpen());
-    }
-
     void answer(const Payload& p) { script->answers.push_back(p); }
     void answerEnd() { answer(payloadOf({0xF6})); }
 
@@ -38,19 +30,7 @@ protected:
         ASSERT_TRUE(device->setKeyConfiguration(level, key, array.data(), static_cast<int>(array.size())))
             << device->lastError();
     }
-
-    std::shared_ptr<Script> script;
-    std::unique_ptr<ScriptedPort> port;
-    std::unique_ptr<CTR51HWI> device;
-    ProgressRecorder progress;
 };
-
-std::vector<int> slots()
-{
-    std::vector<int> all(168);
-    std::iota(all.begin(), all.end(), 0);
-    return all;
-}
 
 // Record blocks as the keyboard sends them back.
 std::vector<Payload> recordBlocks(const std::vector<int>& array, int level, int key)
@@ -90,7 +70,7 @@ TEST_F(ExchangeTest, EmptyTableWritesStartEveryKeyEmptyAndEnd)
     end.fill(0xF6);
     end[0] = 0x00;
     EXPECT_EQ(script->written.back(), end);
-    EXPECT_EQ(progress.values(), slots());
+    EXPECT_EQ(progress.values(), allSlots());
     EXPECT_TRUE(progress.allProgress());
 }
 
@@ -115,7 +95,7 @@ TEST_F(ExchangeTest, StoredDefinitionsGoBlockByBlockInKeyOrder)
     EXPECT_EQ(script->written[3], payloadOf({0x00, 0xF0, 1, 2, 0, 0}));
     EXPECT_EQ(script->written[4], payloadOf({0x00, 0xF0, 1, 3, 1}));
     EXPECT_EQ(script->written[169], recordBlocks({1, 30, 2, 4, 5}, 2, 84)[0]);
-    EXPECT_EQ(progress.values(), slots());
+    EXPECT_EQ(progress.values(), allSlots());
 }
 
 TEST_F(ExchangeTest, NoProgressWithoutAWindow)

@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <utility>
@@ -157,5 +158,13 @@ private:
     std::vector<PostedMessage> messages_;
     WindowHandle handle_;
 };
+
+// The progress posts of a whole key-image transfer: every slot, 0..167.
+inline std::vector<int> allSlots()
+{
+    std::vector<int> all(168);
+    std::iota(all.begin(), all.end(), 0);
+    return all;
+}
 
 } // namespace tr60::test

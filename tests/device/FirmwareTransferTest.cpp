@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/device/FakePorts.h"
+#include "tests/device/ScriptedDevice.h"
 
 namespace {
 
@@ -17,25 +17,13 @@ Payload line(std::initializer_list<std::uint8_t> bytes)
     return p;
 }
 
-class FirmwareTest : public testing::Test {
+class FirmwareTest : public ScriptedDeviceTest {
 protected:
-    void SetUp() override
-    {
-        script = std::make_shared<Script>();
-        port = std::make_unique<ScriptedPort>(script);
-        device = openOver(*port);
-    }
-
     bool send(const std::string& text) { return send(text, static_cast<int>(text.size())); }
     bool send(const std::string& text, int size)
     {
         return device->WriteFirmwareToKeyboard(text.c_str(), size, progress.handle());
     }
-
-    std::shared_ptr<Script> script;
-    std::unique_ptr<ScriptedPort> port;
-    std::unique_ptr<CTR51HWI> device;
-    ProgressRecorder progress;
 };
 
 struct LineCase {

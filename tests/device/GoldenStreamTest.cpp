@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sstream>
 
+#include "device/TracePort.h"
 #include "tests/device/FakePorts.h"
 #include "tests/device/KeyImages.h"
 #include "tests/sim/TempDir.h"
@@ -16,27 +16,11 @@ using namespace tr60::test;
 
 std::string traceOf(const std::vector<Payload>& written)
 {
-    static const char* digits = "0123456789abcdef";
     std::string text;
     for (const auto& payload : written) {
-        text += "> ";
-        for (const auto byte : payload) {
-            text += digits[byte >> 4];
-            text += digits[byte & 0xF];
-        }
-        text += '\n';
+        text += "> " + tr60::toHex(payload) + "\n";
     }
     return text;
-}
-
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 TEST(GoldenStream, HostSideOfEveryExchange)
@@ -61,8 +45,8 @@ TEST(GoldenStream, HostSideOfEveryExchange)
     if (const char* out = std::getenv("TR60_GOLDEN_OUT")) {
         tr60::testing::writeText(out, produced);
     }
-    const auto expected = linesOf(tr60::testing::readText(TR60_TEST_DATA_DIR "/host-stream.trace"));
-    const auto actual = linesOf(produced);
+    const auto expected = tr60::testing::linesOf(tr60::testing::readText(TR60_TEST_DATA_DIR "/host-stream.trace"));
+    const auto actual = tr60::testing::linesOf(produced);
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < actual.size(); ++i) {
         ASSERT_EQ(actual[i], expected[i]) << "report " << i;

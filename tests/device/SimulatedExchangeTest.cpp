@@ -15,13 +15,6 @@ namespace {
 using namespace tr60::test;
 using namespace std::chrono_literals;
 
-std::vector<int> allSlots()
-{
-    std::vector<int> all(168);
-    std::iota(all.begin(), all.end(), 0);
-    return all;
-}
-
 class SimulatedRoundTrip : public testing::TestWithParam<Kind> {};
 
 TEST_P(SimulatedRoundTrip, AllKeysComeBackAsWritten)

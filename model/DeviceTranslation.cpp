@@ -19,9 +19,6 @@ constexpr int kMacroDefinition = 2;
 // image can carry (16-bit data length).
 constexpr std::size_t kDefinitionCapacity = 65536;
 
-// "Mouse Key Left" twice: how the keyboard carries a double click.
-constexpr int kDoubleClickFirst = 0x82;
-
 // Leading blanks, an optional sign, then digits up to the first other
 // character; no digits read as 0. Saturates instead of overflowing.
 int leadingDecimal(std::string_view text)
@@ -105,8 +102,9 @@ std::vector<int> definitionOf(const ConfigContext& context, int mode, int code, 
         appendCodes();
         break;
     default:
+        // The keyboard carries a double click as "Mouse Key Left" twice.
         if (code == kDoubleClickCode)
-            definition = {kPlainDefinition, 2, kDoubleClickFirst, kDoubleClickFirst};
+            definition = {kPlainDefinition, 2, kMouseKeyLeftCode, kMouseKeyLeftCode};
         else
             definition = {kPlainDefinition, 1, code};
         break;
@@ -197,7 +195,7 @@ ReadKeyCell readDefinition(const Catalogues& catalogues, const std::vector<int>&
         if (n == 1) {
             cell.code = elementAt(d, 2);
             cell.mode = modeOfReadCode(*cell.code);
-        } else if (n == 2 && elementAt(d, 2) == kDoubleClickFirst && elementAt(d, 3) == kDoubleClickFirst) {
+        } else if (n == 2 && elementAt(d, 2) == kMouseKeyLeftCode && elementAt(d, 3) == kMouseKeyLeftCode) {
             cell.mode = kModeMouse;
             cell.code = kDoubleClickCode;
         } else if (n > 1) {

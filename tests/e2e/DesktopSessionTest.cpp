@@ -272,6 +272,30 @@ TEST_F(DesktopSession, BodyDragsTheWindowWithoutAWindowManager)
     EXPECT_TRUE(program->running());
 }
 
+TEST_F(DesktopSession, KeyboardGoneEndsTheProgramAfterSayingSo)
+{
+    ASSERT_TRUE(startProgram()) << "no TR60 window appeared: " << programLog();
+    // The simulated keyboard "goes away": its state file no longer reads.
+    testing::writeText(statePath, "this is no keyboard\n");
+    std::string box;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            std::stringstream found(xdo({"search", "--onlyvisible", "--pid", std::to_string(program->pid())}));
+            for (std::string id; std::getline(found, id);) {
+                if (id != window)
+                    box = id;
+            }
+            return !box.empty();
+        },
+        5s))
+        << "no message within the one-second poll";
+    const std::string geometry = xdo({"getwindowgeometry", "--shell", box});
+    xdo({"mousemove", std::to_string(shellValue(geometry, "X") + 10), std::to_string(shellValue(geometry, "Y") + 10)});
+    std::this_thread::sleep_for(200ms);
+    xdo({"key", "Return"});
+    EXPECT_TRUE(waitFor([&] { return !program->running(); }, 5s)) << "the program ends after the message";
+}
+
 // The tray host's icons are 22 pixels square at the right end of its panel.
 TEST_F(DesktopSession, HiddenToTheNotificationAreaAndBackThenEndedFromItsMenu)
 {

@@ -9,7 +9,6 @@ namespace tr60 {
 namespace {
 
 using namespace command;
-constexpr std::size_t kLightChunkMax = kLightChunkData;
 
 SimBlock commandPayload(std::uint8_t code)
 {
@@ -145,7 +144,7 @@ bool SimulatedKeyboard::receiveLight(std::span<const std::uint8_t, kPayloadSize>
         return false;
     }
     // A chunk carries at most 61 bytes; bytes past the image are dropped.
-    const std::size_t announced = std::min<std::size_t>(payload[2], kLightChunkMax);
+    const std::size_t announced = std::min<std::size_t>(payload[2], kLightChunkData);
     const std::size_t n = std::min(announced, kSimLightSize - incomingLightOffset_);
     std::copy_n(payload.begin() + 3, n, incomingLight_.begin() + static_cast<std::ptrdiff_t>(incomingLightOffset_));
     incomingLightOffset_ += n;
@@ -163,7 +162,7 @@ void SimulatedKeyboard::answerKeyImage()
 void SimulatedKeyboard::answerLight()
 {
     for (std::size_t sent = 0; sent < kSimLightSize;) {
-        const std::size_t n = std::min(kLightChunkMax, kSimLightSize - sent);
+        const std::size_t n = std::min(kLightChunkData, kSimLightSize - sent);
         SimBlock chunk = commandPayload(kLightChunk);
         chunk[2] = static_cast<std::uint8_t>(n);
         std::copy_n(state_.light.begin() + static_cast<std::ptrdiff_t>(sent), n, chunk.begin() + 3);

@@ -24,11 +24,13 @@
 #include <string_view>
 #include <vector>
 
+#include "device/ReportPort.h"
+
 namespace tr60 {
 
 inline constexpr std::size_t kSimLightSize = 252;
-inline constexpr std::size_t kSimBlockSize = 64;
-inline constexpr std::size_t kSimVersionMax = 62;
+inline constexpr std::size_t kSimBlockSize = kPayloadSize;       // a stored key block is one payload
+inline constexpr std::size_t kSimVersionMax = kPayloadSize - 2;  // the answer's bytes 2..63
 inline constexpr std::string_view kSimDefaultVersion = "TR60 V1.0.5 SIM";
 
 using SimBlock = std::array<std::uint8_t, kSimBlockSize>;

@@ -50,6 +50,46 @@ TEST(Layout, KnownEntries)
     }
 }
 
+// The six rows: their keys, tops and bottoms, keys left to right with gaps
+// of 3 to 5 pixels, 47 pixels wide but for the named wide keys.
+TEST(Layout, RowsRunLeftToRightWithStandardKeysAndGaps)
+{
+    struct Row {
+        int first, last, top, bottom;
+    };
+    const Row rows[] = {
+        {1, 16, 167, 212}, {17, 31, 218, 263}, {32, 46, 268, 313},
+        {47, 60, 319, 364}, {61, 74, 369, 414}, {75, 84, 420, 465},
+    };
+    struct Wide {
+        int key, width;
+    };
+    const Wide wide[] = {{30, 100}, {32, 75}, {45, 72}, {47, 87}, {59, 112}, {61, 117}, {72, 82}, {78, 356}};
+    const auto widthOf = [&](int key) {
+        for (const Wide& w : wide) {
+            if (w.key == key)
+                return w.width;
+        }
+        return 47;
+    };
+    for (const Row& row : rows) {
+        for (int key = row.first; key <= row.last; ++key) {
+            SCOPED_TRACE(key);
+            const Rect& rect = layoutOf(key)->rect;
+            EXPECT_EQ(rect.top, row.top);
+            EXPECT_EQ(rect.bottom, row.bottom);
+            EXPECT_EQ(rect.width(), widthOf(key));
+            if (key > row.first) {
+                const int gap = rect.left - layoutOf(key - 1)->rect.right;
+                EXPECT_GE(gap, 3);
+                EXPECT_LE(gap, 5);
+            } else {
+                EXPECT_EQ(rect.left, 172);
+            }
+        }
+    }
+}
+
 TEST(Layout, SpaceIsTheWidestKey)
 {
     int widest = 0;

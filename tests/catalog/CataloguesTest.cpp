@@ -41,6 +41,30 @@ TEST_F(CataloguesTest, CodeTablesBothWays)
     }
 }
 
+// The runs of consecutive codes whose values are consecutive too.
+TEST_F(CataloguesTest, CodeRunsFollowTheirValues)
+{
+    struct Run {
+        int firstCode, lastCode, firstValue;
+    };
+    const Run runs[] = {
+        {2, 13, 112},   // F1..F12
+        {15, 23, 49},   // 1..9
+        {94, 96, 103},  // (7)..(9)
+        {97, 99, 100},  // (4)..(6)
+        {100, 102, 97}, // (1)..(3)
+        {108, 159, 364},
+    };
+    for (const Run& run : runs) {
+        for (int code = run.firstCode; code <= run.lastCode; ++code) {
+            SCOPED_TRACE(code);
+            const int value = run.firstValue + code - run.firstCode;
+            EXPECT_EQ(catalogues.vkOf(code), value);
+            EXPECT_EQ(catalogues.codeOf(value), code);
+        }
+    }
+}
+
 TEST_F(CataloguesTest, UnlistedValuesAndCodesGiveZero)
 {
     for (int vk : {0, 7, 250, 255, 456, 1023, 1024, -1, 100000}) {

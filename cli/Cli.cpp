@@ -14,7 +14,7 @@ namespace {
 struct GlobalOptions {
     bool help = false;
     bool version = false;
-    std::optional<std::string> simulate;  // "" for the default state file
+    std::optional<std::string> simulate; // "" for the default state file
     std::optional<std::string> trace;
 };
 
@@ -69,7 +69,8 @@ PortOptions portOptionsFor(const GlobalOptions& options, const PortOptions& base
 {
     PortOptions result = base;
     if (options.simulate) {
-        result.simulatedStatePath = options.simulate->empty() ? defaultSimulatedStatePath() : *options.simulate;
+        result.simulatedStatePath =
+            options.simulate->empty() ? defaultSimulatedStatePath() : *options.simulate;
     }
     if (options.trace) {
         result.tracePath = *options.trace;
@@ -78,7 +79,7 @@ PortOptions portOptionsFor(const GlobalOptions& options, const PortOptions& base
     return result;
 }
 
-}  // namespace
+} // namespace
 
 std::string helpText()
 {
@@ -124,12 +125,12 @@ int runTr60ctl(std::span<const std::string> args, CommandIo& io, const PortOptio
     }
     for (const std::string& word : args.subspan(next + 1)) {
         if (startsWith(word, "--simulate") || startsWith(word, "--trace")) {
-            return usageError(io, "\"" + word + "\" goes before the command: tr60ctl " + word + " " + args[next] +
-                                      " ...");
+            return usageError(io, "\"" + word + "\" goes before the command: tr60ctl " + word + " " +
+                                      args[next] + " ...");
         }
     }
     setPortOptions(portOptionsFor(options, base));
     return command->run(args.subspan(next + 1), io);
 }
 
-}  // namespace tr60::cli
+} // namespace tr60::cli

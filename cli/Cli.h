@@ -18,4 +18,4 @@ int runTr60ctl(std::span<const std::string> args, CommandIo& io, const PortOptio
 // The text of --help.
 std::string helpText();
 
-}  // namespace tr60::cli
+} // namespace tr60::cli

@@ -29,7 +29,7 @@ std::string oneLine(std::string_view message)
     return line;
 }
 
-}  // namespace
+} // namespace
 
 Command commandFromUsage(std::string_view usage, std::string_view summary, CommandFunction run)
 {
@@ -56,7 +56,8 @@ std::vector<Command> commands()
         const std::lock_guard lock(t.mutex);
         sorted = t.commands;
     }
-    std::sort(sorted.begin(), sorted.end(), [](const Command& a, const Command& b) { return a.name < b.name; });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Command& a, const Command& b) { return a.name < b.name; });
     return sorted;
 }
 
@@ -64,7 +65,8 @@ std::optional<Command> findCommand(std::string_view name)
 {
     Table& t = table();
     const std::lock_guard lock(t.mutex);
-    const auto it = std::find_if(t.commands.begin(), t.commands.end(), [&](const Command& c) { return c.name == name; });
+    const auto it =
+        std::find_if(t.commands.begin(), t.commands.end(), [&](const Command& c) { return c.name == name; });
     return it == t.commands.end() ? std::nullopt : std::optional<Command>(*it);
 }
 
@@ -99,4 +101,4 @@ bool openKeyboard(CTR51HWI& device, CommandIo& io)
     return false;
 }
 
-}  // namespace tr60::cli
+} // namespace tr60::cli

@@ -50,9 +50,9 @@ struct CommandIo {
 using CommandFunction = int (*)(std::span<const std::string> args, CommandIo& io);
 
 struct Command {
-    std::string_view name;     // the word on the command line
-    std::string_view usage;    // "firmware FILE"
-    std::string_view summary;  // one line for --help
+    std::string_view name;    // the word on the command line
+    std::string_view usage;   // "firmware FILE"
+    std::string_view summary; // one line for --help
     CommandFunction run = nullptr;
 };
 
@@ -80,7 +80,7 @@ bool expectArguments(std::span<const std::string> args, std::size_t count, std::
 // and returns false.
 bool openKeyboard(CTR51HWI& device, CommandIo& io);
 
-}  // namespace tr60::cli
+} // namespace tr60::cli
 
 // TR60_COMMAND(usage, summary, function): registers `function` under the
 // first word of `usage`.

@@ -19,7 +19,7 @@ struct ProgressState {
     bool done = false;
 };
 
-}  // namespace
+} // namespace
 
 std::string progressLine(long value, long maximum)
 {
@@ -85,4 +85,4 @@ bool runWithProgress(CommandIo& io, long maximum, const std::function<bool(Windo
     return result;
 }
 
-}  // namespace tr60::cli
+} // namespace tr60::cli

@@ -20,4 +20,4 @@ std::string progressLine(long value, long maximum);
 // the job's last progress post carries (150 for firmware, 167 for keys).
 bool runWithProgress(CommandIo& io, long maximum, const std::function<bool(WindowHandle)>& job);
 
-}  // namespace tr60::cli
+} // namespace tr60::cli

@@ -53,7 +53,7 @@ std::string findKeyboardPath()
     return path;
 }
 
-}  // namespace
+} // namespace
 
 std::string HidPort::openFailureReason(const std::string& path, int error)
 {
@@ -77,7 +77,7 @@ std::string openFailure(const std::string& path)
     return HidPort::openFailureReason(path, errno);
 }
 
-}  // namespace
+} // namespace
 
 bool HidPort::present()
 {
@@ -99,7 +99,9 @@ std::unique_ptr<HidPort> HidPort::open(std::string& reason)
     return std::unique_ptr<HidPort>(new HidPort(device, path));
 }
 
-HidPort::HidPort(hid_device_* device, std::string path) : device_(device), path_(std::move(path)) {}
+HidPort::HidPort(hid_device_* device, std::string path) : device_(device), path_(std::move(path))
+{
+}
 
 HidPort::~HidPort()
 {
@@ -127,7 +129,8 @@ bool HidPort::readReport(std::span<std::uint8_t, kPayloadSize> payload, std::chr
 {
     // Room for a whole report; hidraw hands over the payload without its id 0.
     std::uint8_t buffer[kReportSize] = {};
-    const auto limit = std::clamp<std::chrono::milliseconds::rep>(timeout.count(), 0, std::numeric_limits<int>::max());
+    const auto limit =
+        std::clamp<std::chrono::milliseconds::rep>(timeout.count(), 0, std::numeric_limits<int>::max());
     const int got = hid_read_timeout(device_, buffer, sizeof buffer, static_cast<int>(limit));
     if (got < 0) {
         failed("reading from");
@@ -144,4 +147,4 @@ bool HidPort::readReport(std::span<std::uint8_t, kPayloadSize> payload, std::chr
     return true;
 }
 
-}  // namespace tr60
+} // namespace tr60

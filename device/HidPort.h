@@ -36,7 +36,8 @@ public:
     HidPort& operator=(const HidPort&) = delete;
 
     bool writeReport(std::span<const std::uint8_t, kReportSize> report) override;
-    bool readReport(std::span<std::uint8_t, kPayloadSize> payload, std::chrono::milliseconds timeout) override;
+    bool readReport(std::span<std::uint8_t, kPayloadSize> payload,
+                    std::chrono::milliseconds timeout) override;
     std::string error() const override { return error_; }
 
 private:
@@ -48,4 +49,4 @@ private:
     std::string error_;
 };
 
-}  // namespace tr60
+} // namespace tr60

@@ -13,7 +13,7 @@ std::string_view afterFirst(std::string_view path, std::string_view tag, std::si
     return path.substr(at + tag.size(), length);
 }
 
-}  // namespace
+} // namespace
 
 bool matchesKeyboardPath(std::string_view path)
 {
@@ -22,4 +22,4 @@ bool matchesKeyboardPath(std::string_view path)
            afterFirst(path, "pid_", 4) == "5025";
 }
 
-}  // namespace tr60
+} // namespace tr60

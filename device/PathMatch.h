@@ -14,4 +14,4 @@ namespace tr60 {
 
 bool matchesKeyboardPath(std::string_view path);
 
-}  // namespace tr60
+} // namespace tr60

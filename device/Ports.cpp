@@ -24,7 +24,7 @@ const char* environment(const char* name)
     return (value != nullptr && *value != '\0') ? value : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 void setPortOptions(const PortOptions& options)
 {
@@ -91,4 +91,4 @@ std::unique_ptr<ReportPort> openKeyboardPort(std::string& reason)
     return port;
 }
 
-}  // namespace tr60
+} // namespace tr60

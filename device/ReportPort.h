@@ -16,7 +16,7 @@
 
 namespace tr60 {
 
-inline constexpr std::size_t kReportSize = 65;   // report id + payload
+inline constexpr std::size_t kReportSize = 65; // report id + payload
 inline constexpr std::size_t kPayloadSize = 64;
 
 // Command bytes of the configuration exchanges (payload[1] of a command; a
@@ -32,9 +32,9 @@ inline constexpr std::uint8_t kLightImageStart = 0xE1;
 inline constexpr std::uint8_t kLightImageRequest = 0xE2;
 inline constexpr std::uint8_t kLightImageEnd = 0xE6;
 inline constexpr std::uint8_t kVersionRequest = 0xF9;
-inline constexpr std::uint8_t kFirmwareLine = 0x3A;  // ':' of the firmware line
-inline constexpr std::size_t kLightChunkData = 61;    // most image bytes after 00 E0 n
-}  // namespace command
+inline constexpr std::uint8_t kFirmwareLine = 0x3A; // ':' of the firmware line
+inline constexpr std::size_t kLightChunkData = 61;  // most image bytes after 00 E0 n
+} // namespace command
 
 class ReportPort {
 public:
@@ -91,4 +91,4 @@ bool keyboardPresent();
 // /dev/hidraw3: install packaging/60-tr60.rules").
 std::unique_ptr<ReportPort> openKeyboardPort(std::string& reason);
 
-}  // namespace tr60
+} // namespace tr60

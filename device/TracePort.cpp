@@ -80,4 +80,4 @@ std::string TracePort::error() const
     return reason;
 }
 
-}  // namespace tr60
+} // namespace tr60

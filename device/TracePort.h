@@ -31,7 +31,8 @@ public:
     TracePort& operator=(const TracePort&) = delete;
 
     bool writeReport(std::span<const std::uint8_t, kReportSize> report) override;
-    bool readReport(std::span<std::uint8_t, kPayloadSize> payload, std::chrono::milliseconds timeout) override;
+    bool readReport(std::span<std::uint8_t, kPayloadSize> payload,
+                    std::chrono::milliseconds timeout) override;
     std::string error() const override;
 
 private:
@@ -44,4 +45,4 @@ private:
     std::string traceError_;
 };
 
-}  // namespace tr60
+} // namespace tr60

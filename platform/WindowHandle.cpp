@@ -21,7 +21,7 @@ Registry& registry()
     return instance;
 }
 
-}  // namespace
+} // namespace
 
 WindowHandle registerReceiver(MessageReceiver receiver)
 {
@@ -54,4 +54,4 @@ bool postMessage(WindowHandle handle, unsigned message, std::uintptr_t wParam, s
     return true;
 }
 
-}  // namespace tr60
+} // namespace tr60

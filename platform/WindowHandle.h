@@ -15,14 +15,14 @@ namespace tr60 {
 
 // Messages that cross the layers; the first parameter carries the value.
 enum Message : unsigned {
-    kMsgTrayCallback = 0x465,   // notification-area icon callback
-    kMsgKeyEvent = 0x466,       // one recorded key event
-    kMsgProgress = 0x467,       // progress value in wParam
-    kMsgJobDone = 0x468,        // a job has ended; wParam may give the outcome
+    kMsgTrayCallback = 0x465, // notification-area icon callback
+    kMsgKeyEvent = 0x466,     // one recorded key event
+    kMsgProgress = 0x467,     // progress value in wParam
+    kMsgJobDone = 0x468,      // a job has ended; wParam may give the outcome
 };
 
 struct WindowHandle {
-    std::uint64_t id = 0;  // 0 is "no window"
+    std::uint64_t id = 0; // 0 is "no window"
     explicit operator bool() const { return id != 0; }
     friend bool operator==(WindowHandle, WindowHandle) = default;
 };
@@ -47,4 +47,4 @@ void unregisterReceiver(WindowHandle handle);
 // Delivers the message to the handle's receiver; false when the handle is gone.
 bool postMessage(WindowHandle handle, unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
 
-}  // namespace tr60
+} // namespace tr60

@@ -35,4 +35,4 @@ bool readFileText(const std::string& path, std::string& text, int& error, std::s
     return true;
 }
 
-}  // namespace tr60
+} // namespace tr60

@@ -12,4 +12,4 @@ namespace tr60 {
 // device such as /dev/zero never ends); `text` is then left as it was.
 bool readFileText(const std::string& path, std::string& text, int& error, std::size_t maxBytes);
 
-}  // namespace tr60
+} // namespace tr60

@@ -17,9 +17,11 @@ SimBlock commandPayload(std::uint8_t code)
     return block;
 }
 
-}  // namespace
+} // namespace
 
-SimulatedKeyboard::SimulatedKeyboard(SimulatedState state) : state_(std::move(state)) {}
+SimulatedKeyboard::SimulatedKeyboard(SimulatedState state) : state_(std::move(state))
+{
+}
 
 std::unique_ptr<SimulatedKeyboard> SimulatedKeyboard::open(const std::string& statePath, std::string& reason)
 {
@@ -52,7 +54,8 @@ bool SimulatedKeyboard::writeReport(std::span<const std::uint8_t, kReportSize> r
     return error_.empty();
 }
 
-bool SimulatedKeyboard::readReport(std::span<std::uint8_t, kPayloadSize> payload, std::chrono::milliseconds timeout)
+bool SimulatedKeyboard::readReport(std::span<std::uint8_t, kPayloadSize> payload,
+                                   std::chrono::milliseconds timeout)
 {
     if (disconnected()) {
         return false;
@@ -146,7 +149,8 @@ bool SimulatedKeyboard::receiveLight(std::span<const std::uint8_t, kPayloadSize>
     // A chunk carries at most 61 bytes; bytes past the image are dropped.
     const std::size_t announced = std::min<std::size_t>(payload[2], kLightChunkData);
     const std::size_t n = std::min(announced, kSimLightSize - incomingLightOffset_);
-    std::copy_n(payload.begin() + 3, n, incomingLight_.begin() + static_cast<std::ptrdiff_t>(incomingLightOffset_));
+    std::copy_n(payload.begin() + 3, n,
+                incomingLight_.begin() + static_cast<std::ptrdiff_t>(incomingLightOffset_));
     incomingLightOffset_ += n;
     return true;
 }
@@ -188,8 +192,9 @@ void SimulatedKeyboard::checkFirmwareLine(std::span<const std::uint8_t, kPayload
     const std::size_t length = std::size_t{record[0]} + 5;
     const bool fits = length <= record.size();
     const bool known = record[3] <= 5;
-    const bool sums = fits && std::accumulate(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(length),
-                                              0u) % 256 == 0;
+    const bool sums =
+        fits &&
+        std::accumulate(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(length), 0u) % 256 == 0;
     if (fits && known && sums) {
         ++firmware_.accepted;
     } else {
@@ -210,4 +215,4 @@ void SimulatedKeyboard::commit()
     }
 }
 
-}  // namespace tr60
+} // namespace tr60

@@ -36,8 +36,8 @@
 namespace tr60 {
 
 struct FirmwareLineCounts {
-    std::size_t accepted = 0;  // well-formed Intel HEX records
-    std::size_t rejected = 0;  // lines with a bad length, type or checksum
+    std::size_t accepted = 0; // well-formed Intel HEX records
+    std::size_t rejected = 0; // lines with a bad length, type or checksum
 };
 
 class SimulatedKeyboard final : public ReportPort {
@@ -50,7 +50,8 @@ public:
     static std::unique_ptr<SimulatedKeyboard> open(const std::string& statePath, std::string& reason);
 
     bool writeReport(std::span<const std::uint8_t, kReportSize> report) override;
-    bool readReport(std::span<std::uint8_t, kPayloadSize> payload, std::chrono::milliseconds timeout) override;
+    bool readReport(std::span<std::uint8_t, kPayloadSize> payload,
+                    std::chrono::milliseconds timeout) override;
     std::string error() const override { return error_; }
 
     const SimulatedState& state() const { return state_; }
@@ -83,4 +84,4 @@ private:
     std::string error_;
 };
 
-}  // namespace tr60
+} // namespace tr60

@@ -164,7 +164,7 @@ bool loadState(const std::string& path, SimulatedState& state, std::string& reas
     return true;
 }
 
-}  // namespace
+} // namespace
 
 StateParseResult parseSimulatedState(std::string_view text, SimulatedState& state)
 {
@@ -263,4 +263,4 @@ bool saveSimulatedState(const std::string& path, const SimulatedState& state, st
     return true;
 }
 
-}  // namespace tr60
+} // namespace tr60

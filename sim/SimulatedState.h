@@ -29,8 +29,8 @@
 namespace tr60 {
 
 inline constexpr std::size_t kSimLightSize = 252;
-inline constexpr std::size_t kSimBlockSize = kPayloadSize;       // a stored key block is one payload
-inline constexpr std::size_t kSimVersionMax = kPayloadSize - 2;  // the answer's bytes 2..63
+inline constexpr std::size_t kSimBlockSize = kPayloadSize;      // a stored key block is one payload
+inline constexpr std::size_t kSimVersionMax = kPayloadSize - 2; // the answer's bytes 2..63
 inline constexpr std::string_view kSimDefaultVersion = "TR60 V1.0.5 SIM";
 
 using SimBlock = std::array<std::uint8_t, kSimBlockSize>;
@@ -47,8 +47,8 @@ struct SimulatedState {
 
 struct StateParseResult {
     bool ok = false;
-    std::size_t line = 0;  // 1-based line of the first error, 0 when ok
-    std::string error;     // "line 3: ..." when !ok
+    std::size_t line = 0; // 1-based line of the first error, 0 when ok
+    std::string error;    // "line 3: ..." when !ok
 };
 
 // Parses the text of a state file into `state` (left unchanged on failure).
@@ -70,4 +70,4 @@ bool peekSimulatedState(const std::string& path, SimulatedState& state, std::str
 // rename); false with a reason naming the file, the old file then intact.
 bool saveSimulatedState(const std::string& path, const SimulatedState& state, std::string& reason);
 
-}  // namespace tr60
+} // namespace tr60

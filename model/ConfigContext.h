@@ -110,7 +110,8 @@ public:
     // The reads in two steps, so that the read job takes keys and colours
     // over together or not at all. fetchKeys gives every cell (index
     // cell(key, level)) as the keyboard holds it, fetchColours the light
-    // image; neither touches the configuration. takeKeys puts cells in.
+    // image; neither touches the configuration. takeKeys puts the cells of
+    // a fetchKeys in (cells of any other count change nothing).
     bool fetchKeys(WindowHandle window, std::vector<ReadKeyCell>& cells);
     bool fetchColours(std::array<int, kLightReadBufferSize>& image);
     void takeKeys(std::vector<ReadKeyCell> cells);

@@ -9,7 +9,10 @@
 // then 64 bytes E6. Light read: 00 E2, then chunks 00 E0 n … until 00 E6.
 //
 // Every exchange stops at the first failed write or read (a read that gets
-// no answer within the read time-out fails) and returns false with a reason.
+// no answer within the read time-out fails) and returns false with a reason:
+// what the exchange was doing, then the port's words. A read whose answer has
+// not ended after twice the largest key image a keyboard can owe (2 * 168
+// macros of 1237 blocks) fails too, so a babbling keyboard cannot hold it.
 #pragma once
 
 #include <string>

@@ -79,6 +79,21 @@ public:
         }
         return true;
     }
+    // Waits at most `limit` for the end; the exit code, or -1 when it still
+    // runs (or was ended by a signal).
+    int exitCode(std::chrono::milliseconds limit)
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (pid_ > 0 && std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return -1;
+    }
     void stop()
     {
         if (pid_ > 0) {
@@ -183,14 +198,44 @@ protected:
     }
 
     // Starts TR60 and finds its window; false when it does not appear.
-    bool startProgram()
+    bool startProgram(const std::string& path = TR60_PROGRAM)
     {
-        const int log = ::open(folder.file("TR60.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        program = std::make_unique<Child>(std::vector<std::string>{TR60_PROGRAM, "--simulate=" + statePath},
-                                          environment, -1, log);
-        ::close(log);
+        launch(path);
         return waitFor([&] { return !(window = visibleWindow()).empty() || !program->running(); }, 15s) &&
                !window.empty();
+    }
+
+    void launch(const std::string& path)
+    {
+        const int log = ::open(folder.file("TR60.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        program = std::make_unique<Child>(std::vector<std::string>{path, "--simulate=" + statePath}, environment,
+                                          -1, log);
+        ::close(log);
+    }
+
+    // The first visible window of the program other than its main window.
+    std::string otherWindow()
+    {
+        std::stringstream found(xdo({"search", "--onlyvisible", "--pid", std::to_string(program->pid())}));
+        for (std::string id; std::getline(found, id);) {
+            if (id != window)
+                return id;
+        }
+        return {};
+    }
+
+    // Confirms the message box on screen with Enter (focus follows the pointer).
+    bool confirmMessage()
+    {
+        std::string box;
+        if (!waitFor([&] { return !(box = otherWindow()).empty(); }, 10s))
+            return false;
+        const std::string geometry = xdo({"getwindowgeometry", "--shell", box});
+        xdo({"mousemove", std::to_string(shellValue(geometry, "X") + 10),
+             std::to_string(shellValue(geometry, "Y") + 10)});
+        std::this_thread::sleep_for(200ms);
+        xdo({"key", "Return"});
+        return true;
     }
 
     std::string programLog() const { return testing::readText(folder.file("TR60.log")); }
@@ -277,23 +322,35 @@ TEST_F(DesktopSession, KeyboardGoneEndsTheProgramAfterSayingSo)
     ASSERT_TRUE(startProgram()) << "no TR60 window appeared: " << programLog();
     // The simulated keyboard "goes away": its state file no longer reads.
     testing::writeText(statePath, "this is no keyboard\n");
-    std::string box;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            std::stringstream found(xdo({"search", "--onlyvisible", "--pid", std::to_string(program->pid())}));
-            for (std::string id; std::getline(found, id);) {
-                if (id != window)
-                    box = id;
-            }
-            return !box.empty();
-        },
-        5s))
-        << "no message within the one-second poll";
-    const std::string geometry = xdo({"getwindowgeometry", "--shell", box});
-    xdo({"mousemove", std::to_string(shellValue(geometry, "X") + 10), std::to_string(shellValue(geometry, "Y") + 10)});
-    std::this_thread::sleep_for(200ms);
-    xdo({"key", "Return"});
+    ASSERT_TRUE(confirmMessage()) << "no message within the one-second poll";
     EXPECT_TRUE(waitFor([&] { return !program->running(); }, 5s)) << "the program ends after the message";
+}
+
+TEST_F(DesktopSession, NoKeyboardAtStartIsAMessageAndAFailedExit)
+{
+    testing::writeText(statePath, "light not-hex\n");
+    launch(TR60_PROGRAM);
+    ASSERT_TRUE(confirmMessage()) << "no message: " << programLog();
+    EXPECT_EQ(program->exitCode(5s), 1);
+}
+
+TEST_F(DesktopSession, MissingImageLibraryIsAMessageAndAFailedExit)
+{
+    // The program alone in a folder, with the device library it links but
+    // without the image library beside it or on the library path.
+    const std::filesystem::path built(TR60_PROGRAM);
+    const std::filesystem::path alone = folder.path() / "alone";
+    std::filesystem::create_directory(alone);
+    std::filesystem::copy_file(built, alone / "TR60");
+    for (const auto& entry : std::filesystem::directory_iterator(built.parent_path().parent_path() / "lib")) {
+        if (entry.path().filename().string().rfind("libTR60HWI.so", 0) == 0)
+            std::filesystem::copy(entry.path(), alone / entry.path().filename(),
+                                  std::filesystem::copy_options::copy_symlinks);
+    }
+    launch((alone / "TR60").string());
+    ASSERT_TRUE(confirmMessage()) << "no message: " << programLog();
+    EXPECT_EQ(program->exitCode(5s), 1);
+    EXPECT_NE(programLog().find("libTR60RES.so"), std::string::npos) << programLog();
 }
 
 // The tray host's icons are 22 pixels square at the right end of its panel.

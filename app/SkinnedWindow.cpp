@@ -66,8 +66,10 @@ HitCode SkinnedWindow::hitTestAt(QPoint point)
 {
     lastPointer_ = point;
     const HitResult result = hitTest(elements_, point.x(), point.y(), width(), height(), liveElements());
-    for (const Rect& changed : result.invalidated)
-        update(QRect(changed.left, changed.top, changed.width(), changed.height()));
+    if (hoverRepaints_) {
+        for (const Rect& changed : result.invalidated)
+            update(QRect(changed.left, changed.top, changed.width(), changed.height()));
+    }
     return result.code;
 }
 

@@ -89,6 +89,10 @@ protected:
     // Windows with pages answer their filter.
     virtual ElementFilter liveElements() const { return everyElement; }
 
+    // Whether a change of hover flag repaints the element (on by default; the
+    // backlight dialog draws no hover look and keeps it off).
+    void setHoverRepaints(bool repaints) { hoverRepaints_ = repaints; }
+
     const SkinResources& resources() const { return resources_; }
     const QImage& background() const { return background_; }
     // Draws an element's label for the language, centred, top-aligned.
@@ -116,6 +120,7 @@ private:
     std::vector<SkinElement> elements_;
     std::string failure_;
     QPoint lastPointer_{0, 0};
+    bool hoverRepaints_ = true;
     PostedMessageReceiver receiver_;
 
     enum class Press { none, element, manualDrag };

@@ -35,6 +35,7 @@ public:
     std::vector<PostedMessage> messages;
     std::vector<Qt::HANDLE> messageThreads;
     std::vector<int> paintedUnder;
+    using SkinnedWindow::setHoverRepaints;
 
 protected:
     void elementClicked(int identifier) override { clicks.push_back(identifier); }
@@ -111,6 +112,22 @@ TEST_F(SkinnedWindowTest, HoverLookFollowsTheHitTestAndStaysUntilTheNextOne)
     EXPECT_EQ(window.render().pixel(*probe), hover.pixel(*probe));
     EXPECT_EQ(window.hitTestAt({300, 300}), HitCode::caption);
     EXPECT_EQ(window.render().pixel(*probe), background.pixel(*probe));
+}
+
+TEST_F(SkinnedWindowTest, HoverChangesRepaintUnlessTheWindowTurnsThatOff)
+{
+    for (const bool repaints : {true, false}) {
+        SCOPED_TRACE(repaints ? "repaints" : "no repaints");
+        TestWindow window(resources, language);
+        window.setHoverRepaints(repaints);
+        window.show();
+        testing::processEventsUntil([&] { return !window.paintedUnder.empty(); });
+        window.paintedUnder.clear();
+        window.hitTestAt({400, 110});
+        testing::processEventsUntil([&] { return !window.paintedUnder.empty(); }, std::chrono::milliseconds(200));
+        EXPECT_EQ(!window.paintedUnder.empty(), repaints);
+        EXPECT_TRUE(window.elements()[0].hover) << "the flag follows the pointer either way";
+    }
 }
 
 TEST_F(SkinnedWindowTest, ActiveLookAndDecorationHooksInArrayOrder)

@@ -11,6 +11,9 @@ int main(int argc, char** argv)
     const std::vector<std::string> args(argv + 1, argv + argc);
     tr60::cli::CommandIo io{std::cout, std::cerr, ::isatty(STDOUT_FILENO) == 1};
     const int code = tr60::cli::runTr60ctl(args, io);
-    std::cout.flush();
+    // Output that never arrived (a full disk, a closed pipe) is no success.
+    if (!std::cout.flush() && code == tr60::cli::kExitOk) {
+        return tr60::cli::fail(io, "writing the output failed; check where it goes");
+    }
     return code;
 }

@@ -315,6 +315,9 @@ TEST(Tr60ctlProgram, RunsVersionAndFirmwareOnTheSimulatedKeyboard)
 
     capture(prefix + "no-such-command 2>/dev/null", code);
     EXPECT_EQ(code, 2);
+    EXPECT_EQ(capture(prefix + "udev-rule 2>&1 >/dev/full", code),
+              "tr60ctl: writing the output failed; check where it goes\n");
+    EXPECT_EQ(code, 1);
     capture(prefix + "--simulate firmware missing.hex 2>/dev/null", code);
     EXPECT_EQ(code, 1);
 }

@@ -9,9 +9,9 @@
 
 namespace tr60 {
 
-inline constexpr int kCodeTableSize = 1024;   // vkToCode / codeToVk entries
+inline constexpr int kCodeTableSize = 1024; // vkToCode / codeToVk entries
 
-inline constexpr int kPowerCodeFirst = 75;      // "Wake Up", "Sleep", "Power"
+inline constexpr int kPowerCodeFirst = 75; // "Wake Up", "Sleep", "Power"
 inline constexpr int kPowerCodeLast = 77;
 inline constexpr int kMultimediaCodeFirst = 108;
 inline constexpr int kMultimediaCodeLast = 125;
@@ -63,4 +63,4 @@ struct CodePair {
 // Every (action code, virtual-key value) pair, in code order.
 std::span<const CodePair> actionCodePairs();
 
-}  // namespace tr60
+} // namespace tr60

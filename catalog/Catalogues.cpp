@@ -3,7 +3,10 @@
 namespace tr60 {
 namespace {
 
-bool inTable(int index) { return index >= 0 && index < kCodeTableSize; }
+bool inTable(int index)
+{
+    return index >= 0 && index < kCodeTableSize;
+}
 
 const std::string& emptyText()
 {
@@ -11,7 +14,7 @@ const std::string& emptyText()
     return empty;
 }
 
-}  // namespace
+} // namespace
 
 void Catalogues::fill()
 {
@@ -83,4 +86,4 @@ const std::string& Catalogues::modeName(int mode, std::string_view language) con
     return language == "en-US" ? modeNamesEn[index] : modeNamesZh[index];
 }
 
-}  // namespace tr60
+} // namespace tr60

@@ -28,8 +28,8 @@ public:
     // Names, then the code tables (with the inverse), then the mode names.
     void fill();
 
-    int codeOf(int value) const;   // vkToCode[value], 0 outside the table
-    int vkOf(int code) const;      // codeToVk[code], 0 outside the table
+    int codeOf(int value) const; // vkToCode[value], 0 outside the table
+    int vkOf(int code) const;    // codeToVk[code], 0 outside the table
 
     // The name of a value, or null when it has none.
     const std::string* nameOf(int value) const;
@@ -55,4 +55,4 @@ private:
     std::unordered_map<std::string, int, NameHash, std::equal_to<>> codeByName_;
 };
 
-}  // namespace tr60
+} // namespace tr60

@@ -5,6 +5,8 @@
 namespace tr60 {
 namespace {
 
+// One key a line, in key-number order.
+// clang-format off
 constexpr std::array<KeyLayout, kKeyCount> kLayout{{
     {1, "Esc", {172, 167, 219, 212}},
     {2, "F1", {223, 167, 270, 212}},
@@ -91,10 +93,14 @@ constexpr std::array<KeyLayout, kKeyCount> kLayout{{
     {83, "Down", {888, 420, 935, 465}},
     {84, "Right", {939, 420, 986, 465}},
 }};
+// clang-format on
 
-}  // namespace
+} // namespace
 
-std::span<const KeyLayout, kKeyCount> keyLayouts() { return kLayout; }
+std::span<const KeyLayout, kKeyCount> keyLayouts()
+{
+    return kLayout;
+}
 
 const KeyLayout* layoutOf(int key)
 {
@@ -112,4 +118,4 @@ int keyAt(int x, int y)
     return 0;
 }
 
-}  // namespace tr60
+} // namespace tr60

@@ -11,13 +11,13 @@
 namespace tr60 {
 
 inline constexpr int kKeyCount = 84;
-inline constexpr int kKeyRows = kKeyCount + 1;   // row 0 belongs to no key
+inline constexpr int kKeyRows = kKeyCount + 1; // row 0 belongs to no key
 
 struct Rect {
     int left = 0;
     int top = 0;
-    int right = 0;    // exclusive
-    int bottom = 0;   // exclusive
+    int right = 0;  // exclusive
+    int bottom = 0; // exclusive
 
     constexpr int width() const { return right - left; }
     constexpr int height() const { return bottom - top; }
@@ -26,8 +26,8 @@ struct Rect {
 };
 
 struct KeyLayout {
-    int key = 0;                // 1..84
-    const char* label = "";     // the same text in both languages
+    int key = 0;            // 1..84
+    const char* label = ""; // the same text in both languages
     Rect rect;
 };
 
@@ -43,8 +43,14 @@ int keyAt(int x, int y);
 // A key's button among the main window's elements: every element above 99
 // is a key.
 inline constexpr int kFirstKeyElementId = 100;
-constexpr int elementIdOfKey(int key) { return key + 99; }
+constexpr int elementIdOfKey(int key)
+{
+    return key + 99;
+}
 // The key number of an element id, or 0 when the element is not a key.
-constexpr int keyOfElementId(int id) { return id >= kFirstKeyElementId && id <= kKeyCount + 99 ? id - 99 : 0; }
+constexpr int keyOfElementId(int id)
+{
+    return id >= kFirstKeyElementId && id <= kKeyCount + 99 ? id - 99 : 0;
+}
 
-}  // namespace tr60
+} // namespace tr60

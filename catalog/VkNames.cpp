@@ -177,11 +177,10 @@ constexpr std::array<VkNameEntry, 237> kVkNames{{
     {226, "Either the angle bracket key or the backslash key on the RT 102-key keyboard"},
     {229, "IME PROCESS"},
     {230, "OEM specific"},
-    {231,
-     "Used to pass Unicode characters as if they were keystrokes. The VK_PACKET key "
-     "is the low word of a 32-bit Virtual Key value used for non-keyboard input "
-     "methods. For more information, see Remark in KEYBDINPUT, SendInput, WM_KEYDOWN, "
-     "and WM_KEYUP"},
+    {231, "Used to pass Unicode characters as if they were keystrokes. The VK_PACKET key "
+          "is the low word of a 32-bit Virtual Key value used for non-keyboard input "
+          "methods. For more information, see Remark in KEYBDINPUT, SendInput, WM_KEYDOWN, "
+          "and WM_KEYUP"},
     {232, "Unassigned"},
     {246, "Attn"},
     {247, "CrSel"},
@@ -258,11 +257,20 @@ constexpr std::array<const char*, kModeCount> kModeNamesEn{
     "Not set", "Single", "Combo", "Macro", "Emulation", "Multimedia", "Mouse", "Function", "Power",
 };
 
-}  // namespace
+} // namespace
 
-std::span<const VkNameEntry> vkNameEntries() { return kVkNames; }
+std::span<const VkNameEntry> vkNameEntries()
+{
+    return kVkNames;
+}
 
-std::span<const char* const, kModeCount> modeNamesChinese() { return kModeNamesZh; }
-std::span<const char* const, kModeCount> modeNamesEnglish() { return kModeNamesEn; }
+std::span<const char* const, kModeCount> modeNamesChinese()
+{
+    return kModeNamesZh;
+}
+std::span<const char* const, kModeCount> modeNamesEnglish()
+{
+    return kModeNamesEn;
+}
 
-}  // namespace tr60
+} // namespace tr60

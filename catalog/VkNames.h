@@ -23,4 +23,4 @@ inline constexpr const char* kNoName = "-- --";
 std::span<const char* const, kModeCount> modeNamesChinese();
 std::span<const char* const, kModeCount> modeNamesEnglish();
 
-}  // namespace tr60
+} // namespace tr60

@@ -45,7 +45,7 @@ JobTiming& storedTiming()
     return timing;
 }
 
-}  // namespace
+} // namespace
 
 void setTransferTiming(const JobTiming& timing)
 {
@@ -139,8 +139,7 @@ std::string jsonString(std::string_view text)
 }
 
 // Every assigned cell, key by key and level 0 before level 1.
-template <class Show>
-void forEachAssigned(const ConfigContext& config, Show show)
+template <class Show> void forEachAssigned(const ConfigContext& config, Show show)
 {
     for (int key = 1; key <= kKeyCount; ++key) {
         for (int level = 0; level < kLevelCount; ++level) {
@@ -157,8 +156,8 @@ void showText(const ConfigContext& config, std::ostream& out)
     forEachAssigned(config, [&](int key, int level, int mode) {
         const std::string& modeName = config.modeName(mode);
         out << key << '\t' << layoutOf(key)->label << '\t' << layerName(level, english) << '\t'
-            << (modeName.empty() ? "mode " + std::to_string(mode) : modeName) << '\t' << config.describe(key, level)
-            << '\n';
+            << (modeName.empty() ? "mode " + std::to_string(mode) : modeName) << '\t'
+            << config.describe(key, level) << '\n';
     });
     out << "# key\tlabel\tcolour\n";
     for (int key = 1; key <= kKeyCount; ++key)
@@ -186,15 +185,17 @@ void showJson(const ConfigContext& config, std::ostream& out)
     out << "\n],\"colours\":[";
     for (int key = 1; key <= kKeyCount; ++key) {
         const KeyColour& c = config.colours[key];
-        out << (key > 1 ? "," : "") << "\n{\"key\":" << key << ",\"label\":" << jsonString(layoutOf(key)->label)
-            << ",\"red\":" << c.red << ",\"green\":" << c.green << ",\"blue\":" << c.blue
-            << ",\"hex\":" << jsonString(hexColour(c)) << "}";
+        out << (key > 1 ? "," : "") << "\n{\"key\":" << key
+            << ",\"label\":" << jsonString(layoutOf(key)->label) << ",\"red\":" << c.red
+            << ",\"green\":" << c.green << ",\"blue\":" << c.blue << ",\"hex\":" << jsonString(hexColour(c))
+            << "}";
     }
     out << "\n]}\n";
 }
 
 constexpr const char* kShowUsage = "usage: tr60ctl profile show FILE [--lang=en-US|zh-CN] [--json]";
-constexpr std::string_view kProfileUsage = "profile new OUT | show FILE [--lang=en-US|zh-CN] [--json] | resave IN OUT";
+constexpr std::string_view kProfileUsage =
+    "profile new OUT | show FILE [--lang=en-US|zh-CN] [--json] | resave IN OUT";
 
 int profileNew(std::span<const std::string> args, CommandIo& io)
 {
@@ -259,13 +260,14 @@ int profileCommand(std::span<const std::string> args, CommandIo& io)
         return profileShow(rest, io);
     if (sub == "resave")
         return profileResave(rest, io);
-    return usageError(io, "unknown profile command \"" + sub + "\"; usage: tr60ctl " + std::string(kProfileUsage));
+    return usageError(io, "unknown profile command \"" + sub + "\"; usage: tr60ctl " +
+                              std::string(kProfileUsage));
 }
 
-}  // namespace
+} // namespace
 
 TR60_COMMAND("profile new|show|resave ARGS",
              "new OUT (as after \"Clear\"), show FILE [--lang=en-US|zh-CN] [--json], resave IN OUT",
              profileCommand);
 
-}  // namespace tr60::cli
+} // namespace tr60::cli

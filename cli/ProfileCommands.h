@@ -25,4 +25,4 @@ bool saveProfileFor(const ConfigContext& config, const std::string& path, Comman
 void setTransferTiming(const JobTiming& timing);
 JobTiming transferTiming();
 
-}  // namespace tr60::cli
+} // namespace tr60::cli

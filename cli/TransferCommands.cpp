@@ -9,7 +9,10 @@ namespace {
 
 // The last progress value of a job: the library counts keys 0..167; the
 // colour job jumps to the end of its scale of 150.
-long progressEnd(int job) { return job == kJobWriteColours ? kProgressScale : 2 * kKeyCount - 1; }
+long progressEnd(int job)
+{
+    return job == kJobWriteColours ? kProgressScale : 2 * kKeyCount - 1;
+}
 
 const char* jobName(int job)
 {
@@ -41,7 +44,10 @@ bool runJob(int job, ConfigContext& config, CommandIo& io)
     return false;
 }
 
-bool openDevice(ConfigContext& config, CommandIo& io) { return openKeyboard(config.device, io); }
+bool openDevice(ConfigContext& config, CommandIo& io)
+{
+    return openKeyboard(config.device, io);
+}
 
 int readCommand(std::span<const std::string> args, CommandIo& io)
 {
@@ -63,7 +69,8 @@ int readCommand(std::span<const std::string> args, CommandIo& io)
 
 // Loads the profile before the keyboard is opened: a profile that cannot
 // be loaded leaves the keyboard untouched.
-int writeJobs(std::span<const std::string> args, CommandIo& io, std::string_view usage, std::initializer_list<int> jobs)
+int writeJobs(std::span<const std::string> args, CommandIo& io, std::string_view usage,
+              std::initializer_list<int> jobs)
 {
     int code = kExitOk;
     if (!expectArguments(args, 1, usage, io, code))
@@ -96,11 +103,12 @@ int writeCommand(std::span<const std::string> args, CommandIo& io)
     return writeJobs(args, io, "write PROFILE", {kJobWriteKeys, kJobWriteColours});
 }
 
-}  // namespace
+} // namespace
 
 TR60_COMMAND("read -o OUT", "read keys and colours from the keyboard into a new profile", readCommand);
 TR60_COMMAND("write-keys PROFILE", "write a profile's key assignments to the keyboard", writeKeysCommand);
-TR60_COMMAND("write-colours PROFILE", "write a profile's backlight colours to the keyboard", writeColoursCommand);
+TR60_COMMAND("write-colours PROFILE", "write a profile's backlight colours to the keyboard",
+             writeColoursCommand);
 TR60_COMMAND("write PROFILE", "write a profile's keys, then its colours, to the keyboard", writeCommand);
 
-}  // namespace tr60::cli
+} // namespace tr60::cli

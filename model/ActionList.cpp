@@ -44,7 +44,7 @@ long absoluteIndex(int viewStartAt, int row, std::size_t count)
     return index >= 0 && static_cast<std::size_t>(index) < count ? index : -1;
 }
 
-}  // namespace
+} // namespace
 
 std::string ActionList::itemText(int row) const
 {
@@ -191,4 +191,4 @@ bool isDelayItemText(std::string_view text)
     return text.size() > 4 && text.front() == '<' && text.find('>') == text.size() - 1;
 }
 
-}  // namespace tr60
+} // namespace tr60

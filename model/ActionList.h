@@ -43,13 +43,13 @@ public:
     const std::vector<ActionList>& children() const { return children_; }
 
     // Row-relative operations of the list box.
-    std::string itemText(int row) const;       // "" outside the list
-    ActionList child(int row) const;           // outside: empty, our SizeOfView
+    std::string itemText(int row) const; // "" outside the list
+    ActionList child(int row) const;     // outside: empty, our SizeOfView
     void setChild(int row, const ActionList& list);
-    void setItem(int row, std::string_view text);     // replaces, or appends and follows the end
-    void insertItem(int row, std::string_view text);  // inserts before, or appends as setItem
-    void removeItem(int row);                         // beyond the end: the last item
-    int select(int index);                            // absolute index; returns the new row
+    void setItem(int row, std::string_view text);    // replaces, or appends and follows the end
+    void insertItem(int row, std::string_view text); // inserts before, or appends as setItem
+    void removeItem(int row);                        // beyond the end: the last item
+    int select(int index);                           // absolute index; returns the new row
 
     // Appends at the end and moves the view to show it (as setItem past the end).
     void appendItem(std::string_view text);
@@ -99,4 +99,4 @@ std::string delayItemText(int milliseconds);
 // True for a text shaped like a delay item ("<...>" whose first '>' ends it).
 bool isDelayItemText(std::string_view text);
 
-}  // namespace tr60
+} // namespace tr60

@@ -16,9 +16,15 @@ bool BacklightColourTable::setKey(int key, KeyColour colour)
     return true;
 }
 
-void BacklightColourTable::setAll(KeyColour colour) { entries.fill(colour); }
+void BacklightColourTable::setAll(KeyColour colour)
+{
+    entries.fill(colour);
+}
 
-void BacklightColourTable::setDefault() { entries.fill(KeyColour{}); }
+void BacklightColourTable::setDefault()
+{
+    entries.fill(KeyColour{});
+}
 
 void BacklightColourTable::setSelected(const std::array<bool, kKeyRows>& selected, KeyColour colour)
 {
@@ -48,4 +54,4 @@ void BacklightColourTable::fromDeviceArray(const int* colours)
     }
 }
 
-}  // namespace tr60
+} // namespace tr60

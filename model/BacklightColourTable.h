@@ -22,7 +22,7 @@ struct KeyColour {
 
 // The array the device library takes and gives: key 1..84 in turn, red,
 // green, blue; position 3(k-1)+c.
-inline constexpr int kLightArraySize = 3 * kKeyCount;   // 252
+inline constexpr int kLightArraySize = 3 * kKeyCount; // 252
 // Room the caller gives getKeyboardLightArea.
 inline constexpr int kLightReadBufferSize = 256;
 
@@ -52,4 +52,4 @@ struct BacklightColourTable {
 static_assert(sizeof(BacklightColourTable) == sizeof(std::int32_t) * 3 * kKeyRows,
               "the table is copied as one block of 255 ints");
 
-}  // namespace tr60
+} // namespace tr60

@@ -29,7 +29,7 @@ void ConfigContext::reset()
         for (int level = 0; level < kLevelCount; ++level) {
             modeAt(key, level) = kModeNone;
             codeAt(key, level) = key;
-            listAt(key, level).clear();   // keeps its view size
+            listAt(key, level).clear(); // keeps its view size
         }
     }
 }
@@ -80,7 +80,7 @@ std::string macroSummary(const std::vector<std::string>& items)
     return text;
 }
 
-}  // namespace
+} // namespace
 
 std::string ConfigContext::describe(int key, int level) const
 {
@@ -115,6 +115,9 @@ ConfigContext& config()
     return context;
 }
 
-bool setUpCatalogues() { return config().setUpCatalogues(); }
+bool setUpCatalogues()
+{
+    return config().setUpCatalogues();
+}
 
-}  // namespace tr60
+} // namespace tr60

@@ -28,7 +28,7 @@
 namespace tr60 {
 
 inline constexpr int kLevelCount = 2;
-inline constexpr int kCellCount = kKeyRows * kLevelCount;   // 170
+inline constexpr int kCellCount = kKeyRows * kLevelCount; // 170
 
 inline constexpr const char* kLanguageChinese = "zh-CN";
 inline constexpr const char* kLanguageEnglish = "en-US";
@@ -48,10 +48,10 @@ public:
     ConfigContext(const ConfigContext&) = delete;
     ConfigContext& operator=(const ConfigContext&) = delete;
 
-    std::string language;        // "zh-CN" or "en-US"; empty until set-up
+    std::string language; // "zh-CN" or "en-US"; empty until set-up
     Catalogues catalogues;
-    int currentKey = 0;          // key being edited in the key settings dialog
-    int currentLevel = 0;        // layer shown and edited
+    int currentKey = 0;   // key being edited in the key settings dialog
+    int currentLevel = 0; // layer shown and edited
 
     ActionList predefinedMacros;
     ActionList predefinedCombos;
@@ -60,7 +60,7 @@ public:
     BacklightColourTable colours;
 
     std::array<std::int32_t, kCellCount> mode{};
-    std::array<std::int32_t, kCellCount> code{};   // "HWCode" in profiles
+    std::array<std::int32_t, kCellCount> code{}; // "HWCode" in profiles
     std::array<ActionList, kCellCount> list;
 
     // Keys selected in the multi-key colour dialog, indexed 0..84.
@@ -81,7 +81,10 @@ public:
     ActionList& listAt(int key, int level) { return list[static_cast<std::size_t>(cell(key, level))]; }
     std::int32_t modeAt(int key, int level) const { return mode[static_cast<std::size_t>(cell(key, level))]; }
     std::int32_t codeAt(int key, int level) const { return code[static_cast<std::size_t>(cell(key, level))]; }
-    const ActionList& listAt(int key, int level) const { return list[static_cast<std::size_t>(cell(key, level))]; }
+    const ActionList& listAt(int key, int level) const
+    {
+        return list[static_cast<std::size_t>(cell(key, level))];
+    }
 
     // Fills the catalogue tables and mode names, then sets the language to
     // "zh-CN". Gives true.
@@ -132,4 +135,4 @@ ConfigContext& config();
 // The catalogue set-up on the program-wide configuration.
 bool setUpCatalogues();
 
-}  // namespace tr60
+} // namespace tr60

@@ -18,11 +18,15 @@ JobOutcome failed(const ConfigContext& context)
     return JobOutcome{false, context.transferError()};
 }
 
-}  // namespace
+} // namespace
 
-bool isDeviceJob(int job) { return job == kJobWriteKeys || job == kJobReadAll || job == kJobWriteColours; }
+bool isDeviceJob(int job)
+{
+    return job == kJobWriteKeys || job == kJobReadAll || job == kJobWriteColours;
+}
 
-JobOutcome performDeviceJob(int job, ConfigContext& context, WindowHandle progressWindow, const JobTiming& timing)
+JobOutcome performDeviceJob(int job, ConfigContext& context, WindowHandle progressWindow,
+                            const JobTiming& timing)
 {
     switch (job) {
     case kJobWriteKeys:
@@ -63,7 +67,7 @@ void postEnd(WindowHandle progressWindow, const JobOutcome& outcome)
     postMessage(progressWindow, kMsgJobDone, outcome.ok ? kJobSucceeded : kJobFailed, 0);
 }
 
-}  // namespace
+} // namespace
 
 JobOutcome runDeviceJob(int job, ConfigContext& context, WindowHandle progressWindow, const JobTiming& timing)
 {
@@ -92,11 +96,11 @@ bool JobSlot::tryStart(std::function<JobOutcome()> body, std::chrono::millisecon
 bool JobSlot::startDeviceJob(int job, ConfigContext& context, WindowHandle progressWindow, JobTiming timing,
                              std::chrono::milliseconds waitForPrevious)
 {
-    return launch([job, &context, progressWindow, timing = std::move(timing)] {
-        return performDeviceJob(job, context, progressWindow, timing);
-    },
-                  [progressWindow](const JobOutcome& outcome) { postEnd(progressWindow, outcome); },
-                  waitForPrevious);
+    return launch(
+        [job, &context, progressWindow, timing = std::move(timing)] {
+            return performDeviceJob(job, context, progressWindow, timing);
+        },
+        [progressWindow](const JobOutcome& outcome) { postEnd(progressWindow, outcome); }, waitForPrevious);
 }
 
 bool JobSlot::launch(std::function<JobOutcome()> body, std::function<void(const JobOutcome&)> afterFree,
@@ -164,4 +168,4 @@ JobSlot& deviceJobSlot()
     return slot;
 }
 
-}  // namespace tr60
+} // namespace tr60

@@ -24,7 +24,7 @@ class ConfigContext;
 
 enum DeviceJob : int {
     kJobWriteKeys = 1,
-    kJobReadAll = 3,      // keys, then colours
+    kJobReadAll = 3, // keys, then colours
     kJobWriteColours = 4,
 };
 
@@ -36,7 +36,7 @@ inline constexpr int kProgressScale = 150;
 
 struct JobOutcome {
     bool ok = false;
-    std::string reason;   // "" on success
+    std::string reason; // "" on success
 };
 
 // Waits of the jobs (the keyboard stores what it received meanwhile).
@@ -44,7 +44,7 @@ struct JobOutcome {
 struct JobTiming {
     std::chrono::milliseconds afterKeys{2000};
     std::chrono::milliseconds afterColours{1000};
-    std::function<void(std::chrono::milliseconds)> sleep;   // empty: really sleep
+    std::function<void(std::chrono::milliseconds)> sleep; // empty: really sleep
 };
 
 // True for job numbers 1, 3 and 4.
@@ -65,7 +65,7 @@ JobOutcome runDeviceJob(int job, ConfigContext& context, WindowHandle progressWi
 class JobSlot {
 public:
     JobSlot() = default;
-    ~JobSlot();   // waits for a running worker
+    ~JobSlot(); // waits for a running worker
     JobSlot(const JobSlot&) = delete;
     JobSlot& operator=(const JobSlot&) = delete;
 
@@ -78,8 +78,7 @@ public:
     // outcome is recorded and the slot freed, and only then the end post
     // goes to the progress window, so a receiver of kMsgJobDone finds
     // lastOutcome() set and the slot free.
-    bool startDeviceJob(int job, ConfigContext& context, WindowHandle progressWindow,
-                        JobTiming timing = {},
+    bool startDeviceJob(int job, ConfigContext& context, WindowHandle progressWindow, JobTiming timing = {},
                         std::chrono::milliseconds waitForPrevious = std::chrono::milliseconds(0));
 
     bool busy() const;
@@ -108,4 +107,4 @@ private:
 // The program-wide slot that the desktop program and tr60ctl share.
 JobSlot& deviceJobSlot();
 
-}  // namespace tr60
+} // namespace tr60

@@ -38,7 +38,7 @@ int leadingDecimal(std::string_view text)
     return static_cast<int>(negative ? -value : value);
 }
 
-}  // namespace
+} // namespace
 
 int ConfigContext::textToCode(std::string_view text) const
 {
@@ -112,7 +112,7 @@ std::vector<int> definitionOf(const ConfigContext& context, int mode, int code, 
     return definition;
 }
 
-}  // namespace
+} // namespace
 
 bool ConfigContext::writeKeys(WindowHandle window)
 {
@@ -124,10 +124,12 @@ bool ConfigContext::writeKeys(WindowHandle window)
             const int m = modeAt(key, level);
             if (m <= kModeNone)
                 continue;
-            const std::vector<int> definition = definitionOf(*this, m, codeAt(key, level), listAt(key, level));
+            const std::vector<int> definition =
+                definitionOf(*this, m, codeAt(key, level), listAt(key, level));
             // A definition the key image cannot carry stops the write before
             // anything reaches the keyboard.
-            if (!device.setKeyConfiguration(level, key, definition.data(), static_cast<int>(definition.size())))
+            if (!device.setKeyConfiguration(level, key, definition.data(),
+                                            static_cast<int>(definition.size())))
                 return failTransfer(device.lastError());
         }
     }
@@ -219,7 +221,8 @@ ReadKeyCell readDefinition(const Catalogues& catalogues, const std::vector<int>&
             break;
         const bool automatic = elementAt(d, 3) == 0;
         cell.mode = kModeMacro;
-        cell.list = automatic ? nameList(catalogues, d, n, 6, kMacroViewSize) : recordedMacroList(catalogues, d, n);
+        cell.list =
+            automatic ? nameList(catalogues, d, n, 6, kMacroViewSize) : recordedMacroList(catalogues, d, n);
         cell.list->PlayMode = elementAt(d, 1);
         cell.list->Cycles = elementAt(d, 2);
         cell.list->IsAutoInterval = automatic ? 1 : 0;
@@ -232,7 +235,7 @@ ReadKeyCell readDefinition(const Catalogues& catalogues, const std::vector<int>&
     return cell;
 }
 
-}  // namespace
+} // namespace
 
 bool ConfigContext::fetchKeys(WindowHandle window, std::vector<ReadKeyCell>& cells)
 {
@@ -244,7 +247,8 @@ bool ConfigContext::fetchKeys(WindowHandle window, std::vector<ReadKeyCell>& cel
     for (int level = 0; level < kLevelCount; ++level) {
         for (int key = 1; key <= kKeyCount; ++key) {
             std::fill(definition.begin(), definition.end(), 0);
-            if (!device.getKeyConfiguration(level, key, definition.data(), static_cast<int>(definition.size())))
+            if (!device.getKeyConfiguration(level, key, definition.data(),
+                                            static_cast<int>(definition.size())))
                 return failTransfer(device.lastError());
             read[static_cast<std::size_t>(cell(key, level))] = readDefinition(catalogues, definition);
         }
@@ -307,4 +311,4 @@ bool ConfigContext::readColours()
     return true;
 }
 
-}  // namespace tr60
+} // namespace tr60

@@ -29,10 +29,10 @@ TEST_F(CataloguesTest, CodeTablesBothWays)
         int vk, code;
     };
     const Case cases[] = {
-        {27, 1},    {112, 2},   {123, 13},  {192, 14},  {49, 15},   {48, 24},   {8, 27},   {13, 54},
-        {160, 55},  {161, 66},  {331, 75},  {333, 77},  {44, 78},   {19, 80},   {39, 90},  {144, 91},
-        {103, 94},  {105, 96},  {100, 97},  {97, 100},  {96, 103},  {269, 107}, {364, 108}, {396, 140},
-        {415, 159}, {455, 199},
+        {27, 1},    {112, 2},   {123, 13},  {192, 14},  {49, 15},   {48, 24},  {8, 27},
+        {13, 54},   {160, 55},  {161, 66},  {331, 75},  {333, 77},  {44, 78},  {19, 80},
+        {39, 90},   {144, 91},  {103, 94},  {105, 96},  {100, 97},  {97, 100}, {96, 103},
+        {269, 107}, {364, 108}, {396, 140}, {415, 159}, {455, 199},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.vk);
@@ -100,10 +100,10 @@ TEST(Category, ModesByCodeRange)
         int code, mode;
     };
     const Case cases[] = {
-        {0, kModeSingle},        {1, kModeSingle},         {74, kModeSingle},       {75, kModePower},
-        {77, kModePower},        {78, kModeSingle},        {107, kModeSingle},      {108, kModeMultimedia},
-        {125, kModeMultimedia},  {126, kModeMouse},        {134, kModeMouse},       {135, kModeFunction},
-        {156, kModeFunction},    {159, kModeFunction},     {160, kModeSingle},      {199, kModeMouse},
+        {0, kModeSingle},       {1, kModeSingle},     {74, kModeSingle},  {75, kModePower},
+        {77, kModePower},       {78, kModeSingle},    {107, kModeSingle}, {108, kModeMultimedia},
+        {125, kModeMultimedia}, {126, kModeMouse},    {134, kModeMouse},  {135, kModeFunction},
+        {156, kModeFunction},   {159, kModeFunction}, {160, kModeSingle}, {199, kModeMouse},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -118,11 +118,23 @@ TEST_F(CataloguesTest, Names)
         const char* name;
     };
     const Case cases[] = {
-        {65, "A"},          {192, "`"},          {186, ";"},           {220, "\\"},
-        {222, "'"},         {21, "IME Hangul mode"}, {25, "IME Kanji mode"}, {269, "(Enter)"},
-        {331, "Wake Up"},   {333, "Power"},      {95, "Sleep"},        {332, "Sleep"},
-        {396, "Backlight Area 4 Color Regulate"}, {412, "FN"},       {455, "Left Double Click"},
-        {254, "Clear"},     {12, "CLEAR"},
+        {65, "A"},
+        {192, "`"},
+        {186, ";"},
+        {220, "\\"},
+        {222, "'"},
+        {21, "IME Hangul mode"},
+        {25, "IME Kanji mode"},
+        {269, "(Enter)"},
+        {331, "Wake Up"},
+        {333, "Power"},
+        {95, "Sleep"},
+        {332, "Sleep"},
+        {396, "Backlight Area 4 Color Regulate"},
+        {412, "FN"},
+        {455, "Left Double Click"},
+        {254, "Clear"},
+        {12, "CLEAR"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.vk);
@@ -142,7 +154,7 @@ TEST_F(CataloguesTest, CodeNamesUseTheValuesLow9Bits)
     EXPECT_EQ(catalogues.nameOfCode(77), "Power");
     EXPECT_EQ(catalogues.nameOfCode(199), "Left Double Click");
     EXPECT_EQ(catalogues.nameOfCode(170), "-- --");
-    EXPECT_EQ(catalogues.nameOfCode(0), "-- --");   // entry 0 leads to 1023, whose low bits name nothing
+    EXPECT_EQ(catalogues.nameOfCode(0), "-- --"); // entry 0 leads to 1023, whose low bits name nothing
     EXPECT_EQ(catalogues.nameOfCode(-1), "-- --");
 }
 
@@ -160,7 +172,7 @@ TEST_F(CataloguesTest, NameToCodeCoversEveryNamedCode)
     EXPECT_FALSE(known);
     EXPECT_EQ(catalogues.codeOfName("Reserved", &known), 0);
     EXPECT_TRUE(known);
-    EXPECT_EQ(catalogues.codeOfName("a"), 0);   // names are case-sensitive
+    EXPECT_EQ(catalogues.codeOfName("a"), 0); // names are case-sensitive
 }
 
 TEST_F(CataloguesTest, ASharedNamePrefersTheValueThatHasACode)
@@ -181,5 +193,5 @@ TEST_F(CataloguesTest, ModeNamesInBothLanguages)
     EXPECT_EQ(catalogues.modeName(-1, "zh-CN"), "");
 }
 
-}  // namespace
-}  // namespace tr60
+} // namespace
+} // namespace tr60

@@ -37,7 +37,7 @@ TEST(Layout, KnownEntries)
         Rect rect;
     };
     const Case cases[] = {
-        {1, "Esc", {172, 167, 219, 212}},       {16, "delete", {939, 167, 986, 212}},
+        {1, "Esc", {172, 167, 219, 212}},        {16, "delete", {939, 167, 986, 212}},
         {30, "BackSpace", {836, 218, 936, 263}}, {45, "\\", {864, 268, 936, 313}},
         {58, "'", {773, 319, 820, 364}},         {72, "Shift", {804, 369, 886, 414}},
         {78, "Space", {324, 420, 680, 465}},     {80, "Fn", {735, 420, 782, 465}},
@@ -58,7 +58,7 @@ TEST(Layout, RowsRunLeftToRightWithStandardKeysAndGaps)
         int first, last, top, bottom;
     };
     const Row rows[] = {
-        {1, 16, 167, 212}, {17, 31, 218, 263}, {32, 46, 268, 313},
+        {1, 16, 167, 212},  {17, 31, 218, 263}, {32, 46, 268, 313},
         {47, 60, 319, 364}, {61, 74, 369, 414}, {75, 84, 420, 465},
     };
     struct Wide {
@@ -107,18 +107,16 @@ TEST(Layout, HitTestTreatsRightAndBottomAsExclusive)
         int x, y, key;
     };
     const Case cases[] = {
-        {172, 167, 1},   // top-left corner of Esc
-        {218, 211, 1},   // last pixel inside Esc
-        {219, 190, 0},   // Esc's right edge is outside
-        {220, 190, 0},   // the gap between Esc and F1
-        {223, 190, 2},   // F1 starts
-        {190, 212, 0},   // Esc's bottom edge
-        {190, 218, 17},  // "~" below it
-        {500, 440, 78},  // Space
-        {985, 464, 84},  // last pixel of Right
-        {986, 464, 0},
-        {0, 0, 0},
-        {-5, -5, 0},
+        {172, 167, 1},  // top-left corner of Esc
+        {218, 211, 1},  // last pixel inside Esc
+        {219, 190, 0},  // Esc's right edge is outside
+        {220, 190, 0},  // the gap between Esc and F1
+        {223, 190, 2},  // F1 starts
+        {190, 212, 0},  // Esc's bottom edge
+        {190, 218, 17}, // "~" below it
+        {500, 440, 78}, // Space
+        {985, 464, 84}, // last pixel of Right
+        {986, 464, 0},  {0, 0, 0}, {-5, -5, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
@@ -155,5 +153,5 @@ TEST(Layout, ElementIdsAreKeyPlus99)
     }
 }
 
-}  // namespace
-}  // namespace tr60
+} // namespace
+} // namespace tr60

@@ -137,7 +137,7 @@ TEST_F(ConfigCommandsTest, NewProfileIsTheClearedConfiguration)
 
     const Outcome shown = run({"profile", "show", path});
     ASSERT_EQ(shown.code, kExitOk) << shown.err;
-    EXPECT_EQ(shown.out.find("LevelUp"), std::string::npos);   // no key lines
+    EXPECT_EQ(shown.out.find("LevelUp"), std::string::npos); // no key lines
     EXPECT_NE(shown.out.find("84\tRight\t#000000\n"), std::string::npos) << shown.out;
 }
 
@@ -154,13 +154,15 @@ TEST_F(ConfigCommandsTest, ShowListsAssignedKeysAndColours)
 
     const Outcome chinese = run({"profile", "show", path, "--lang=zh-CN"});
     ASSERT_EQ(chinese.code, kExitOk) << chinese.err;
-    EXPECT_NE(chinese.out.find("2\tF1\t下档键\t组合键\tLeft CONTROL | V\n"), std::string::npos) << chinese.out;
+    EXPECT_NE(chinese.out.find("2\tF1\t下档键\t组合键\tLeft CONTROL | V\n"), std::string::npos)
+        << chinese.out;
 
     const Outcome json = run({"profile", "show", path, "--json"});
     ASSERT_EQ(json.code, kExitOk) << json.err;
     EXPECT_NE(json.out.find("\"items\":[\"Left CONTROL\",\"V\"]"), std::string::npos) << json.out;
     EXPECT_NE(json.out.find(R"("items":["say \"hi\"\\","tab\u0009here"])"), std::string::npos) << json.out;
-    EXPECT_NE(json.out.find("\"key\":84,\"label\":\"Right\",\"red\":1,\"green\":2,\"blue\":300,\"hex\":\"#01022c\""),
+    EXPECT_NE(json.out.find(
+                  "\"key\":84,\"label\":\"Right\",\"red\":1,\"green\":2,\"blue\":300,\"hex\":\"#01022c\""),
               std::string::npos)
         << json.out;
 }
@@ -258,5 +260,5 @@ TEST_F(ConfigCommandsTest, AFailedTransferIsReportedAsAFailure)
     EXPECT_FALSE(std::filesystem::exists(file("never.pro")));
 }
 
-}  // namespace
-}  // namespace tr60::cli
+} // namespace
+} // namespace tr60::cli

@@ -55,7 +55,7 @@ TEST(ActionList, AppendFollowsTheEnd)
 
 TEST(ActionList, RowsCountFromTheFirstVisibleRow)
 {
-    ActionList list = listOf(6, 8);   // shows items 2..7
+    ActionList list = listOf(6, 8); // shows items 2..7
     ASSERT_EQ(list.ViewStartAt, 2);
     EXPECT_EQ(list.itemText(0), "item 2");
     EXPECT_EQ(list.itemText(5), "item 7");
@@ -95,7 +95,7 @@ TEST(ActionList, Removal)
     struct Case {
         const char* what;
         int count, row;
-        const char* removed;   // the item that is gone
+        const char* removed; // the item that is gone
         int viewStartAt, cursorPos;
     };
     const Case cases[] = {
@@ -124,7 +124,7 @@ TEST(ActionList, RemovalClampsAViewPastTheEnd)
     ActionList list = listOf(6, 3);
     list.ViewStartAt = 2;
     list.CursorPos = 0;
-    list.removeItem(0);   // removes item 2
+    list.removeItem(0); // removes item 2
     expectView(list, 1, 0);
 }
 
@@ -153,7 +153,7 @@ TEST(ActionList, ChildOutsideTheListIsEmptyWithTheParentsViewSize)
     const ActionList outside = list.child(5);
     EXPECT_TRUE(outside.empty());
     EXPECT_EQ(outside.SizeOfView, 6);
-    list.setChild(5, listOf(3, 3));   // nothing happens
+    list.setChild(5, listOf(3, 3)); // nothing happens
     EXPECT_EQ(list.size(), 2u);
 }
 
@@ -202,7 +202,7 @@ TEST(ActionList, LoaderAccessGrowsWithEmptyItems)
     EXPECT_EQ(list.items(), (std::vector<std::string>{"", "", "third"}));
     EXPECT_EQ(list.children().size(), 3u);
     list.pushItem("fourth");
-    expectView(list, 0, 0);   // loaders place items without scrolling
+    expectView(list, 0, 0); // loaders place items without scrolling
 }
 
 // A profile stores the view fields as read, so they may hold any int; the
@@ -253,5 +253,5 @@ TEST(ItemTexts, KeyEventsDelaysAndUnnamedValues)
     EXPECT_FALSE(isDelayItemText("A Down"));
 }
 
-}  // namespace
-}  // namespace tr60
+} // namespace
+} // namespace tr60

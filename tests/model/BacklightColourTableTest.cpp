@@ -40,9 +40,21 @@ TEST(BacklightColourTable, DeviceArrayLayouts)
              t.setDefault();
          },
          repeated(0, 0, 0)},
-        {"set all", [](BacklightColourTable& t) { t.setAll({10, 20, 30}); }, repeated(10, 20, 30)},
-        {"key 84 only", [](BacklightColourTable& t) { t.setKey(84, {1, 2, 3}); }, lastKeyOnly},
-        {"spare entry is never sent", [](BacklightColourTable& t) { t[0] = {9, 9, 9}; t.setKey(1, {7, 8, 9}); },
+        {"set all",
+         [](BacklightColourTable& t) {
+             t.setAll({10, 20, 30});
+         },
+         repeated(10, 20, 30)},
+        {"key 84 only",
+         [](BacklightColourTable& t) {
+             t.setKey(84, {1, 2, 3});
+         },
+         lastKeyOnly},
+        {"spare entry is never sent",
+         [](BacklightColourTable& t) {
+             t[0] = {9, 9, 9};
+             t.setKey(1, {7, 8, 9});
+         },
          escOnly},
     };
     for (const Case& c : cases) {
@@ -58,7 +70,7 @@ TEST(BacklightColourTable, ValuesAreStoredAsGivenAndShownByTheirLowByte)
     BacklightColourTable table;
     table.setKey(3, {300, 256, -1});
     EXPECT_EQ(table[3].red, 300);
-    EXPECT_EQ(table.toDeviceArray()[6], 300);   // the device library keeps the low byte
+    EXPECT_EQ(table.toDeviceArray()[6], 300); // the device library keeps the low byte
     EXPECT_EQ(table[3].colourValue(), 44u | (0u << 8) | (0xFFu << 16));
     EXPECT_EQ((KeyColour{1, 2, 3}.colourValue()), 0x030201u);
 }
@@ -103,5 +115,5 @@ TEST(BacklightColourTable, SetSelectedTouchesOnlySelectedKeys)
     }
 }
 
-}  // namespace
-}  // namespace tr60
+} // namespace
+} // namespace tr60

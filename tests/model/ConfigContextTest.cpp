@@ -66,7 +66,7 @@ TEST_F(ConfigContextTest, ResetGivesEveryCellModeZeroAndItsKeyNumber)
             EXPECT_EQ(context.describe(key, level), "");
         }
     }
-    EXPECT_EQ(context.listAt(3, 1).SizeOfView, 9);   // view sizes stay
+    EXPECT_EQ(context.listAt(3, 1).SizeOfView, 9); // view sizes stay
     EXPECT_TRUE(context.predefinedCombos.empty());
     EXPECT_EQ(context.predefinedMacros.SizeOfView, 9);
     EXPECT_EQ(context.predefinedCombos.SizeOfView, 6);
@@ -112,10 +112,16 @@ TEST_F(ConfigContextTest, DescribeByMode)
         {"empty combination", kModeCombo, 0, {}, ""},
         {"emulation of one item", kModeEmulation, 0, {"A"}, "A"},
         {"macro steps are shortened", kModeMacro, 0, {"A Down", "<100 ms>", "A UP"}, "A,100,A"},
-        {"macro items that only look like steps", kModeMacro, 0, {" UP", "Down", "<ms>", "x Down y"},
+        {"macro items that only look like steps",
+         kModeMacro,
+         0,
+         {" UP", "Down", "<ms>", "x Down y"},
          " UP,Down,<ms>,x Down y"},
         {"a delay-shaped item whose first '>' is not last", kModeMacro, 0, {"<a> b>"}, "<a> b>"},
-        {"the first suffix found must end the item", kModeMacro, 0, {"PAGE UP UP", "PAGE UP Down"},
+        {"the first suffix found must end the item",
+         kModeMacro,
+         0,
+         {"PAGE UP UP", "PAGE UP Down"},
          "PAGE UP UP,PAGE UP"},
     };
     for (const Case& c : cases) {
@@ -221,5 +227,5 @@ TEST_F(ConfigContextTest, ModeNameFollowsTheLanguage)
     EXPECT_EQ(context.modeName(12), "");
 }
 
-}  // namespace
-}  // namespace tr60
+} // namespace
+} // namespace tr60

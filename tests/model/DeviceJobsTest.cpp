@@ -50,9 +50,8 @@ public:
     bool waitForEnd(std::chrono::milliseconds timeout)
     {
         std::unique_lock lock(mutex_);
-        return arrived_.wait_for(lock, timeout, [this] {
-            return !messages_.empty() && messages_.back().message == kMsgJobDone;
-        });
+        return arrived_.wait_for(
+            lock, timeout, [this] { return !messages_.empty() && messages_.back().message == kMsgJobDone; });
     }
 
 private:
@@ -155,7 +154,7 @@ TEST_F(DeviceJobs, AFailedTransferEndsTheJobAsFailedWithTheReason)
         const JobOutcome outcome = runDeviceJob(c.job, *context, window.handle(), waits.timing());
         EXPECT_FALSE(outcome.ok);
         EXPECT_FALSE(outcome.reason.empty());
-        EXPECT_TRUE(waits.waits->empty());   // a failed job does not wait
+        EXPECT_TRUE(waits.waits->empty()); // a failed job does not wait
         const auto messages = window.messages();
         ASSERT_FALSE(messages.empty());
         EXPECT_EQ(messages.back().message, kMsgJobDone);
@@ -259,10 +258,11 @@ TEST_F(DeviceJobs, ACancelledDialogsWorkerStillHoldsTheSlot)
     timing.sleep = [cancelledSeen](std::chrono::milliseconds) { cancelledSeen.wait(); };
     ASSERT_TRUE(slot.startDeviceJob(kJobWriteColours, *context, dialog.handle(), timing));
 
-    dialog.close();   // Cancel: the dialog is gone, the worker goes on
+    dialog.close(); // Cancel: the dialog is gone, the worker goes on
     EXPECT_TRUE(slot.busy());
     RecordingWindow secondDialog;
-    EXPECT_FALSE(slot.startDeviceJob(kJobWriteKeys, *context, secondDialog.handle(), RecordedWaits{}.timing()));
+    EXPECT_FALSE(
+        slot.startDeviceJob(kJobWriteKeys, *context, secondDialog.handle(), RecordedWaits{}.timing()));
 
     cancelled.set_value();
     slot.waitIdle();
@@ -272,7 +272,8 @@ TEST_F(DeviceJobs, ACancelledDialogsWorkerStillHoldsTheSlot)
     for (const PostedMessage& m : dialog.messages())
         EXPECT_NE(m.message, kMsgJobDone);
 
-    EXPECT_TRUE(slot.startDeviceJob(kJobWriteKeys, *context, secondDialog.handle(), RecordedWaits{}.timing()));
+    EXPECT_TRUE(
+        slot.startDeviceJob(kJobWriteKeys, *context, secondDialog.handle(), RecordedWaits{}.timing()));
     EXPECT_TRUE(secondDialog.waitForEnd(10s));
     slot.waitIdle();
     EXPECT_EQ(secondDialog.messages().back().wParam, kJobSucceeded);
@@ -312,13 +313,16 @@ TEST_F(DeviceJobs, AReceiverOfTheEndMayAskTheSlotWhileTheNextJobStarts)
         if (m.message != kMsgJobDone)
             return;
         entered.set_value();
-        std::this_thread::sleep_for(20ms);   // let the next start get under way
-        sawOutcome = slot.lastOutcome().has_value();   // answers although the next start holds the slot
+        std::this_thread::sleep_for(20ms);           // let the next start get under way
+        sawOutcome = slot.lastOutcome().has_value(); // answers although the next start holds the slot
     });
     ASSERT_TRUE(slot.startDeviceJob(kJobWriteColours, *context, window, RecordedWaits{}.timing()));
     entered.get_future().wait();
-    auto next = std::async(std::launch::async, [&] { return slot.tryStart([] { return JobOutcome{true, {}}; }); });
-    ASSERT_EQ(next.wait_for(10s), std::future_status::ready) << "the start and the receiver wait for each other";
+    auto next = std::async(std::launch::async, [&] {
+        return slot.tryStart([] { return JobOutcome{true, {}}; });
+    });
+    ASSERT_EQ(next.wait_for(10s), std::future_status::ready)
+        << "the start and the receiver wait for each other";
     EXPECT_TRUE(next.get());
     slot.waitIdle();
     unregisterReceiver(window);
@@ -330,5 +334,5 @@ TEST(JobSlot, TheProgramHasOneSlot)
     EXPECT_EQ(&deviceJobSlot(), &deviceJobSlot());
 }
 
-}  // namespace
-}  // namespace tr60
+} // namespace
+} // namespace tr60

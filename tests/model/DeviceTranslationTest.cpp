@@ -11,8 +11,8 @@ namespace {
 struct Cell {
     Cell(int mode_, int code_, std::vector<std::string> items_ = {}, int cycles_ = 1, int isAutoInterval_ = 0,
          int delay_ = 30, int playMode_ = 0)
-        : mode(mode_), code(code_), items(std::move(items_)), cycles(cycles_), isAutoInterval(isAutoInterval_),
-          delay(delay_), playMode(playMode_)
+        : mode(mode_), code(code_), items(std::move(items_)), cycles(cycles_),
+          isAutoInterval(isAutoInterval_), delay(delay_), playMode(playMode_)
     {
     }
     int mode;
@@ -57,7 +57,7 @@ struct RoundTripCase {
     const char* what;
     Cell written;
     Cell read;
-    bool listMatters;   // modes 2..4 read back a new list
+    bool listMatters; // modes 2..4 read back a new list
 };
 
 class DeviceTranslation : public testing::SimulatedKeyboardTest {};
@@ -80,22 +80,36 @@ TEST_F(DeviceTranslation, EveryModeBothWaysThroughTheKeyboard)
         {"Fn", {kModeFunction, 156}, {kModeFunction, 156}, false},
         {"function upper end", {kModeFunction, 159}, {kModeFunction, 159}, false},
         {"a power key given as a single key", {kModePower, 1}, {kModeSingle, 1}, false},
-        {"combination", {kModeCombo, 20, {"Left CONTROL", "V"}}, {kModeCombo, 20, {"Left CONTROL", "V"}}, true},
+        {"combination",
+         {kModeCombo, 20, {"Left CONTROL", "V"}},
+         {kModeCombo, 20, {"Left CONTROL", "V"}},
+         true},
         {"combination of one item reads as a single key", {kModeCombo, 20, {"A"}}, {kModeSingle, 43}, false},
-        {"combination with a text that names nothing", {kModeCombo, 20, {"nothing", "Sleep"}},
-         {kModeCombo, 20, {"-- --", "Sleep"}}, true},
+        {"combination with a text that names nothing",
+         {kModeCombo, 20, {"nothing", "Sleep"}},
+         {kModeCombo, 20, {"-- --", "Sleep"}},
+         true},
         {"empty combination reads as not set", {kModeCombo, 20, {}}, {kModeNone, 20}, false},
         {"macro with recorded delays",
          {kModeMacro, 20, {"A Down", "<50 ms>", "A UP", "<1000 ms>", "Left SHIFT Down"}, 3, 0, 30, 0},
-         {kModeMacro, 20, {"A", "<50 ms>", "A", "<1000 ms>", "Left SHIFT"}, 3, 0, 0, 0}, true},
-        {"macro with automatic delay", {kModeMacro, 20, {"A Down", "A UP", "B Down", "B UP"}, 2, 1, 25, 0},
-         {kModeMacro, 20, {"A", "A", "B", "B"}, 2, 1, 25, 0}, true},
-        {"macro played while held sends no cycles", {kModeMacro, 20, {"F1 Down", "F1 UP"}, 7, 1, 10, 1},
-         {kModeMacro, 20, {"F1", "F1"}, 0, 1, 10, 1}, true},
-        {"macro play mode 2", {kModeMacro, 20, {"ESC Down", "<5 ms>", "ESC UP"}, 1, 0, 30, 2},
-         {kModeMacro, 20, {"ESC", "<5 ms>", "ESC"}, 0, 0, 0, 2}, true},
-        {"emulation", {kModeEmulation, 20, {"A", "B", "SPACEBAR"}, 1, 0, 40, 0},
-         {kModeEmulation, 20, {"A", "B", "SPACEBAR"}, 1, 0, 40, 0}, true},
+         {kModeMacro, 20, {"A", "<50 ms>", "A", "<1000 ms>", "Left SHIFT"}, 3, 0, 0, 0},
+         true},
+        {"macro with automatic delay",
+         {kModeMacro, 20, {"A Down", "A UP", "B Down", "B UP"}, 2, 1, 25, 0},
+         {kModeMacro, 20, {"A", "A", "B", "B"}, 2, 1, 25, 0},
+         true},
+        {"macro played while held sends no cycles",
+         {kModeMacro, 20, {"F1 Down", "F1 UP"}, 7, 1, 10, 1},
+         {kModeMacro, 20, {"F1", "F1"}, 0, 1, 10, 1},
+         true},
+        {"macro play mode 2",
+         {kModeMacro, 20, {"ESC Down", "<5 ms>", "ESC UP"}, 1, 0, 30, 2},
+         {kModeMacro, 20, {"ESC", "<5 ms>", "ESC"}, 0, 0, 0, 2},
+         true},
+        {"emulation",
+         {kModeEmulation, 20, {"A", "B", "SPACEBAR"}, 1, 0, 40, 0},
+         {kModeEmulation, 20, {"A", "B", "SPACEBAR"}, 1, 0, 40, 0},
+         true},
         {"not set", {kModeNone, 99}, {kModeNone, 20}, false},
     };
     for (const RoundTripCase& c : cases) {
@@ -121,9 +135,11 @@ TEST_F(DeviceTranslation, MacroDefinitionAsHandedToTheLibrary)
     };
     const Case cases[] = {
         {"recorded delays: count of keys, delayFlag 1, delays between",
-         {kModeMacro, 0, {"A Down", "<50 ms>", "A UP"}, 1, 0, 30, 0}, {2, 0, 1, 1, 0, 2, 43, 50, 43}},
+         {kModeMacro, 0, {"A Down", "<50 ms>", "A UP"}, 1, 0, 30, 0},
+         {2, 0, 1, 1, 0, 2, 43, 50, 43}},
         {"automatic delay: the delay as repeat, delayFlag 0",
-         {kModeMacro, 0, {"A Down", "A UP"}, 4, 1, 12, 0}, {2, 0, 4, 0, 12, 2, 43, 43}},
+         {kModeMacro, 0, {"A Down", "A UP"}, 4, 1, 12, 0},
+         {2, 0, 4, 0, 12, 2, 43, 43}},
         {"play mode 1 sends no cycles", {kModeMacro, 0, {"A Down"}, 4, 1, 12, 1}, {2, 1, 0, 0, 12, 1, 43}},
         {"emulation", {kModeEmulation, 0, {"Q", "W"}, 1, 0, 40, 0}, {1, 40, 2, 29, 30}},
         {"combination", {kModeCombo, 0, {"Left Alt", "TAB"}}, {0, 2, 69, 28}},
@@ -152,10 +168,10 @@ TEST_F(DeviceTranslation, ColoursBothWays)
     auto reader = openContext();
     reader->colours[0] = {1, 2, 3};
     ASSERT_TRUE(reader->readColours()) << reader->transferError();
-    EXPECT_EQ(reader->colours[0], (KeyColour{1, 2, 3}));   // the spare entry is never read
+    EXPECT_EQ(reader->colours[0], (KeyColour{1, 2, 3})); // the spare entry is never read
     EXPECT_EQ(reader->colours[1], (KeyColour{10, 20, 30}));
     EXPECT_EQ(reader->colours[83], (KeyColour{10, 20, 30}));
-    EXPECT_EQ(reader->colours[84], (KeyColour{44, 0, 255}));   // the keyboard keeps the low byte
+    EXPECT_EQ(reader->colours[84], (KeyColour{44, 0, 255})); // the keyboard keeps the low byte
 }
 
 TEST_F(DeviceTranslation, ALevelOneAssignmentDoesNotLeakIntoLevelZero)
@@ -267,7 +283,8 @@ TEST_F(DeviceTranslation, HostileKeyRecordsReadBackBoundedOrFailCleanly)
     const Case cases[] = {
         {"plain record promising 255 codes", {0x00, 0xF0, 1, 5, 0, 255, 4, 4}},
         {"continuous record promising 255 codes", {0x00, 0xF0, 1, 6, 1, 0, 10, 255, 4}},
-        {"macro promising 65535 data bytes in one block", {0x00, 0xF0, 1, 7, 2, 1, 1, 0, 3, 0xFF, 0xFF, 4, 200, 0, 9}},
+        {"macro promising 65535 data bytes in one block",
+         {0x00, 0xF0, 1, 7, 2, 1, 1, 0, 3, 0xFF, 0xFF, 4, 200, 0, 9}},
         {"macro of an unknown play mode", {0x00, 0xF0, 1, 7, 7, 1, 0, 0, 3, 0, 2, 4, 4}},
         {"unknown kind", {0x00, 0xF0, 2, 8, 9, 1, 4}},
         {"no such key", {0x00, 0xF0, 3, 200, 0, 1, 4}},
@@ -279,7 +296,7 @@ TEST_F(DeviceTranslation, HostileKeyRecordsReadBackBoundedOrFailCleanly)
         context->modeAt(9, 0) = kModeSingle;
         if (!context->readKeys(WindowHandle{})) {
             EXPECT_FALSE(context->transferError().empty());
-            EXPECT_EQ(context->modeAt(9, 0), kModeSingle);   // nothing taken over
+            EXPECT_EQ(context->modeAt(9, 0), kModeSingle); // nothing taken over
             continue;
         }
         for (int key = 1; key <= kKeyCount; ++key) {
@@ -310,5 +327,5 @@ TEST_F(DeviceTranslation, TheLibraryPostsProgressForEveryKeyOfAWrite)
     EXPECT_EQ(progress.back(), 167u);
 }
 
-}  // namespace
-}  // namespace tr60
+} // namespace
+} // namespace tr60

@@ -47,4 +47,4 @@ protected:
     PortOptions saved_;
 };
 
-}  // namespace tr60::testing
+} // namespace tr60::testing

@@ -154,20 +154,24 @@ const char16_t* findBounded(const char16_t* p, const char16_t* end, const char16
     return std::min(p, end);
 }
 
-// The '>' that ends a start tag begun before `p`, skipping quoted runs;
-// end when the text ends first.
+// The '>' that ends a start tag begun before `p`, skipping quoted runs; a
+// '<' outside quotes (the tag was never closed) or the end of the text when
+// it comes first.
 const char16_t* findTagEnd(const char16_t* p, const char16_t* end)
 {
     char16_t quote = 0;
 #if defined(__SSE2__)
     const __m128i gt = _mm_set1_epi16(u'>');
+    const __m128i lt = _mm_set1_epi16(u'<');
     const __m128i dq = _mm_set1_epi16(u'"');
     const __m128i sq = _mm_set1_epi16(u'\'');
     while (end - p >= 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
-        const __m128i ha = _mm_or_si128(_mm_cmpeq_epi16(a, gt), _mm_or_si128(_mm_cmpeq_epi16(a, dq), _mm_cmpeq_epi16(a, sq)));
-        const __m128i hb = _mm_or_si128(_mm_cmpeq_epi16(b, gt), _mm_or_si128(_mm_cmpeq_epi16(b, dq), _mm_cmpeq_epi16(b, sq)));
+        const __m128i ha = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(a, gt), _mm_cmpeq_epi16(a, lt)),
+                                        _mm_or_si128(_mm_cmpeq_epi16(a, dq), _mm_cmpeq_epi16(a, sq)));
+        const __m128i hb = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(b, gt), _mm_cmpeq_epi16(b, lt)),
+                                        _mm_or_si128(_mm_cmpeq_epi16(b, dq), _mm_cmpeq_epi16(b, sq)));
         // One bit per unit.
         unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(ha, hb)));
         while (mask != 0) {
@@ -176,7 +180,7 @@ const char16_t* findTagEnd(const char16_t* p, const char16_t* end)
             if (quote != 0) {
                 if (c == quote)
                     quote = 0;
-            } else if (c == u'>') {
+            } else if (c == u'>' || c == u'<') {
                 return p + bit;
             } else {
                 quote = c;
@@ -191,7 +195,7 @@ const char16_t* findTagEnd(const char16_t* p, const char16_t* end)
         if (quote != 0) {
             if (c == quote)
                 quote = 0;
-        } else if (c == u'>') {
+        } else if (c == u'>' || c == u'<') {
             return p;
         } else if (c == u'"' || c == u'\'') {
             quote = c;
@@ -257,17 +261,34 @@ const XmlElementRecord& XmlDocument::record(std::uint32_t number) const
 
 std::uint32_t XmlDocument::newRecord()
 {
-    constexpr std::size_t kPageBytes = kPageSize * sizeof(XmlElementRecord);
-    if (recordCount_ == pages_.size() * kPageSize) {
-        // Pages of big documents are aligned to huge pages; any page is
-        // only touched as its records are used.
-        const bool big = !pages_.empty() || expectedRecords_ >= kPageSize / 4;
-        void* page = big ? std::aligned_alloc(kPageBytes, kPageBytes) : std::malloc(kPageBytes);
+    constexpr std::size_t kRecord = sizeof(XmlElementRecord);
+    constexpr std::size_t kPageBytes = kPageSize * kRecord;
+    if (pages_.empty()) {
+        // The first page starts at the expected size and grows to a full
+        // page (it alone may move); pages of big documents are aligned to
+        // huge pages. Memory is only touched as records are used.
+        const bool big = expectedRecords_ >= kPageSize / 4;
+        firstPageCapacity_ = big ? kPageSize : static_cast<std::uint32_t>(std::clamp<std::size_t>(expectedRecords_, 64, kPageSize));
+        void* page = big ? std::aligned_alloc(kPageBytes, kPageBytes) : std::malloc(firstPageCapacity_ * kRecord);
         if (page == nullptr)
             throw std::bad_alloc();
         pages_.emplace_back(static_cast<XmlElementRecord*>(page));
         if (big)
             adviseHugePages(page, kPageBytes);
+    } else if (recordCount_ == firstPageCapacity_ && firstPageCapacity_ < kPageSize) {
+        const std::uint32_t capacity = std::min<std::uint32_t>(2 * firstPageCapacity_, kPageSize);
+        void* page = std::realloc(pages_.front().get(), capacity * kRecord);
+        if (page == nullptr)
+            throw std::bad_alloc();
+        (void)pages_.front().release();
+        pages_.front().reset(static_cast<XmlElementRecord*>(page));
+        firstPageCapacity_ = capacity;
+    } else if (recordCount_ == pages_.size() * kPageSize) {
+        void* page = std::aligned_alloc(kPageBytes, kPageBytes);
+        if (page == nullptr)
+            throw std::bad_alloc();
+        pages_.emplace_back(static_cast<XmlElementRecord*>(page));
+        adviseHugePages(page, kPageBytes);
     }
     const std::uint32_t number = recordCount_++;
     rec(number) = XmlElementRecord{};
@@ -432,6 +453,12 @@ bool XmlDocument::parse()
             if (p == t + n) {
                 report("unterminated_tag_syntax", "start_tag", i);
                 break;
+            }
+            if (*p == u'<') {
+                // Another tag begins before this one ended: drop this one.
+                report("unterminated_tag_syntax", "start_tag", i);
+                i = static_cast<std::size_t>(p - t);
+                continue;
             }
             const std::size_t gt = static_cast<std::size_t>(p - t);
             const std::size_t tagLength = gt + 1 - i;
@@ -995,6 +1022,7 @@ bool XmlDocument::insertElement(std::u16string_view markup, std::size_t nameLeng
     std::u16string& splice = splice_;
     splice.clear();
     XmlElementRecord* shortParent = nullptr;
+    bool keepsTagLength = false;   // the short parent's "/>" became " >" rather than ">"
     if (currentPos_ != 0) {
         const XmlElementRecord& current = rec(currentPos_);
         position = current.start + current.length;
@@ -1011,7 +1039,9 @@ bool XmlDocument::insertElement(std::u16string_view markup, std::size_t nameLeng
         shortParent = &p;
         position = p.start + p.startTagLength() - 2;
         removed = 2;
-        splice += u">\r\n";
+        // "<a//>" must not become "<a/>", which is short again.
+        keepsTagLength = text_[position - 1] == u'/';
+        splice += keepsTagLength ? u" >\r\n" : u">\r\n";
     } else {
         const XmlElementRecord& p = rec(parent);
         position = parent != 0 ? p.start + p.length - p.endTagLength() : text_.size();
@@ -1032,10 +1062,10 @@ bool XmlDocument::insertElement(std::u16string_view markup, std::size_t nameLeng
 
     const std::uint32_t number = newRecord();
     if (shortParent != nullptr) {
-        // newRecord may have added a page, but records never move.
+        // newRecord may have moved the first page: take the parent again.
         XmlElementRecord& p = rec(parent);
         const auto parentName = static_cast<std::uint32_t>(attributesBegin(parent) - p.start - 1);
-        p.tagLengths = (p.startTagLength() - 1) | ((parentName + 3) << 22);
+        p.tagLengths = (p.startTagLength() - (keepsTagLength ? 0 : 1)) | ((parentName + 3) << 22);
         p.flags &= ~XmlElementRecord::kShortForm;
     }
     XmlElementRecord& r = rec(number);

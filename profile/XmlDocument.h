@@ -222,6 +222,7 @@ private:
     std::vector<std::unique_ptr<XmlElementRecord[], PageDeleter>> pages_;
     std::uint32_t recordCount_ = 0;
     std::size_t expectedRecords_ = 0;
+    std::uint32_t firstPageCapacity_ = 0;   // the first page grows; the others are full size
     std::uint32_t parentPos_ = 0;
     std::uint32_t currentPos_ = 0;
     std::uint32_t childPos_ = 0;

@@ -69,6 +69,43 @@ TEST(XmlDocument, ShortFormParentGetsAChild)
     EXPECT_EQ(again.recordCount(), doc.recordCount());
 }
 
+TEST(XmlDocument, ChildOfAnOddShortFormStaysParseable)
+{
+    // A stray slash before "/>" must not leave a start tag that reads as short again.
+    for (const char16_t* text : {u"<a//>", u"<a />", u"<a x=\"1\"/>"}) {
+        SCOPED_TRACE(utf8(text));
+        XmlDocument doc;
+        ASSERT_TRUE(doc.setText(text));
+        doc.findElement(u"a");
+        doc.enterElement();
+        ASSERT_TRUE(doc.addElement(u"b"));
+        expectIndexConsistent(doc);
+        XmlDocument again;
+        EXPECT_TRUE(again.setText(doc.text())) << again.result();
+        EXPECT_EQ(again.recordCount(), 3u);
+    }
+}
+
+TEST(XmlDocument, AddElementWithAttributesEqualsAddThenSet)
+{
+    XmlDocument one;
+    XmlDocument two;
+    one.setText(u"<r/>");
+    two.setText(u"<r/>");
+    one.findElement(u"r");
+    two.findElement(u"r");
+    one.enterElement();
+    two.enterElement();
+    ASSERT_TRUE(one.addElement(u"x", {{"ID", -12}, {"t1", std::u16string_view(u"a<&\"'>b")}}));
+    two.addElement(u"x");
+    two.setAttribute("ID", -12);
+    two.setAttribute("t1", u"a<&\"'>b");
+    EXPECT_EQ(one.text(), two.text());
+    EXPECT_EQ(one.getAttribute("t1"), u"a<&\"'>b");
+    EXPECT_FALSE(one.addElement(u"y", {{"bad name", 1}}));
+    expectIndexConsistent(one);
+}
+
 TEST(XmlDocument, BuildsTheSavedShapeFromTheDeclaration)
 {
     XmlDocument doc;
@@ -304,6 +341,7 @@ const ParseCase kParseCases[] = {
     {"unterminated_doctype", u"<!DOCTYPE a [", false, "unterminated_tag_syntax type=\"document_type", "", 0},
     {"unterminated_lt", u"<a/><", false, "unterminated_tag_syntax type=\"tag", "a", 1},
     {"non_ascii_name", u"<\u4e2d\u6587 x=\"1\"/>", true, "", "\u4e2d\u6587", 1},
+    {"tag_cut_by_next_tag", u"<a><b x=\"1\" <c/></a>", false, "unterminated_tag_syntax type=\"start_tag", "a", 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, XmlParse, testing::ValuesIn(kParseCases),

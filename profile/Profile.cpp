@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "model/ConfigContext.h"
@@ -478,10 +480,19 @@ void buildProfileDocument(const ConfigContext& config, XmlDocument& document)
     document.leaveElement();
 }
 
-bool saveProfile(const ConfigContext& config, const std::string& path, std::string& reason)
+bool saveProfile(const ConfigContext& config, const std::string& requestedPath, std::string& reason)
 {
     XmlDocument document;
     buildProfileDocument(config, document);
+
+    // Through a symbolic link, replace the file it names, not the link.
+    std::string path = requestedPath;
+    std::error_code ignored;
+    if (std::filesystem::is_symlink(requestedPath, ignored)) {
+        const std::filesystem::path target = std::filesystem::weakly_canonical(requestedPath, ignored);
+        if (!ignored)
+            path = target.string();
+    }
 
     std::string temporary;
     if (!createTemporaryBeside(path, temporary, reason))

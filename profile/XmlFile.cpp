@@ -218,6 +218,7 @@ struct Reader {
     // Small files need no more room than they hold.
     std::vector<char> buffer = std::vector<char>(std::clamp<std::size_t>(expectedSize + 16, kHeadSize, kChunkSize));
     std::size_t pending = 0;     // bytes in `buffer` not yet converted
+    std::size_t limit = 0;       // bytes to read at most
     std::size_t totalBytes = 0;
     bool ended = false;
 
@@ -226,7 +227,8 @@ struct Reader {
     {
         if (ended)
             return false;
-        const std::size_t room = buffer.size() - pending;
+        // Never more than the file held when it was opened.
+        const std::size_t room = std::min(buffer.size() - pending, limit - std::min(limit, totalBytes));
         const std::size_t got = room == 0 ? 0 : source.read(buffer.data() + pending, room);
         totalBytes += got;
         if (got < room || room == 0)
@@ -373,6 +375,7 @@ struct Reader {
 
     bool run()
     {
+        limit = expectedSize;
         fill();
         std::string_view head(buffer.data(), std::min(pending, kHeadSize));
         std::size_t bom = 0;
@@ -523,6 +526,8 @@ bool readFile(const std::string& path, ReadResult& out, XmlDocument& log)
         return fileError(log, std::strerror(errno));
     if (S_ISDIR(info.st_mode))
         return fileError(log, std::strerror(EISDIR));
+    if (!S_ISREG(info.st_mode))
+        return fileError(log, "not a regular file");   // a device or pipe could be endless
     const auto size = static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0);
     if (size > kMaxFileSize)
         return fileError(log, "file too large");

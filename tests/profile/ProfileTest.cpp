@@ -250,6 +250,26 @@ TEST_F(ProfileFiles, UnreadableOrForeignFilesLeaveTheConfiguration)
     }
 }
 
+TEST_F(ProfileFiles, DevicesAreNotReadAsProfiles)
+{
+    fillEverything(config);
+    const Snapshot before = snapshot(config);
+    EXPECT_FALSE(loadProfile(config, "/dev/zero", reason));   // would never end
+    EXPECT_NE(reason.find("not a regular file"), std::string::npos) << reason;
+    EXPECT_TRUE(snapshot(config) == before);
+}
+
+TEST_F(ProfileFiles, SaveThroughASymbolicLinkReplacesItsTarget)
+{
+    config.reset();
+    const std::string target = dir.path("real.pro");
+    writeAll(target, "old");
+    std::filesystem::create_symlink(target, dir.path("link.pro"));
+    ASSERT_TRUE(saveProfile(config, dir.path("link.pro"), reason)) << reason;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path("link.pro")));
+    EXPECT_EQ(readAll(target), readAll(TR60_TEST_DATA_DIR "/cleared.pro"));
+}
+
 TEST_F(ProfileFiles, MissingEntriesGetTheClearedValues)
 {
     fillEverything(config);

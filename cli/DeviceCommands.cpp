@@ -47,8 +47,11 @@ int detectCommand(std::span<const std::string> args, CommandIo& io)
     if (!expectArguments(args, 0, "detect", io, code)) {
         return code;
     }
-    CTR51HWI device;
-    if (!device.DetectDevice()) {
+    std::string reason;
+    if (!keyboardPresent(reason)) {
+        if (portOptions().simulatedStatePath) {
+            return fail(io, "no TR60 keyboard found: " + reason);
+        }
         return fail(io, "no TR60 keyboard found: plug it in, check its access with \"tr60ctl udev-rule\", "
                         "or use --simulate");
     }

@@ -67,13 +67,22 @@ std::string defaultSimulatedStatePath()
 
 bool keyboardPresent()
 {
+    std::string reason;
+    return keyboardPresent(reason);
+}
+
+bool keyboardPresent(std::string& reason)
+{
     const PortOptions options = portOptions();
     if (options.simulatedStatePath) {
         SimulatedState state;
-        std::string reason;
         return peekSimulatedState(*options.simulatedStatePath, state, reason);
     }
-    return HidPort::present();
+    if (!HidPort::present()) {
+        reason = "no TR60 keyboard found";
+        return false;
+    }
+    return true;
 }
 
 std::unique_ptr<ReportPort> openKeyboardPort(std::string& reason)

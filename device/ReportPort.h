@@ -85,6 +85,9 @@ std::string defaultSimulatedStatePath();
 
 // True when a keyboard interface is present (nothing is opened).
 bool keyboardPresent();
+// The same; when there is none, `reason` says why: "no TR60 keyboard found",
+// or why the simulated keyboard's state file cannot be used.
+bool keyboardPresent(std::string& reason);
 
 // Opens the first keyboard interface found. On failure returns null and puts
 // a one-line reason into `reason` (for instance "permission denied on

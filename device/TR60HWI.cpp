@@ -24,7 +24,7 @@ std::string keyName(int level, int key)
 
 } // namespace
 
-CTR51HWI::CTR51HWI() : CTR51HWI(openProcessKeyboard, tr60::keyboardPresent)
+CTR51HWI::CTR51HWI() : CTR51HWI(openProcessKeyboard, [] { return tr60::keyboardPresent(); })
 {
 }
 

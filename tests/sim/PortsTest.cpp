@@ -125,6 +125,9 @@ TEST_F(PortsTest, BrokenStateFileFailsTheOpenNamingTheLine)
     EXPECT_FALSE(openKeyboardPort(reason));
     EXPECT_NE(reason.find("line 2"), std::string::npos) << reason;
     EXPECT_FALSE(keyboardPresent());
+    reason.clear();
+    EXPECT_FALSE(keyboardPresent(reason));
+    EXPECT_NE(reason.find("line 2"), std::string::npos) << reason;
     EXPECT_EQ(testing::readText(state), "version a\nlight 00\n");
 }
 

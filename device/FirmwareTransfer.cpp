@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "device/Hex.h"
 #include "device/KeyboardUtil.h"
 
 namespace tr60 {
@@ -11,18 +12,10 @@ namespace {
 
 constexpr std::size_t kLineBytes = kPayloadSize - 2;
 
+// Any character that is no hex digit counts as 0.
 std::uint8_t nibble(char c)
 {
-    if (c >= '0' && c <= '9') {
-        return static_cast<std::uint8_t>(c - '0');
-    }
-    if (c >= 'a' && c <= 'f') {
-        return static_cast<std::uint8_t>(c - 'a' + 10);
-    }
-    if (c >= 'A' && c <= 'F') {
-        return static_cast<std::uint8_t>(c - 'A' + 10);
-    }
-    return 0;
+    return static_cast<std::uint8_t>(std::max(hexDigitValue(c), 0));
 }
 
 } // namespace

@@ -6,17 +6,6 @@
 
 namespace tr60 {
 
-std::string toHex(std::span<const std::uint8_t> bytes)
-{
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string text(bytes.size() * 2, '0');
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        text[2 * i] = kDigits[bytes[i] >> 4];
-        text[2 * i + 1] = kDigits[bytes[i] & 0x0F];
-    }
-    return text;
-}
-
 std::unique_ptr<ReportPort> TracePort::wrap(std::unique_ptr<ReportPort> inner, const std::string& path,
                                             std::string& reason)
 {

@@ -14,12 +14,10 @@
 #include <span>
 #include <string>
 
+#include "device/Hex.h"
 #include "device/ReportPort.h"
 
 namespace tr60 {
-
-// Lowercase hex digits of `bytes`, two per byte.
-std::string toHex(std::span<const std::uint8_t> bytes);
 
 class TracePort final : public ReportPort {
 public:

@@ -7,25 +7,11 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "device/TracePort.h"
+#include "device/Hex.h"
 #include "sim/FileText.h"
 
 namespace tr60 {
 namespace {
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 // Exactly out.size() bytes as 2*out.size() hex digits, nothing else.
 bool decodeHex(std::string_view digits, std::span<std::uint8_t> out)
@@ -34,8 +20,8 @@ bool decodeHex(std::string_view digits, std::span<std::uint8_t> out)
         return false;
     }
     for (std::size_t i = 0; i < out.size(); ++i) {
-        const int high = hexValue(digits[2 * i]);
-        const int low = hexValue(digits[2 * i + 1]);
+        const int high = hexDigitValue(digits[2 * i]);
+        const int low = hexDigitValue(digits[2 * i + 1]);
         if (high < 0 || low < 0) {
             return false;
         }

@@ -33,6 +33,10 @@ bool initialiseHidapi()
     return ready;
 }
 
+// Enumeration and opening share one process-wide error text inside hidapi,
+// replaced and freed without a lock: they take turns.
+std::mutex hidapiGlobalsMutex;
+
 // Path of the first configuration interface, "" when none. The list hidapi
 // hands out is freed on every path out.
 std::string findKeyboardPath()
@@ -40,6 +44,7 @@ std::string findKeyboardPath()
     if (!initialiseHidapi()) {
         return {};
     }
+    const std::lock_guard lock(hidapiGlobalsMutex);
     hid_device_info* devices = hid_enumerate(kKeyboardVendorId, kKeyboardProductId);
     std::string path;
     for (const hid_device_info* d = devices; d != nullptr; d = d->next) {
@@ -91,6 +96,7 @@ std::unique_ptr<HidPort> HidPort::open(std::string& reason)
         reason = "no TR60 keyboard found: plug it in (or use the simulated keyboard)";
         return nullptr;
     }
+    const std::lock_guard lock(hidapiGlobalsMutex);
     hid_device* device = hid_open_path(path.c_str());
     if (device == nullptr) {
         reason = openFailure(path);

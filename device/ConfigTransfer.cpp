@@ -157,16 +157,20 @@ bool readKeyImage(CKeyboardUtil& transport, CKeyboardDefine& model, WindowHandle
         if (first[1] != kKeyRecord) {
             continue;
         }
-        const int slot = slotOf(first[2], first[3]);
+        // `first` points into `record`, which a macro's further blocks reallocate.
+        const int level = first[2];
+        const int key = first[3];
+        const int type = first[4];
+        const int slot = slotOf(level, key);
         if (slot < 0) {
             continue;
         }
         model.setDefinition(slot, nullptr);
-        auto definition = makeKeyDefineForType(first[4], first[2], first[3]);
+        auto definition = makeKeyDefineForType(type, level, key);
         if (!definition) {
             continue;
         }
-        if (first[4] >= kMacroOnce && !readMacroBlocks(answer, record, reason)) {
+        if (type >= kMacroOnce && !readMacroBlocks(answer, record, reason)) {
             return false;
         }
         if (!definition->parse(record.data(), kBlockSize, static_cast<int>(record.size()))) {

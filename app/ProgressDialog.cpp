@@ -120,8 +120,14 @@ void CTR51DialogProgress::messagePosted(const PostedMessage& message)
         const auto value = std::min<std::uintptr_t>(message.wParam, kProgressScale);
         percent_ = std::min(100, static_cast<int>(value) * 100 / kProgressScale);
         update(QRect(kProgressBar.left, kProgressBar.top, kProgressBar.width(), kProgressBar.height()));
-    } else if (message.message == kMsgJobDone) {
+    } else if (message.message == kMsgJobDone && ending_ == Ending::running) {
         if (message.wParam == kJobSucceeded) {
+            // A read job's worker only read; its results go into the
+            // configuration here, on this thread, before the dialog closes,
+            // so that the window behind it paints them. A cancelled dialog
+            // never gets here and its read is dropped.
+            if (std::optional<JobOutcome> outcome = slot_.takeLastOutcome())
+                applyReadBack(config_, *outcome);
             finish(Ending::succeeded, {}, QDialog::Accepted);
         } else {
             // The slot records the outcome before the end is posted.

@@ -4,9 +4,11 @@
 //
 // The worker posts progress (0x467, a value on a scale of 150; the device
 // library posts 0..167 per key while moving keys) and the end (0x468). The
-// dialog closes with OK when the job succeeded. Cancel closes it at once;
-// the worker still finishes, and a new job waits for it (or is refused when
-// it takes too long), so two jobs never share the keyboard.
+// dialog closes with OK when the job succeeded, after taking what a read job
+// brought back into the configuration. Cancel closes it at once; the worker
+// still finishes (a read's results are then dropped), and a new job waits
+// for it (or is refused when it takes too long), so two jobs never share the
+// keyboard.
 #pragma once
 
 #include <QTimer>

@@ -35,11 +35,14 @@ bool runJob(int job, ConfigContext& config, CommandIo& io)
         if (!slot.startDeviceJob(job, config, window, transferTiming()))
             return false;
         slot.waitIdle();
-        outcome = slot.lastOutcome().value_or(JobOutcome{false, "the job left no outcome"});
+        outcome = slot.takeLastOutcome().value_or(JobOutcome{false, "the job left no outcome"});
         return outcome.ok;
     });
-    if (ok)
+    if (ok) {
+        // The worker only read; what it brought back goes in on this thread.
+        applyReadBack(config, outcome);
         return true;
+    }
     fail(io, std::string(jobName(job)) + " failed: " + outcome.reason + "; check the cable and try again");
     return false;
 }

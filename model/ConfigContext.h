@@ -6,9 +6,12 @@
 // backlight colours, and for every key number 0..84 and level 0/1 a cell of
 // mode, code and list (index key * 2 + level; row 0 belongs to no key).
 //
-// The user-interface thread and the device job worker take turns; nothing
-// here is locked (the job slot in DeviceJobs.h keeps workers from
-// overlapping).
+// Nothing here is locked. A device job's worker uses the device and reads
+// the configuration while the user-interface thread may paint from it, but
+// writes nothing a window shows: a read job's results come back in its
+// outcome and are taken over by the thread that owns the configuration
+// (DeviceJobs.h). The job slot keeps workers from overlapping, and edits
+// wait until no worker runs.
 #pragma once
 
 #include <array>

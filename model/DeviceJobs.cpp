@@ -1,6 +1,6 @@
 #include "model/DeviceJobs.h"
 
-#include "model/ConfigContext.h"
+#include <utility>
 
 namespace tr60 {
 namespace {
@@ -35,19 +35,18 @@ JobOutcome performDeviceJob(int job, ConfigContext& context, WindowHandle progre
         wait(timing, timing.afterKeys);
         return {true, {}};
     case kJobReadAll: {
-        // Keys and colours are taken over together once both are read: a
-        // failed job leaves the configuration as it was. A failed key read
-        // ends it at once; the colours would only meet the same keyboard.
-        std::vector<ReadKeyCell> keys;
-        if (!context.fetchKeys(progressWindow, keys))
+        // Keys and colours come back together once both are read, so a
+        // failed job has nothing to take over. A failed key read ends it at
+        // once; the colours would only meet the same keyboard.
+        ReadBack read;
+        if (!context.fetchKeys(progressWindow, read.keys))
             return failed(context);
         wait(timing, timing.afterKeys);
-        std::array<int, kLightReadBufferSize> image{};
-        if (!context.fetchColours(image))
+        if (!context.fetchColours(read.colours))
             return failed(context);
-        context.takeKeys(std::move(keys));
-        context.colours.fromDeviceArray(image.data());
-        return {true, {}};
+        JobOutcome outcome{true, {}};
+        outcome.readBack = std::move(read);
+        return outcome;
     }
     case kJobWriteColours:
         if (!context.writeColours())
@@ -60,11 +59,22 @@ JobOutcome performDeviceJob(int job, ConfigContext& context, WindowHandle progre
     }
 }
 
+bool applyReadBack(ConfigContext& context, JobOutcome& outcome)
+{
+    if (!outcome.readBack)
+        return false;
+    ReadBack read = std::move(*outcome.readBack);
+    outcome.readBack.reset();
+    context.takeKeys(std::move(read.keys));
+    context.colours.fromDeviceArray(read.colours.data());
+    return true;
+}
+
 namespace {
 
-void postEnd(WindowHandle progressWindow, const JobOutcome& outcome)
+void postEnd(WindowHandle progressWindow, bool ok)
 {
-    postMessage(progressWindow, kMsgJobDone, outcome.ok ? kJobSucceeded : kJobFailed, 0);
+    postMessage(progressWindow, kMsgJobDone, ok ? kJobSucceeded : kJobFailed, 0);
 }
 
 } // namespace
@@ -72,7 +82,7 @@ void postEnd(WindowHandle progressWindow, const JobOutcome& outcome)
 JobOutcome runDeviceJob(int job, ConfigContext& context, WindowHandle progressWindow, const JobTiming& timing)
 {
     JobOutcome outcome = performDeviceJob(job, context, progressWindow, timing);
-    postEnd(progressWindow, outcome);
+    postEnd(progressWindow, outcome.ok);
     return outcome;
 }
 
@@ -100,10 +110,10 @@ bool JobSlot::startDeviceJob(int job, ConfigContext& context, WindowHandle progr
         [job, &context, progressWindow, timing = std::move(timing)] {
             return performDeviceJob(job, context, progressWindow, timing);
         },
-        [progressWindow](const JobOutcome& outcome) { postEnd(progressWindow, outcome); }, waitForPrevious);
+        [progressWindow](bool ok) { postEnd(progressWindow, ok); }, waitForPrevious);
 }
 
-bool JobSlot::launch(std::function<JobOutcome()> body, std::function<void(const JobOutcome&)> afterFree,
+bool JobSlot::launch(std::function<JobOutcome()> body, std::function<void(bool ok)> afterFree,
                      std::chrono::milliseconds waitForPrevious)
 {
     std::thread previous;
@@ -122,15 +132,16 @@ bool JobSlot::launch(std::function<JobOutcome()> body, std::function<void(const 
     std::lock_guard lock(mutex_);
     worker_ = std::thread([this, body = std::move(body), afterFree = std::move(afterFree)] {
         JobOutcome outcome = body();
+        const bool ok = outcome.ok;
         {
             std::lock_guard done(mutex_);
-            lastOutcome_ = outcome;
+            lastOutcome_ = std::move(outcome);
             running_ = false;
             idle_.notify_all();
         }
         // Only now: whoever handles the end finds the slot free.
         if (afterFree)
-            afterFree(outcome);
+            afterFree(ok);
     });
     return true;
 }
@@ -157,6 +168,12 @@ std::optional<JobOutcome> JobSlot::lastOutcome() const
 {
     std::lock_guard lock(mutex_);
     return lastOutcome_;
+}
+
+std::optional<JobOutcome> JobSlot::takeLastOutcome()
+{
+    std::lock_guard lock(mutex_);
+    return std::exchange(lastOutcome_, std::nullopt);
 }
 
 JobSlot& deviceJobSlot()

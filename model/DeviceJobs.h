@@ -6,8 +6,15 @@
 // also posts 0..167 per key during key transfers) and, at the end,
 // kMsgJobDone (0x468) with wParam kJobSucceeded or kJobFailed. The reason of
 // a failure is in the returned outcome.
+//
+// A job's worker never writes the configuration: the read job brings what it
+// read back in its outcome, and whoever receives the outcome takes it over
+// with applyReadBack on the thread that owns the configuration (the user
+// interface thread in the desktop program). A read whose outcome nobody
+// applies (its dialog was cancelled) changes nothing.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -15,12 +22,13 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
+#include "model/ConfigContext.h"
 #include "platform/WindowHandle.h"
 
 namespace tr60 {
-
-class ConfigContext;
 
 enum DeviceJob : int {
     kJobWriteKeys = 1,
@@ -34,10 +42,26 @@ inline constexpr std::uintptr_t kJobSucceeded = 1;
 
 inline constexpr int kProgressScale = 150;
 
-struct JobOutcome {
-    bool ok = false;
-    std::string reason; // "" on success
+// What a read job brought from the keyboard, not yet in the configuration:
+// every cell (index ConfigContext::cell(key, level)) and the light image.
+struct ReadBack {
+    std::vector<ReadKeyCell> keys;
+    std::array<int, kLightReadBufferSize> colours{};
 };
+
+struct JobOutcome {
+    JobOutcome() = default;
+    JobOutcome(bool succeeded, std::string why) : ok(succeeded), reason(std::move(why)) {}
+
+    bool ok = false;
+    std::string reason;               // "" on success
+    std::optional<ReadBack> readBack; // set by a successful read job only
+};
+
+// Takes the outcome's read-back over into `context`, keys and colours
+// together, and leaves the outcome without one. False, changing nothing,
+// when the outcome holds none (another job, or a failed read).
+bool applyReadBack(ConfigContext& context, JobOutcome& outcome);
 
 // Waits of the jobs (the keyboard stores what it received meanwhile).
 // Tests replace `sleep` so nothing really waits.
@@ -55,7 +79,8 @@ bool isDeviceJob(int job);
 JobOutcome performDeviceJob(int job, ConfigContext& context, WindowHandle progressWindow,
                             const JobTiming& timing = {});
 
-// performDeviceJob, then the end post to the progress window.
+// performDeviceJob, then the end post to the progress window. The read-back
+// of a read job stays in the outcome.
 JobOutcome runDeviceJob(int job, ConfigContext& context, WindowHandle progressWindow,
                         const JobTiming& timing = {});
 
@@ -89,12 +114,15 @@ public:
 
     // The outcome of the last worker that finished.
     std::optional<JobOutcome> lastOutcome() const;
+    // The same, moved out (a read-back is not copied); the slot then holds
+    // no outcome until the next worker finishes.
+    std::optional<JobOutcome> takeLastOutcome();
 
     // The text of a refused start.
     static constexpr const char* kBusyReason = "another keyboard transfer is still running";
 
 private:
-    bool launch(std::function<JobOutcome()> body, std::function<void(const JobOutcome&)> afterFree,
+    bool launch(std::function<JobOutcome()> body, std::function<void(bool ok)> afterFree,
                 std::chrono::milliseconds waitForPrevious);
 
     mutable std::mutex mutex_;

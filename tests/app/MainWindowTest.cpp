@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QTimer>
 
@@ -301,10 +302,69 @@ TEST_F(MainWindowTest, ReadAllReplacesTheConfigurationFromTheKeyboard)
     click({400, 110});   // write
     click({300, 110});   // clear
     ASSERT_EQ(config->modeAt(3, 0), 0);
+    const QPoint probe = centreOf(3);
+    const QRgb assignedLook = testing::pictureAt(resources, 103, probe.x(), probe.y());
+    ASSERT_NE(renderedAt(probe), assignedLook);
+
+    int modeAtOk = -1;
+    prompts.onMessage = [&](const QString&) { modeAtOk = config->modeAt(3, 0); };
     click({700, 110});   // read
     EXPECT_EQ(prompts.messages, (QStringList{QStringLiteral("OK!"), QStringLiteral("OK!")}));
+    EXPECT_EQ(modeAtOk, 1) << "taken over before \"OK!\"";
     EXPECT_EQ(config->modeAt(3, 0), 1);
     EXPECT_EQ(config->codeAt(3, 0), 7);
+    EXPECT_EQ(renderedAt(probe), assignedLook);
+    EXPECT_TRUE(window->summaryFor(3).contains(QString::fromStdString(config->describe(3, 0))));
+}
+
+// Presses Cancel in the open progress dialog once its worker is held in the
+// wait between keys and colours.
+class CancelWhenHeld {
+public:
+    explicit CancelWhenHeld(testing::Gate& held)
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this, &held] {
+            if (!held.reached())
+                return;
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* dialog = dynamic_cast<CTR51DialogProgress*>(widget);
+                if (dialog && dialog->isVisible()) {
+                    timer_.stop();
+                    dialog->releaseAt({280, 215});
+                    pressed = true;
+                }
+            }
+        });
+        timer_.start(1);
+    }
+    bool pressed = false;
+
+private:
+    QTimer timer_;
+};
+
+TEST_F(MainWindowTest, AReadCancelledBeforeItsWorkerFinishesLeavesTheConfigurationAsItWas)
+{
+    config->modeAt(3, 0) = 1;
+    config->codeAt(3, 0) = 7;
+    click({400, 110});   // write
+    click({300, 110});   // clear
+    config->colours.setAll({9, 9, 9});
+    const QPoint probe = centreOf(3);
+    const QRgb clearedLook = renderedAt(probe);
+
+    jobs->settings().timing = heldTiming();
+    CancelWhenHeld cancel(heldWorker);
+    click({700, 110});   // read, cancelled after the keys were read
+    EXPECT_TRUE(cancel.pressed);
+    EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("OK!")}) << "only the write's";
+
+    heldWorker.open();
+    slot.waitIdle();
+    testing::processEventsUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(config->modeAt(3, 0), 0);
+    EXPECT_EQ(config->colours[1], (KeyColour{9, 9, 9}));
+    EXPECT_EQ(renderedAt(probe), clearedLook);
 }
 
 TEST_F(MainWindowTest, EditsWaitForAWorkerStillUsingTheConfiguration)

@@ -2,46 +2,15 @@
 
 #include <QKeyEvent>
 
-#include <condition_variable>
-#include <mutex>
-
 #include "app/ProgressDialog.h"
 #include "tests/app/WindowFixture.h"
 
 namespace tr60 {
 namespace {
 
+using testing::Gate;
 using testing::processEventsUntil;
 using testing::WindowTest;
-
-// Holds a job's worker in its wait after the transfer until released.
-class Gate {
-public:
-    void wait()
-    {
-        std::unique_lock lock(mutex_);
-        reached_ = true;
-        changed_.notify_all();
-        changed_.wait(lock, [this] { return open_; });
-    }
-    void open()
-    {
-        std::lock_guard lock(mutex_);
-        open_ = true;
-        changed_.notify_all();
-    }
-    bool reached()
-    {
-        std::lock_guard lock(mutex_);
-        return reached_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool open_ = false;
-    bool reached_ = false;
-};
 
 class ProgressDialogTest : public WindowTest {
 protected:
@@ -135,6 +104,23 @@ TEST_F(ProgressDialogTest, CancelLeavesTheWorkerRunningAndTheNextJobWaitsForIt)
     gate.open();
     ASSERT_TRUE(processEventsUntil([&] { return ended(second); }));
     EXPECT_EQ(second.ending(), CTR51DialogProgress::Ending::succeeded) << second.reason();
+}
+
+// The worker has ended and its end post waits in the event queue when the
+// user cancels: the read it brought back is dropped.
+TEST_F(ProgressDialogTest, AReadWhoseEndArrivesAfterCancelTakesNothingOver)
+{
+    openDevice();
+    config->modeAt(3, 0) = 1;
+    ASSERT_TRUE(config->writeKeys(WindowHandle{})) << config->transferError();
+    config->reset();
+    CTR51DialogProgress dialog(resources, *config, slot, kJobReadAll, settings);
+    dialog.show();
+    slot.waitIdle();
+    EXPECT_EQ(dialog.releaseAt({280, 215}), 93);
+    processEventsUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(dialog.ending(), CTR51DialogProgress::Ending::cancelled);
+    EXPECT_EQ(config->modeAt(3, 0), 0);
 }
 
 TEST_F(ProgressDialogTest, NextJobIsRefusedWhenTheEarlierOneTakesTooLong)

@@ -10,8 +10,10 @@
 #include <QImage>
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "app/ProgressDialog.h"
 #include "app/ScriptedPrompts.h"
@@ -43,6 +45,35 @@ inline bool processEventsUntil(const std::function<bool()>& done,
     return true;
 }
 
+// Holds a job's worker in its wait after the transfer until released.
+class Gate {
+public:
+    void wait()
+    {
+        std::unique_lock lock(mutex_);
+        reached_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return open_; });
+    }
+    void open()
+    {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    bool reached()
+    {
+        std::lock_guard lock(mutex_);
+        return reached_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool open_ = false;
+    bool reached_ = false;
+};
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -63,8 +94,18 @@ protected:
 
     void TearDown() override
     {
+        heldWorker.open();
         slot.waitIdle();
         setPortOptions(savedOptions);
+    }
+
+    // Job waits that hold the worker at heldWorker (opened at the latest
+    // when the test ends, so no worker outlives it).
+    JobTiming heldTiming()
+    {
+        JobTiming timing;
+        timing.sleep = [this](std::chrono::milliseconds) { heldWorker.wait(); };
+        return timing;
     }
 
     std::string statePath() const { return folder.file("keyboard.txt"); }
@@ -77,6 +118,7 @@ protected:
     std::unique_ptr<ConfigContext> config;
     JobSlot slot;
     ProgressSettings settings;
+    Gate heldWorker;
 };
 
 // Pixel of a picture of the image library.

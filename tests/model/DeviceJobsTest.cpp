@@ -110,9 +110,25 @@ TEST_F(DeviceJobs, WriteColoursJumpsToTheEndThenWaitsASecond)
     EXPECT_EQ(messages[1].wParam, kJobSucceeded);
 }
 
-TEST_F(DeviceJobs, ReadAllTakesKeysThenColours)
+// What a window paints from: the cells and the colours.
+struct Shown {
+    std::array<std::int32_t, kCellCount> mode;
+    std::array<std::int32_t, kCellCount> code;
+    std::array<ActionList, kCellCount> list;
+    BacklightColourTable colours;
+    friend bool operator==(const Shown&, const Shown&) = default;
+};
+
+Shown shownBy(const ConfigContext& context)
 {
+    return {context.mode, context.code, context.list, context.colours};
+}
+
+class DeviceJobsRead : public DeviceJobs {
+protected:
+    void SetUp() override
     {
+        DeviceJobs::SetUp();
         auto writer = openContext();
         writer->modeAt(2, 1) = kModeCombo;
         writer->listAt(2, 1).appendItem("A");
@@ -121,15 +137,76 @@ TEST_F(DeviceJobs, ReadAllTakesKeysThenColours)
         ASSERT_TRUE(writer->writeKeys(WindowHandle{}));
         ASSERT_TRUE(writer->writeColours());
     }
-    auto reader = openContext();
+
+    // A context that differs from the keyboard in keys and colours.
+    std::unique_ptr<ConfigContext> readerContext()
+    {
+        auto reader = openContext();
+        reader->modeAt(5, 0) = kModeSingle;
+        reader->codeAt(5, 0) = 43;
+        reader->colours.setAll({9, 9, 9});
+        return reader;
+    }
+
+    static void expectTheKeyboardsConfiguration(const ConfigContext& context)
+    {
+        EXPECT_EQ(context.modeAt(2, 1), kModeCombo);
+        EXPECT_EQ(context.listAt(2, 1).items(), (std::vector<std::string>{"A", "B"}));
+        EXPECT_EQ(context.modeAt(5, 0), 0);
+        EXPECT_EQ(context.colours[84], (KeyColour{1, 2, 3}));
+    }
+};
+
+TEST_F(DeviceJobsRead, TheWorkerBringsKeysAndColoursBackAndWritesNothing)
+{
+    auto reader = readerContext();
+    const Shown before = shownBy(*reader);
     RecordingWindow window;
     RecordedWaits waits;
-    const JobOutcome outcome = runDeviceJob(kJobReadAll, *reader, window.handle(), waits.timing());
+    JobOutcome outcome = runDeviceJob(kJobReadAll, *reader, window.handle(), waits.timing());
     EXPECT_TRUE(outcome.ok) << outcome.reason;
     EXPECT_EQ(*waits.waits, (std::vector<std::chrono::milliseconds>{2000ms}));
-    EXPECT_EQ(reader->modeAt(2, 1), kModeCombo);
-    EXPECT_EQ(reader->colours[84], (KeyColour{1, 2, 3}));
     EXPECT_EQ(window.messages().back().wParam, kJobSucceeded);
+    ASSERT_TRUE(outcome.readBack.has_value());
+    EXPECT_TRUE(shownBy(*reader) == before) << "the configuration changes only when the outcome is applied";
+
+    EXPECT_TRUE(applyReadBack(*reader, outcome));
+    expectTheKeyboardsConfiguration(*reader);
+    EXPECT_FALSE(outcome.readBack.has_value()) << "moved out";
+    const Shown applied = shownBy(*reader);
+    EXPECT_FALSE(applyReadBack(*reader, outcome));
+    EXPECT_TRUE(shownBy(*reader) == applied) << "taken over once";
+}
+
+TEST_F(DeviceJobsRead, ASlotsReadIsTakenOverFromTheOutcomeMovedOutOfTheSlot)
+{
+    auto reader = readerContext();
+    const Shown before = shownBy(*reader);
+    JobSlot slot;
+    ASSERT_TRUE(slot.startDeviceJob(kJobReadAll, *reader, WindowHandle{}, RecordedWaits{}.timing()));
+    slot.waitIdle();
+    EXPECT_TRUE(shownBy(*reader) == before);
+
+    std::optional<JobOutcome> outcome = slot.takeLastOutcome();
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_TRUE(outcome->ok) << outcome->reason;
+    EXPECT_FALSE(slot.lastOutcome().has_value());
+    EXPECT_TRUE(applyReadBack(*reader, *outcome));
+    expectTheKeyboardsConfiguration(*reader);
+}
+
+TEST_F(DeviceJobs, WritesBringNothingBackToTakeOver)
+{
+    for (int job : {kJobWriteKeys, kJobWriteColours}) {
+        SCOPED_TRACE(job);
+        auto context = openContext();
+        context->modeAt(1, 0) = kModeSingle;
+        const Shown before = shownBy(*context);
+        JobOutcome outcome = runDeviceJob(job, *context, WindowHandle{}, RecordedWaits{}.timing());
+        EXPECT_TRUE(outcome.ok) << outcome.reason;
+        EXPECT_FALSE(applyReadBack(*context, outcome));
+        EXPECT_TRUE(shownBy(*context) == before);
+    }
 }
 
 TEST_F(DeviceJobs, AFailedTransferEndsTheJobAsFailedWithTheReason)
@@ -151,9 +228,10 @@ TEST_F(DeviceJobs, AFailedTransferEndsTheJobAsFailedWithTheReason)
         context->colours.setAll({9, 9, 9});
         RecordingWindow window;
         RecordedWaits waits;
-        const JobOutcome outcome = runDeviceJob(c.job, *context, window.handle(), waits.timing());
+        JobOutcome outcome = runDeviceJob(c.job, *context, window.handle(), waits.timing());
         EXPECT_FALSE(outcome.ok);
         EXPECT_FALSE(outcome.reason.empty());
+        EXPECT_FALSE(applyReadBack(*context, outcome));
         EXPECT_TRUE(waits.waits->empty()); // a failed job does not wait
         const auto messages = window.messages();
         ASSERT_FALSE(messages.empty());
@@ -173,9 +251,10 @@ TEST_F(DeviceJobs, AReadThatFailsAtTheColoursTakesOverNothing)
     context->listAt(7, 0).appendItem("A");
     context->listAt(7, 0).appendItem("B");
     context->colours.setAll({9, 9, 9});
-    const JobOutcome outcome = runDeviceJob(kJobReadAll, *context, WindowHandle{}, RecordedWaits{}.timing());
+    JobOutcome outcome = runDeviceJob(kJobReadAll, *context, WindowHandle{}, RecordedWaits{}.timing());
     EXPECT_FALSE(outcome.ok);
     EXPECT_NE(outcome.reason.find("light"), std::string::npos) << outcome.reason;
+    EXPECT_FALSE(applyReadBack(*context, outcome)) << "the keys read are not brought back alone";
     EXPECT_EQ(context->modeAt(7, 0), kModeCombo);
     EXPECT_EQ(context->listAt(7, 0).items(), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(context->colours[1], (KeyColour{9, 9, 9}));

@@ -1,38 +1,30 @@
 #include "app/ProgramOptions.h"
 
+#include <optional>
 #include <string_view>
 
+#include "device/PortArguments.h"
+
 namespace tr60 {
-namespace {
-
-bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
-}  // namespace
 
 bool parseProgramOptions(const std::vector<std::string>& args, ProgramOptions& options, std::string& reason)
 {
-    constexpr std::string_view simulate = "--simulate=";
-    constexpr std::string_view trace = "--trace=";
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& word = args[i];
+        const auto next = i + 1 < args.size() ? std::optional<std::string_view>(args[i + 1]) : std::nullopt;
+        switch (takePortArgument(word, next, options.ports, reason)) {
+        case PortArgument::takenWithNext:
+            ++i;
+            continue;
+        case PortArgument::taken:
+            continue;
+        case PortArgument::malformed:
+            return false;
+        case PortArgument::other:
+            break;
+        }
         if (word == "--help" || word == "-h") {
             options.help = true;
-        } else if (word == "--simulate") {
-            options.ports.simulatedStatePath = defaultSimulatedStatePath();
-        } else if (startsWith(word, simulate)) {
-            const std::string path = word.substr(simulate.size());
-            options.ports.simulatedStatePath = path.empty() ? defaultSimulatedStatePath() : path;
-        } else if (startsWith(word, trace) || word == "--trace") {
-            std::string path;
-            if (word == "--trace" && i + 1 < args.size())
-                path = args[++i];
-            else if (word != "--trace")
-                path = word.substr(trace.size());
-            if (path.empty()) {
-                reason = "--trace needs a file name (--trace=FILE)";
-                return false;
-            }
-            options.ports.tracePath = path;
         } else {
             reason = "unknown argument \"" + word + "\"";
             return false;

@@ -348,7 +348,9 @@ public:
             return;
         if (!readListAttributesFast(doc_.attributeText(), list))
             readListAttributes(list);
-        list.reserve(std::min<std::size_t>(doc_.childCount(), kProfileMaxItemIndex + 1));
+        // Room for about as many items as the element's length suggests
+        // (an item of the program's own takes some 130 characters).
+        list.reserve(std::min<std::size_t>(doc_.record(doc_.currentPos()).length / 128, kProfileMaxItemIndex + 1));
         doc_.enterElement();
         while (doc_.findElement(u"x")) {
             std::int32_t index = 0;

@@ -136,6 +136,17 @@ void appendCodePoint(std::u16string& out, std::uint32_t codePoint)
 
 std::uint32_t namedEntity(std::u16string_view name)
 {
+    // The five of XML first: they are nearly all a profile holds.
+    if (name == u"lt")
+        return '<';
+    if (name == u"gt")
+        return '>';
+    if (name == u"amp")
+        return '&';
+    if (name == u"quot")
+        return '"';
+    if (name == u"apos")
+        return '\'';
     if (name.empty() || name.size() > kMaxReferenceLength)
         return 0;
     char narrow[kMaxReferenceLength];

@@ -239,16 +239,23 @@ struct Reader {
 
     bool tooLarge() const { return totalBytes > kMaxFileSize; }
 
-    // Converted units go through a small buffer that stays in the cache and
-    // are appended to the text, which is reserved once: no pass over the
-    // whole text to zero it first.
-    std::vector<char16_t> units{};
+    // The text is sized once to what the file can give (asking for huge
+    // pages when it is big), converted into in place and cut to length at
+    // the end.
+    std::size_t written = 0;
 
     void startText(std::size_t expectedUnits)
     {
         out.text.reserve(expectedUnits + 1);
         adviseHugePages(out.text.data(), out.text.capacity() * sizeof(char16_t));
-        units.resize(buffer.size() + 8);
+        out.text.resize(expectedUnits + 1);
+    }
+
+    char16_t* room(std::size_t units)
+    {
+        if (out.text.size() < written + units)
+            out.text.resize(std::max(written + units, out.text.size() + out.text.size() / 2));
+        return out.text.data() + written;
     }
 
     bool decodeUtf8()
@@ -257,9 +264,8 @@ struct Reader {
         startText(expectedSize);
         while (true) {
             std::size_t consumed = 0;
-            const std::size_t produced = text::decodeUtf8(reinterpret_cast<const unsigned char*>(buffer.data()),
-                                                          pending, units.data(), ended, consumed, state);
-            out.text.append(units.data(), produced);
+            written += text::decodeUtf8(reinterpret_cast<const unsigned char*>(buffer.data()), pending, room(pending),
+                                        ended, consumed, state);
             std::memmove(buffer.data(), buffer.data() + consumed, pending - consumed);
             pending -= consumed;
             if (tooLarge())
@@ -281,7 +287,8 @@ struct Reader {
         startText(expectedSize / 2);
         while (true) {
             const std::size_t count = pending / 2;
-            char16_t* o = units.data();
+            char16_t* const start = room(count);
+            char16_t* o = start;
             const unsigned char* in = reinterpret_cast<const unsigned char*>(buffer.data());
             for (std::size_t k = 0; k < count; ++k) {
                 const unsigned a = in[2 * k];
@@ -292,7 +299,7 @@ struct Reader {
                 else
                     *o++ = unit;
             }
-            out.text.append(units.data(), static_cast<std::size_t>(o - units.data()));
+            written += static_cast<std::size_t>(o - start);
             std::memmove(buffer.data(), buffer.data() + 2 * count, pending - 2 * count);
             pending -= 2 * count;
             if (tooLarge())
@@ -315,7 +322,9 @@ struct Reader {
         std::size_t nulls = 0;
         std::size_t invalid = 0;
         std::vector<char> converted(2 * kChunkSize + 16);
+        startText(expectedSize / 2);
         auto flushConverted = [&](std::size_t bytes) {
+            char16_t* o = room(bytes / 2);
             for (std::size_t k = 0; k + 1 < bytes; k += 2) {
                 const auto lo = static_cast<unsigned char>(converted[k]);
                 const auto hi = static_cast<unsigned char>(converted[k + 1]);
@@ -323,8 +332,9 @@ struct Reader {
                 if (unit == 0)
                     ++nulls;
                 else
-                    out.text.push_back(unit);
+                    *o++ = unit;
             }
+            written = static_cast<std::size_t>(o - out.text.data());
         };
         while (true) {
             if (dropNulls) {
@@ -347,7 +357,8 @@ struct Reader {
                     break;   // cut by the chunk end: wait for the rest
                 // Malformed (or cut at the very end): one replacement, one byte on.
                 ++invalid;
-                out.text.push_back(0xFFFD);
+                *room(1) = 0xFFFD;
+                ++written;
                 ++in;
                 --inLeft;
             }
@@ -439,6 +450,7 @@ struct Reader {
             out.text.clear();
             return fileError(log, std::strerror(errno));
         }
+        out.text.resize(written);
         log.addResult("read", quoted("encoding", out.encoding) + number("length", totalBytes));
         return true;
     }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 
 #include "model/ConfigContext.h"
 #include "profile/TextEncoding.h"
@@ -482,7 +483,9 @@ void buildProfileDocument(const ConfigContext& config, XmlDocument& document)
     document.leaveElement();
 }
 
-bool saveProfile(const ConfigContext& config, const std::string& requestedPath, std::string& reason)
+namespace {
+
+bool writeProfile(const ConfigContext& config, const std::string& requestedPath, std::string& reason)
 {
     XmlDocument document;
     buildProfileDocument(config, document);
@@ -515,6 +518,18 @@ bool saveProfile(const ConfigContext& config, const std::string& requestedPath, 
     }
     syncDirectoryOf(path);
     return true;
+}
+
+}  // namespace
+
+bool saveProfile(const ConfigContext& config, const std::string& path, std::string& reason)
+{
+    try {
+        return writeProfile(config, path, reason);
+    } catch (const std::bad_alloc&) {
+        reason = "not enough memory to save the profile";
+        return false;
+    }
 }
 
 bool applyProfileDocument(ConfigContext& config, XmlDocument& document, std::string& reason)
@@ -592,24 +607,45 @@ bool applyProfileDocument(ConfigContext& config, XmlDocument& document, std::str
     return true;
 }
 
-bool loadProfile(ConfigContext& config, const std::string& path, std::string& reason)
+namespace {
+
+// A file too big for the memory there is fails like any unreadable file:
+// the configuration is only replaced after everything was read.
+template <class Load>
+bool withoutExhaustion(std::string& reason, Load&& load)
 {
-    XmlDocument document;
-    if (!document.loadFile(path)) {
-        reason = "cannot read " + path + ": " + document.fileError();
+    try {
+        return load();
+    } catch (const std::bad_alloc&) {
+        reason = "not enough memory to read the profile";
         return false;
     }
-    return applyProfileDocument(config, document, reason);
+}
+
+}  // namespace
+
+bool loadProfile(ConfigContext& config, const std::string& path, std::string& reason)
+{
+    return withoutExhaustion(reason, [&] {
+        XmlDocument document;
+        if (!document.loadFile(path)) {
+            reason = "cannot read " + path + ": " + document.fileError();
+            return false;
+        }
+        return applyProfileDocument(config, document, reason);
+    });
 }
 
 bool loadProfileBytes(ConfigContext& config, std::string_view bytes, std::string& reason)
 {
-    XmlDocument document;
-    if (!document.loadBytes(bytes)) {
-        reason = "cannot read the profile: " + document.fileError();
-        return false;
-    }
-    return applyProfileDocument(config, document, reason);
+    return withoutExhaustion(reason, [&] {
+        XmlDocument document;
+        if (!document.loadBytes(bytes)) {
+            reason = "cannot read the profile: " + document.fileError();
+            return false;
+        }
+        return applyProfileDocument(config, document, reason);
+    });
 }
 
 }  // namespace tr60

@@ -76,20 +76,22 @@ int runProgram(int argc, char** argv)
             return 0;
         }
     }
-    // The main window's pictures are decoded while the application object
-    // connects to the display: both take a few tens of milliseconds.
     const QString programFolder =
         QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath();
     ResourceLibrary library;
     std::string libraryFailure;
     const bool libraryLoaded = library.load(programFolder, libraryFailure);
+
+    QApplication application(argc, argv);
+    // Decoding starts only now: image readers consult Qt's plugin paths,
+    // which the application object sets up, and reading them while it does
+    // crashes. The main window's pictures are decoded side by side while
+    // the rest of the start-up goes on.
     std::future<std::map<int, QImage>> firstPictures;
     if (libraryLoaded)
         firstPictures = std::async(std::launch::async, [source = library.source()] {
             return decodeInParallel(source, {101, 102, 103, kProgramIconBitmap});
         });
-
-    QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TR60"));
     // Hiding to the notification area leaves no window shown; that is no
     // reason to end.

@@ -1,5 +1,7 @@
 #include "cli/Cli.h"
 
+#include "device/PortArguments.h"
+
 #include <algorithm>
 #include <optional>
 #include <string_view>
@@ -14,8 +16,7 @@ namespace {
 struct GlobalOptions {
     bool help = false;
     bool version = false;
-    std::optional<std::string> simulate; // "" for the default state file
-    std::optional<std::string> trace;
+    PortOptions ports;
 };
 
 bool startsWith(std::string_view text, std::string_view prefix)
@@ -39,44 +40,30 @@ bool parseGlobalOptions(std::span<const std::string> args, GlobalOptions& option
         }
         if (word == "--help" || word == "-h") {
             options.help = true;
-        } else if (word == "--version") {
+            continue;
+        }
+        if (word == "--version") {
             options.version = true;
-        } else if (word == "--simulate") {
-            options.simulate = "";
-        } else if (startsWith(word, "--simulate=")) {
-            options.simulate = word.substr(std::string_view("--simulate=").size());
-        } else if (startsWith(word, "--trace=")) {
-            options.trace = word.substr(std::string_view("--trace=").size());
-            if (options.trace->empty()) {
-                usageError(io, "--trace needs a file name (--trace=FILE)");
-                return false;
-            }
-        } else if (word == "--trace") {
-            if (next + 1 >= args.size()) {
-                usageError(io, "--trace needs a file name (--trace=FILE)");
-                return false;
-            }
-            options.trace = args[++next];
-        } else {
+            continue;
+        }
+        const std::optional<std::string_view> following =
+            next + 1 < args.size() ? std::optional<std::string_view>(args[next + 1]) : std::nullopt;
+        std::string reason;
+        switch (takePortArgument(word, following, options.ports, reason)) {
+        case PortArgument::taken:
+            break;
+        case PortArgument::takenWithNext:
+            ++next;
+            break;
+        case PortArgument::malformed:
+            usageError(io, reason);
+            return false;
+        case PortArgument::other:
             usageError(io, "unknown option \"" + word + "\"");
             return false;
         }
     }
     return true;
-}
-
-PortOptions portOptionsFor(const GlobalOptions& options, const PortOptions& base)
-{
-    PortOptions result = base;
-    if (options.simulate) {
-        result.simulatedStatePath =
-            options.simulate->empty() ? defaultSimulatedStatePath() : *options.simulate;
-    }
-    if (options.trace) {
-        result.tracePath = *options.trace;
-    }
-    applyEnvironment(result);
-    return result;
 }
 
 } // namespace
@@ -104,6 +91,7 @@ std::string helpText()
 int runTr60ctl(std::span<const std::string> args, CommandIo& io, const PortOptions& base)
 {
     GlobalOptions options;
+    options.ports = base;
     std::size_t next = 0;
     if (!parseGlobalOptions(args, options, next, io)) {
         return kExitUsage;
@@ -129,7 +117,8 @@ int runTr60ctl(std::span<const std::string> args, CommandIo& io, const PortOptio
                                       args[next] + " ...");
         }
     }
-    setPortOptions(portOptionsFor(options, base));
+    applyEnvironment(options.ports);
+    setPortOptions(options.ports);
     return command->run(args.subspan(next + 1), io);
 }
 

@@ -244,15 +244,7 @@ XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
 
 void XmlDocument::PageDeleter::operator()(XmlElementRecord* page) const { std::free(page); }
 
-XmlElementRecord& XmlDocument::rec(std::uint32_t number)
-{
-    return pages_[number >> kPageBits][number & (kPageSize - 1)];
-}
 
-const XmlElementRecord& XmlDocument::rec(std::uint32_t number) const
-{
-    return pages_[number >> kPageBits][number & (kPageSize - 1)];
-}
 
 const XmlElementRecord& XmlDocument::record(std::uint32_t number) const
 {
@@ -637,43 +629,30 @@ bool XmlDocument::parse()
 }
 
 // ---------------------------------------------------------------------------
-// Navigation
+// Navigation (the hot parts are inline in the header)
 
-void XmlDocument::resetPosition() { parentPos_ = currentPos_ = childPos_ = 0; }
-
-bool XmlDocument::nameMatches(std::uint32_t number, std::u16string_view name) const
+bool XmlDocument::nameMatchesSlow(std::uint32_t number, std::u16string_view name) const
 {
-    const XmlElementRecord& r = rec(number);
-    const std::size_t begin = r.start + 1;
-    if (r.nameLength() != 0) {
-        if (r.nameLength() != name.size())
-            return false;
-        const char16_t* t = text_.data() + begin;
-        for (std::size_t k = 0; k < name.size(); ++k)
-            if (t[k] != name[k])
-                return false;
-        return true;
-    }
+    const std::size_t begin = rec(number).start + 1;
     if (begin + name.size() > text_.size())
         return false;
-    if (std::u16string_view(text_.data() + begin, name.size()) != name)
+    if (!sameUnits(text_.data() + begin, name))
         return false;
     const std::size_t after = begin + name.size();
     return after < text_.size() && endsName(text_[after]);
 }
 
-bool XmlDocument::findElement(std::u16string_view name)
+std::size_t XmlDocument::nameEndSlow(std::uint32_t number) const
 {
-    std::uint32_t node = currentPos_ != 0 ? rec(currentPos_).next : rec(parentPos_).firstChild;
-    for (; node != 0; node = rec(node).next) {
-        if (nameMatches(node, name)) {
-            currentPos_ = node;
-            childPos_ = 0;
-            return true;
-        }
-    }
-    return false;
+    std::size_t at = rec(number).start + 1;
+    while (at < text_.size() && !endsName(text_[at]))
+        ++at;
+    return at;
 }
+
+void XmlDocument::resetPosition() { parentPos_ = currentPos_ = childPos_ = 0; }
+
+
 
 bool XmlDocument::findElement(std::string_view asciiName)
 {
@@ -685,25 +664,7 @@ bool XmlDocument::findElement(std::string_view asciiName)
     return findElement(std::u16string_view(wide, asciiName.size()));
 }
 
-bool XmlDocument::enterElement()
-{
-    if (currentPos_ == 0)
-        return false;
-    parentPos_ = currentPos_;
-    currentPos_ = childPos_;
-    childPos_ = 0;
-    return true;
-}
 
-bool XmlDocument::leaveElement()
-{
-    if (parentPos_ == 0)
-        return false;
-    childPos_ = currentPos_;
-    currentPos_ = parentPos_;
-    parentPos_ = rec(parentPos_).parent;
-    return true;
-}
 
 std::u16string_view XmlDocument::elementName() const
 {
@@ -713,13 +674,6 @@ std::u16string_view XmlDocument::elementName() const
     return std::u16string_view(text_.data() + begin, attributesBegin(currentPos_) - begin);
 }
 
-std::u16string_view XmlDocument::attributeText() const
-{
-    if (currentPos_ == 0)
-        return {};
-    const std::size_t begin = attributesBegin(currentPos_);
-    return std::u16string_view(text_.data() + begin, startTagContentEnd(currentPos_) - begin);
-}
 
 std::size_t XmlDocument::childCount() const
 {
@@ -733,22 +687,7 @@ std::size_t XmlDocument::childCount() const
 // ---------------------------------------------------------------------------
 // Attributes
 
-std::size_t XmlDocument::attributesBegin(std::uint32_t number) const
-{
-    const XmlElementRecord& r = rec(number);
-    if (r.nameLength() != 0)
-        return r.start + 1 + r.nameLength();
-    std::size_t at = r.start + 1;
-    while (at < text_.size() && !endsName(text_[at]))
-        ++at;
-    return at;
-}
 
-std::size_t XmlDocument::startTagContentEnd(std::uint32_t number) const
-{
-    const XmlElementRecord& r = rec(number);
-    return r.start + r.startTagLength() - (r.isShortForm() ? 2 : 1);
-}
 
 bool XmlDocument::nextAttribute(std::size_t& at, std::size_t end, XmlAttributeView& out, std::size_t* valueBegin,
                                 std::size_t* valueEnd) const

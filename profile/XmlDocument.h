@@ -204,6 +204,8 @@ private:
     void clearIndex(std::size_t expectedElements);
     bool parse();   // true without errors
     bool nameMatches(std::uint32_t number, std::u16string_view name) const;
+    bool nameMatchesSlow(std::uint32_t number, std::u16string_view name) const;
+    std::size_t nameEndSlow(std::uint32_t number) const;
     bool nextAttribute(std::size_t& at, std::size_t end, XmlAttributeView& out,
                        std::size_t* valueBegin = nullptr, std::size_t* valueEnd = nullptr) const;
     std::size_t attributesBegin(std::uint32_t number) const;
@@ -232,6 +234,85 @@ private:
     std::u16string markup_;   // scratch of addElement (its size is room, not content)
     std::u16string splice_;
 };
+
+// The navigation the profile loader runs once per element, inline.
+
+inline XmlElementRecord& XmlDocument::rec(std::uint32_t number)
+{
+    return pages_[number >> 16][number & 0xFFFF];
+}
+
+inline const XmlElementRecord& XmlDocument::rec(std::uint32_t number) const
+{
+    return pages_[number >> 16][number & 0xFFFF];
+}
+
+inline bool XmlDocument::nameMatches(std::uint32_t number, std::u16string_view name) const
+{
+    const XmlElementRecord& r = rec(number);
+    if (r.nameLength() == 0)
+        return nameMatchesSlow(number, name);
+    if (r.nameLength() != name.size())
+        return false;
+    const char16_t* t = text_.data() + r.start + 1;
+    for (std::size_t k = 0; k < name.size(); ++k)
+        if (t[k] != name[k])
+            return false;
+    return true;
+}
+
+inline bool XmlDocument::findElement(std::u16string_view name)
+{
+    std::uint32_t node = currentPos_ != 0 ? rec(currentPos_).next : rec(parentPos_).firstChild;
+    for (; node != 0; node = rec(node).next) {
+        if (nameMatches(node, name)) {
+            currentPos_ = node;
+            childPos_ = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+inline bool XmlDocument::enterElement()
+{
+    if (currentPos_ == 0)
+        return false;
+    parentPos_ = currentPos_;
+    currentPos_ = childPos_;
+    childPos_ = 0;
+    return true;
+}
+
+inline bool XmlDocument::leaveElement()
+{
+    if (parentPos_ == 0)
+        return false;
+    childPos_ = currentPos_;
+    currentPos_ = parentPos_;
+    parentPos_ = rec(parentPos_).parent;
+    return true;
+}
+
+inline std::size_t XmlDocument::attributesBegin(std::uint32_t number) const
+{
+    const XmlElementRecord& r = rec(number);
+    return r.nameLength() != 0 ? r.start + 1 + r.nameLength() : nameEndSlow(number);
+}
+
+inline std::size_t XmlDocument::startTagContentEnd(std::uint32_t number) const
+{
+    const XmlElementRecord& r = rec(number);
+    return r.start + r.startTagLength() - (r.isShortForm() ? 2 : 1);
+}
+
+inline std::u16string_view XmlDocument::attributeText() const
+{
+    if (currentPos_ == 0)
+        return {};
+    const std::size_t begin = attributesBegin(currentPos_);
+    return std::u16string_view(text_.data() + begin, startTagContentEnd(currentPos_) - begin);
+}
 
 template <class Visit>
 void XmlDocument::forEachAttribute(Visit&& visit) const

@@ -239,18 +239,21 @@ struct Reader {
 
     bool tooLarge() const { return totalBytes > kMaxFileSize; }
 
-    // The text is sized once to what the file can give (asking for huge
-    // pages when it is big), converted into in place and cut to length at
-    // the end.
+    // The text is reserved once to what the file can give (asking for huge
+    // pages when it is big). Units are converted a slice at a time into a
+    // small buffer that stays in the cache and appended: no pass to zero the
+    // text first, no big second buffer.
+    static constexpr std::size_t kSlice = 8192;
     std::size_t written = 0;
+    std::vector<char16_t> slice = std::vector<char16_t>(kSlice + 8);
 
     void startText(std::size_t expectedUnits)
     {
         out.text.reserve(expectedUnits + 1);
         adviseHugePages(out.text.data(), out.text.capacity() * sizeof(char16_t));
-        out.text.resize(expectedUnits + 1);
     }
 
+    // For conversions that write the text directly.
     char16_t* room(std::size_t units)
     {
         if (out.text.size() < written + units)
@@ -263,17 +266,30 @@ struct Reader {
         text::Utf8DecodeState state;
         startText(expectedSize);
         while (true) {
-            std::size_t consumed = 0;
-            written += text::decodeUtf8(reinterpret_cast<const unsigned char*>(buffer.data()), pending, room(pending),
-                                        ended, consumed, state);
-            std::memmove(buffer.data(), buffer.data() + consumed, pending - consumed);
-            pending -= consumed;
+            std::size_t at = 0;
+            while (at < pending) {
+                const std::size_t size = std::min(kSlice, pending - at);
+                const bool last = at + size == pending;
+                std::size_t consumed = 0;
+                const std::size_t produced =
+                    text::decodeUtf8(reinterpret_cast<const unsigned char*>(buffer.data()) + at, size, slice.data(),
+                                     ended && last, consumed, state);
+                out.text.append(slice.data(), produced);
+                at += consumed;
+                if (consumed < size && last)
+                    break;   // a sequence cut by the end of what was read: wait for the rest
+                if (consumed == 0)
+                    break;
+            }
+            std::memmove(buffer.data(), buffer.data() + at, pending - at);
+            pending -= at;
             if (tooLarge())
                 return false;
             if (ended)
                 break;
             fill();
         }
+        written = out.text.size();
         if (state.nulls != 0)
             log.addResult("nulls_removed", number("count", state.nulls));
         if (state.invalid != 0)
@@ -287,19 +303,21 @@ struct Reader {
         startText(expectedSize / 2);
         while (true) {
             const std::size_t count = pending / 2;
-            char16_t* const start = room(count);
-            char16_t* o = start;
             const unsigned char* in = reinterpret_cast<const unsigned char*>(buffer.data());
-            for (std::size_t k = 0; k < count; ++k) {
-                const unsigned a = in[2 * k];
-                const unsigned b = in[2 * k + 1];
-                const char16_t unit = static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
-                if (unit == 0)
-                    ++nulls;
-                else
-                    *o++ = unit;
+            for (std::size_t from = 0; from < count; from += kSlice) {
+                char16_t* o = slice.data();
+                for (std::size_t k = from; k < std::min(count, from + kSlice); ++k) {
+                    const unsigned a = in[2 * k];
+                    const unsigned b = in[2 * k + 1];
+                    const char16_t unit = static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
+                    if (unit == 0)
+                        ++nulls;
+                    else
+                        *o++ = unit;
+                }
+                out.text.append(slice.data(), static_cast<std::size_t>(o - slice.data()));
             }
-            written += static_cast<std::size_t>(o - start);
+            written = out.text.size();
             std::memmove(buffer.data(), buffer.data() + 2 * count, pending - 2 * count);
             pending -= 2 * count;
             if (tooLarge())

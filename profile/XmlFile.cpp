@@ -339,7 +339,7 @@ struct Reader {
     {
         std::size_t nulls = 0;
         std::size_t invalid = 0;
-        std::vector<char> converted(2 * kChunkSize + 16);
+        std::vector<char> converted(2 * buffer.size() + 16);
         startText(expectedSize / 2);
         auto flushConverted = [&](std::size_t bytes) {
             char16_t* o = room(bytes / 2);
@@ -366,12 +366,13 @@ struct Reader {
                 char* o = converted.data();
                 std::size_t outLeft = converted.size();
                 const std::size_t done = iconv(conversion, &in, &inLeft, &o, &outLeft);
+                const int error = errno;   // before anything else can change it
                 flushConverted(converted.size() - outLeft);
                 if (done != static_cast<std::size_t>(-1))
                     continue;
-                if (errno == E2BIG)
+                if (error == E2BIG)
                     continue;
-                if (errno == EINVAL && !ended)
+                if (error == EINVAL && !ended)
                     break;   // cut by the chunk end: wait for the rest
                 // Malformed (or cut at the very end): one replacement, one byte on.
                 ++invalid;
@@ -638,11 +639,12 @@ bool writeFile(const std::string& path, const std::u16string& text, unsigned fla
                 char* o = bytes.data();
                 std::size_t outLeft = bytes.size();
                 const std::size_t done = iconv(conversion.handle, &in, &inLeft, &o, &outLeft);
+                const int error = errno;
                 ok = writeAll(file.get(), bytes.data(), bytes.size() - outLeft);
                 totalBytes += bytes.size() - outLeft;
-                if (done != static_cast<std::size_t>(-1) || errno == E2BIG)
+                if (done != static_cast<std::size_t>(-1) || error == E2BIG)
                     continue;
-                if (errno == EINVAL && !final)
+                if (error == EINVAL && !final)
                     break;
                 ++lost;
                 ok = ok && writeAll(file.get(), "?", 1);

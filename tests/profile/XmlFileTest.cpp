@@ -183,6 +183,22 @@ TEST_F(XmlFiles, CodePagesThroughIconv)
     EXPECT_EQ(unknown.getAttribute("t"), u"\u00e9");
 }
 
+TEST_F(XmlFiles, CodePageSequencesAcrossReadChunks)
+{
+    // Two-byte GBK characters after an odd prefix, well past one read chunk.
+    std::string body = "x";
+    std::u16string expected = u"x";
+    for (int i = 0; i < 300000; ++i) {
+        body += "\xD6\xD0";
+        expected += u'\u4e2d';
+    }
+    XmlDocument doc;
+    ASSERT_TRUE(doc.loadFile(write("big-gbk", "<?xml version=\"1.0\" encoding=\"GBK\"?><a t=\"" + body + "\"/>")));
+    EXPECT_FALSE(hasEvent(doc, "truncation_error")) << doc.result();
+    ASSERT_TRUE(doc.findElement(u"a"));
+    EXPECT_EQ(doc.getAttribute("t"), expected);
+}
+
 TEST_F(XmlFiles, WritesInTheDeclaredEncoding)
 {
     struct Case {

@@ -242,6 +242,34 @@ void insertAtFront(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 
+// Inserting just before the last of `count` elements, a thousand times:
+// only the last one follows, so the cost does not grow with the document.
+void insertNearEnd(benchmark::State& state)
+{
+    const auto count = state.range(0);
+    XmlDocument document;
+    document.setText(u"<r/>\r\n");
+    document.findElement(u"r");
+    document.enterElement();
+    for (std::int64_t i = 0; i < count; ++i)
+        document.addElement(u"x", {{"ID", i}});
+    for (auto _ : state) {
+        state.PauseTiming();
+        XmlDocument copy;
+        copy.setText(document.text());
+        copy.reserve(copy.text().size() + 64 * 1024);   // no growth of the text while timed
+        copy.findElement(u"r");
+        copy.enterElement();
+        for (std::int64_t i = 0; i + 1 < count; ++i)
+            copy.findElement(u"x");   // to the last but one
+        state.ResumeTiming();
+        for (int k = 0; k < 1000; ++k)
+            copy.addElement(u"y", {{"k", k}});
+        benchmark::DoNotOptimize(copy.text().size());
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+
 // --- peak memory -----------------------------------------------------------------------
 
 long maxResidentKilobytes()
@@ -344,6 +372,7 @@ int main(int argc, char** argv)
         }
         benchmark::RegisterBenchmark("edit/append-in-order", appendInOrder)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("edit/insert-after-first", insertAtFront)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("edit/insert-1000-near-end", insertNearEnd)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include "cli/Progress.h"
+#include "tests/cli/Tr60ctlFixture.h"
 #include "tests/sim/TempDir.h"
 
 namespace tr60::cli {
@@ -15,44 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct Outcome {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs one command line in-process, without the process's TR60_* variables.
-class Tr60ctlTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        saved_ = portOptions();
-        ::unsetenv("TR60_SIMULATE");
-        ::unsetenv("TR60_TRACE");
-    }
-    void TearDown() override { setPortOptions(saved_); }
-
-    Outcome run(std::vector<std::string> args, bool terminal = false)
-    {
-        std::ostringstream out;
-        std::ostringstream err;
-        CommandIo io{out, err, terminal};
-        PortOptions base;
-        base.readTimeout = 50ms;
-        Outcome outcome;
-        outcome.code = runTr60ctl(args, io, base);
-        outcome.out = out.str();
-        outcome.err = err.str();
-        return outcome;
-    }
-
-    std::string simulate() const { return "--simulate=" + state(); }
-    std::string state() const { return dir_.file("state.txt"); }
-    std::string file(const std::string& name) const { return dir_.file(name); }
-
-    testing::TempDir dir_;
-    PortOptions saved_;
-};
+using Tr60ctlTest = Tr60ctlFixture;
 
 void expectOneErrorLine(const Outcome& outcome)
 {

@@ -5,6 +5,7 @@
 #include "cli/Cli.h"
 #include "cli/ProfileCommands.h"
 #include "profile/Profile.h"
+#include "tests/cli/Tr60ctlFixture.h"
 #include "tests/sim/TempDir.h"
 
 namespace tr60::cli {
@@ -12,45 +13,21 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct Outcome {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-class ConfigCommandsTest : public ::testing::Test {
+class ConfigCommandsTest : public Tr60ctlFixture {
 protected:
     void SetUp() override
     {
-        saved_ = portOptions();
-        ::unsetenv("TR60_SIMULATE");
-        ::unsetenv("TR60_TRACE");
+        Tr60ctlFixture::SetUp();
         JobTiming timing;
         timing.sleep = [waits = waits_](std::chrono::milliseconds d) { waits->push_back(d); };
         setTransferTiming(timing);
     }
     void TearDown() override
     {
-        setPortOptions(saved_);
         setTransferTiming(JobTiming{});
+        Tr60ctlFixture::TearDown();
     }
 
-    Outcome run(std::vector<std::string> args)
-    {
-        std::ostringstream out;
-        std::ostringstream err;
-        CommandIo io{out, err, false};
-        PortOptions base;
-        base.readTimeout = 50ms;
-        Outcome outcome;
-        outcome.code = runTr60ctl(args, io, base);
-        outcome.out = out.str();
-        outcome.err = err.str();
-        return outcome;
-    }
-
-    std::string file(const std::string& name) const { return dir_.file(name); }
-    std::string simulate() const { return "--simulate=" + file("keyboard.txt"); }
 
     // A profile with a few assignments and colours, saved through the library.
     std::string sampleProfile()
@@ -85,8 +62,6 @@ protected:
         return config;
     }
 
-    tr60::testing::TempDir dir_;
-    PortOptions saved_;
     std::shared_ptr<std::vector<std::chrono::milliseconds>> waits_ =
         std::make_shared<std::vector<std::chrono::milliseconds>>();
 };

@@ -5,7 +5,9 @@
 //
 // Profiles: "largest" (all 168 key lists with 1599 macro items, about 39 MB
 // and 540 000 elements), "tenth" (160 items a list, for the growth ratio)
-// and "typical" (20 keys with 40-item macros).
+// and "typical" (20 keys with 40-item macros). The "-cold-caches" runs
+// sweep the caches before each iteration, so that "tenth" (which fits the L3
+// cache) and "largest" (which does not) are compared on equal terms.
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
@@ -18,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/ConfigContext.h"
 #include "profile/Profile.h"
@@ -64,6 +67,17 @@ ConfigContext& sharedConfig()
     return config;
 }
 
+// Pushes the last run's data out of the caches (the L3 holds a small
+// profile whole but not a big one, which would make growth look worse than
+// the work done).
+void evictCaches()
+{
+    static std::vector<char> sweep(96u << 20);
+    for (std::size_t i = 0; i < sweep.size(); i += 64)
+        sweep[i] = static_cast<char>(sweep[i] + 1);
+    benchmark::ClobberMemory();
+}
+
 // --- ours -----------------------------------------------------------------------
 
 void ourLoad(benchmark::State& state, const std::string& path)
@@ -90,13 +104,18 @@ void engineLoad(benchmark::State& state, const std::string& path)
     }
 }
 
-void ourSave(benchmark::State& state, const Shape& shape, bool wholeSaveProfile)
+void ourSave(benchmark::State& state, const Shape& shape, bool wholeSaveProfile, bool cold)
 {
     ConfigContext& config = sharedConfig();
     fillMacros(config, shape.keys, shape.items);
     const std::string path = g_directory + "/our-save.pro";
     std::string reason;
     for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            evictCaches();
+            state.ResumeTiming();
+        }
         if (wholeSaveProfile) {
             if (!saveProfile(config, path, reason))
                 state.SkipWithError(reason.c_str());
@@ -144,6 +163,32 @@ void pugiLoad(benchmark::State& state, const std::string& path)
                             * static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
 
+void ourLoadCold(benchmark::State& state, const std::string& path)
+{
+    ConfigContext& config = sharedConfig();
+    std::string reason;
+    for (auto _ : state) {
+        state.PauseTiming();
+        evictCaches();
+        state.ResumeTiming();
+        if (!loadProfile(config, path, reason))
+            state.SkipWithError(reason.c_str());
+    }
+}
+
+void pugiLoadCold(benchmark::State& state, const std::string& path)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        evictCaches();
+        state.ResumeTiming();
+        pugi::xml_document document;
+        if (!document.load_file(path.c_str()))
+            state.SkipWithError("pugixml load failed");
+        benchmark::DoNotOptimize(readEveryAttribute(document));
+    }
+}
+
 void pugiList(pugi::xml_node parent, const ActionList& list)
 {
     pugi::xml_node node = parent.append_child("List");
@@ -162,12 +207,17 @@ void pugiList(pugi::xml_node parent, const ActionList& list)
     }
 }
 
-void pugiSave(benchmark::State& state, const Shape& shape)
+void pugiSave(benchmark::State& state, const Shape& shape, bool cold)
 {
     ConfigContext& config = sharedConfig();
     fillMacros(config, shape.keys, shape.items);
     const std::string path = g_directory + "/pugi-save.pro";
     for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            evictCaches();
+            state.ResumeTiming();
+        }
         pugi::xml_document document;
         pugi::xml_node declaration = document.append_child(pugi::node_declaration);
         declaration.append_attribute("version").set_value("1.0");
@@ -363,11 +413,21 @@ int main(int argc, char** argv)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(("load/" + name + "/pugixml").c_str(), pugiLoad, path)
                 ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(("save/" + name + "/ours").c_str(), ourSave, shape, false)
+            if (shape.keys == 168) {
+                benchmark::RegisterBenchmark(("load-cold-caches/" + name + "/ours").c_str(), ourLoadCold, path)
+                    ->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark(("load-cold-caches/" + name + "/pugixml").c_str(), pugiLoadCold, path)
+                    ->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark(("save-cold-caches/" + name + "/ours").c_str(), ourSave, shape, false, true)
+                    ->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark(("save-cold-caches/" + name + "/pugixml").c_str(), pugiSave, shape, true)
+                    ->Unit(benchmark::kMillisecond);
+            }
+            benchmark::RegisterBenchmark(("save/" + name + "/ours").c_str(), ourSave, shape, false, false)
                 ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(("save/" + name + "/pugixml").c_str(), pugiSave, shape)
+            benchmark::RegisterBenchmark(("save/" + name + "/pugixml").c_str(), pugiSave, shape, false)
                 ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(("save/" + name + "/saveProfile-fsync-rename").c_str(), ourSave, shape, true)
+            benchmark::RegisterBenchmark(("save/" + name + "/saveProfile-fsync-rename").c_str(), ourSave, shape, true, false)
                 ->Unit(benchmark::kMillisecond);
         }
         benchmark::RegisterBenchmark("edit/append-in-order", appendInOrder)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -11,7 +11,12 @@
 // Bad markup never throws: the parse keeps every element it can place and
 // records what went wrong in the result text, a short XML text of empty
 // elements, one per event ("lone_end_tag", "unended_start_tag", ...), capped
-// at about 1 000 characters.
+// at about 1 000 characters. Like the standard containers it holds, the
+// engine lets std::bad_alloc through when memory runs out; loadProfile and
+// saveProfile turn that into a failure with a reason.
+//
+// Processing instructions are never stood on (nodeKind is 1 or 0), and there
+// is no streamed mode (flags 0x10, 0x20): a document is always held whole.
 #pragma once
 
 #include <cstddef>

@@ -539,6 +539,14 @@ bool applyProfileDocument(ConfigContext& config, XmlDocument& document, std::str
         reason = "not a profile: no TR60 element";
         return false;
     }
+    // A "TR60" never closed (a file cut short) keeps none of its content:
+    // its sections fall outside it. Loading it would replace everything with
+    // nothing, so it is refused.
+    const XmlElementRecord& root = document.record(document.currentPos());
+    if (!root.isShortForm() && root.endTagLength() == 0) {
+        reason = "the profile is cut short: its TR60 element is never closed";
+        return false;
+    }
     document.enterElement();
     auto working = std::make_unique<Working>(config);
     ProfileReader reader(document);

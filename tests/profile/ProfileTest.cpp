@@ -250,6 +250,32 @@ TEST_F(ProfileFiles, UnreadableOrForeignFilesLeaveTheConfiguration)
     }
 }
 
+TEST_F(ProfileFiles, CutProfileIsRefused)
+{
+    // A file cut short leaves "TR60" unclosed, and an unclosed element keeps
+    // none of its children: loading it would clear everything.
+    fillEverything(config);
+    const Snapshot before = snapshot(config);
+    const std::string path = dir.path("whole.pro");
+    ASSERT_TRUE(saveProfile(config, path, reason)) << reason;
+    std::string bytes = readAll(path);
+    bytes.resize(bytes.find("<KEY ID=\"5\""));
+    EXPECT_FALSE(loadProfileBytes(config, bytes, reason));
+    EXPECT_NE(reason.find("cut short"), std::string::npos) << reason;
+    EXPECT_TRUE(snapshot(config) == before);
+
+    // Other damage inside a closed TR60 still loads what can be found.
+    std::string damaged = readAll(path);
+    damaged.replace(damaged.find("<KEY ID=\"5\""), 4, "<KEY ID=\"5\"></x");
+    ConfigContext loaded;
+    ASSERT_TRUE(loadProfileBytes(loaded, damaged, reason)) << reason;
+    EXPECT_EQ(loaded.colours[7], config.colours[7]);
+    EXPECT_EQ(loaded.listAt(4, 1), config.listAt(4, 1));
+    // An empty profile in the short form is a profile: everything cleared.
+    EXPECT_TRUE(loadProfileBytes(loaded, "<TR60/>", reason)) << reason;
+    EXPECT_EQ(loaded.modeAt(4, 1), 0);
+}
+
 TEST_F(ProfileFiles, DevicesAreNotReadAsProfiles)
 {
     fillEverything(config);

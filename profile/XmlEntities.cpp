@@ -164,6 +164,29 @@ std::uint32_t namedEntity(std::u16string_view name)
 
 std::size_t namedEntityCount() { return kEntityCount; }
 
+namespace {
+
+// The character of the reference that starts with the "&" at `amp`: up to
+// 9 characters below 128 up to a ";". 0 when there is none (the "&" then
+// stays an ordinary character); otherwise `end` is the index after the ";".
+std::uint32_t referenceAt(std::u16string_view raw, std::size_t amp, std::size_t& end)
+{
+    for (std::size_t k = amp + 1; k < raw.size() && k <= amp + 1 + kMaxReferenceLength; ++k) {
+        if (raw[k] == u';') {
+            if (k == amp + 1)
+                return 0;
+            const std::u16string_view body = raw.substr(amp + 1, k - amp - 1);
+            end = k + 1;
+            return body[0] == u'#' ? numericReference(body) : namedEntity(body);
+        }
+        if (raw[k] >= 128)
+            return 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
 void appendDecoded(std::u16string& out, std::u16string_view raw)
 {
     std::size_t i = 0;
@@ -174,28 +197,15 @@ void appendDecoded(std::u16string& out, std::u16string_view raw)
             return;
         }
         out.append(raw.substr(i, amp - i));
-        // Collect up to 9 characters below 128 up to a ";".
-        std::size_t semicolon = std::u16string_view::npos;
-        for (std::size_t k = amp + 1; k < raw.size() && k <= amp + 1 + kMaxReferenceLength; ++k) {
-            if (raw[k] == u';') {
-                semicolon = k;
-                break;
-            }
-            if (raw[k] >= 128)
-                break;
-        }
-        std::uint32_t codePoint = 0;
-        if (semicolon != std::u16string_view::npos && semicolon > amp + 1) {
-            const std::u16string_view body = raw.substr(amp + 1, semicolon - amp - 1);
-            codePoint = body[0] == u'#' ? numericReference(body) : namedEntity(body);
-        }
+        std::size_t end = 0;
+        const std::uint32_t codePoint = referenceAt(raw, amp, end);
         if (codePoint == 0) {
             out.push_back(u'&');
             i = amp + 1;
             continue;
         }
         appendCodePoint(out, codePoint);
-        i = semicolon + 1;
+        i = end;
     }
 }
 
@@ -211,20 +221,8 @@ bool appendDecodedAscii(std::string& out, std::u16string_view raw)
             ++i;
             continue;
         }
-        std::size_t semicolon = std::u16string_view::npos;
-        for (std::size_t k = i + 1; k < raw.size() && k <= i + 1 + kMaxReferenceLength; ++k) {
-            if (raw[k] == u';') {
-                semicolon = k;
-                break;
-            }
-            if (raw[k] >= 128)
-                break;
-        }
-        std::uint32_t codePoint = 0;
-        if (semicolon != std::u16string_view::npos && semicolon > i + 1) {
-            const std::u16string_view body = raw.substr(i + 1, semicolon - i - 1);
-            codePoint = body[0] == u'#' ? numericReference(body) : namedEntity(body);
-        }
+        std::size_t end = 0;
+        const std::uint32_t codePoint = referenceAt(raw, i, end);
         if (codePoint == 0) {
             out.push_back('&');
             ++i;
@@ -247,7 +245,7 @@ bool appendDecodedAscii(std::string& out, std::u16string_view raw)
             out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
             out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
         }
-        i = semicolon + 1;
+        i = end;
     }
     return true;
 }

@@ -64,7 +64,7 @@ private:
     bool reported_ = false;
 };
 
-}  // namespace
+} // namespace
 
 int runProgram(int argc, char** argv)
 {
@@ -141,4 +141,4 @@ int runProgram(int argc, char** argv)
     return 0;
 }
 
-}  // namespace tr60
+} // namespace tr60

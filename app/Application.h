@@ -10,4 +10,4 @@ namespace tr60 {
 // command line.
 int runProgram(int argc, char** argv);
 
-}  // namespace tr60
+} // namespace tr60

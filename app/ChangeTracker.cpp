@@ -33,4 +33,4 @@ bool ChangeTracker::changedSince(const ConfigContext& config) const
     return !std::equal(list_.begin(), list_.end(), config.list.begin(), sameContent);
 }
 
-}  // namespace tr60
+} // namespace tr60

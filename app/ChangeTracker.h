@@ -30,4 +30,4 @@ private:
 // Same items, nested lists and play settings (the list box's view is ignored).
 bool sameContent(const ActionList& a, const ActionList& b);
 
-}  // namespace tr60
+} // namespace tr60

@@ -8,7 +8,8 @@
 
 namespace tr60 {
 
-DeviceWatcher::DeviceWatcher(std::function<void()> onChange, Source source, std::chrono::milliseconds pollInterval)
+DeviceWatcher::DeviceWatcher(std::function<void()> onChange, Source source,
+                             std::chrono::milliseconds pollInterval)
     : onChange_(std::move(onChange))
 {
     if (source == Source::automatic && startUdev())
@@ -18,7 +19,10 @@ DeviceWatcher::DeviceWatcher(std::function<void()> onChange, Source source, std:
     poll_.start();
 }
 
-DeviceWatcher::~DeviceWatcher() { stop(); }
+DeviceWatcher::~DeviceWatcher()
+{
+    stop();
+}
 
 void DeviceWatcher::stop()
 {
@@ -42,7 +46,8 @@ bool DeviceWatcher::startUdev()
     if (udev_ == nullptr)
         return false;
     monitor_ = udev_monitor_new_from_netlink(udev_, "udev");
-    if (monitor_ == nullptr || udev_monitor_filter_add_match_subsystem_devtype(monitor_, "hidraw", nullptr) < 0 ||
+    if (monitor_ == nullptr ||
+        udev_monitor_filter_add_match_subsystem_devtype(monitor_, "hidraw", nullptr) < 0 ||
         udev_monitor_enable_receiving(monitor_) < 0) {
         stop();
         return false;
@@ -66,4 +71,4 @@ void DeviceWatcher::udevReadable()
 #endif
 }
 
-}  // namespace tr60
+} // namespace tr60

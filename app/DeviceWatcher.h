@@ -40,4 +40,4 @@ private:
     QSocketNotifier* notifier_ = nullptr;
 };
 
-}  // namespace tr60
+} // namespace tr60

@@ -19,25 +19,24 @@ constexpr const char* kTitleEn = "TR60 Programming Software [Ver 1.0.5]";
 
 // The buttons and captions lie where the pictures of the image library put
 // them; the caption identifiers follow the captions' order there.
-constexpr int kCaptionIds[] = {65, 70, 71, 72, 73, 74, 75, 76, mainid::kUpperIndicator, mainid::kLowerIndicator};
+constexpr int kCaptionIds[] = {
+    65, 70, 71, 72, 73, 74, 75, 76, mainid::kUpperIndicator, mainid::kLowerIndicator};
 static_assert(std::size(kCaptionIds) == res::mainwindow::kCaptions.size());
 static_assert(res::mainwindow::kButtons.size() + kKeyCount + std::size(kCaptionIds) == kMainElementCount);
 
-constexpr Rect toRect(res::Rect r) { return {r.left, r.top, r.right, r.bottom}; }
+constexpr Rect toRect(res::Rect r)
+{
+    return {r.left, r.top, r.right, r.bottom};
+}
 constexpr Rect kSummaryRect = toRect(res::mainwindow::kSummaryBox);
 
-}  // namespace
-
+} // namespace
 
 CTR51Dlg::CTR51Dlg(const SkinResources& resources, ConfigContext& config, Prompts& prompts, JobRunner& jobs,
                    QString programFolder, QWidget* parent)
     : SkinnedWindow(resources, {101, 102, 103}, rgb(0, 0, 255), kMainElementCount, config.language, parent),
-      config_(config),
-      prompts_(prompts),
-      jobs_(jobs),
-      programFolder_(std::move(programFolder)),
-      tray_(std::make_unique<QSystemTrayIcon>()),
-      trayMenu_(std::make_unique<QMenu>()),
+      config_(config), prompts_(prompts), jobs_(jobs), programFolder_(std::move(programFolder)),
+      tray_(std::make_unique<QSystemTrayIcon>()), trayMenu_(std::make_unique<QMenu>()),
       trayAvailable_([] { return QSystemTrayIcon::isSystemTrayAvailable(); })
 {
     setWindowTitle(QStringLiteral("TR60"));
@@ -54,7 +53,8 @@ CTR51Dlg::CTR51Dlg(const SkinResources& resources, ConfigContext& config, Prompt
     tray_->setIcon(windowIcon());
     tray_->setToolTip(QStringLiteral("TR60"));
     QAction* exitItem = trayMenu_->addAction(trayMenuText());
-    connect(trayMenu_.get(), &QMenu::aboutToShow, this, [this, exitItem] { exitItem->setText(trayMenuText()); });
+    connect(trayMenu_.get(), &QMenu::aboutToShow, this,
+            [this, exitItem] { exitItem->setText(trayMenuText()); });
     connect(exitItem, &QAction::triggered, this, &CTR51Dlg::trayExit);
     tray_->setContextMenu(trayMenu_.get());
     connect(tray_.get(), &QSystemTrayIcon::activated, this, &CTR51Dlg::trayActivated);
@@ -109,7 +109,8 @@ QString keyboardMissingMessage(const std::string& reason, bool simulated, bool k
         return message;
     message += QLatin1Char('\n') + QString::fromStdString(reason);
     if (!simulated && reason.find("60-tr60.rules") == std::string::npos)
-        message += QStringLiteral(" (install packaging/60-tr60.rules into /etc/udev/rules.d, then replug the keyboard)");
+        message += QStringLiteral(
+            " (install packaging/60-tr60.rules into /etc/udev/rules.d, then replug the keyboard)");
     return message;
 }
 
@@ -166,17 +167,20 @@ QString CTR51Dlg::summaryFor(int key) const
         std::string name = config_.modeName(mode);
         if (name.empty())
             name = (english ? "Unknown mode " : "未知模式 ") + std::to_string(mode);
-        return QString::fromStdString(name) + QLatin1Char(' ') + QString::fromStdString(config_.describe(key, level));
+        return QString::fromStdString(name) + QLatin1Char(' ') +
+               QString::fromStdString(config_.describe(key, level));
     };
-    summary += QString::fromUtf8(english ? "\n\nKey settings L1：" : "\n\n上档键：") + layerLine(0) + QLatin1Char('\n');
-    summary += QString::fromUtf8(english ? "\nKey settings L2：" : "\n下档键：") + layerLine(1) + QLatin1Char('\n');
+    summary += QString::fromUtf8(english ? "\n\nKey settings L1：" : "\n\n上档键：") + layerLine(0) +
+               QLatin1Char('\n');
+    summary +=
+        QString::fromUtf8(english ? "\nKey settings L2：" : "\n下档键：") + layerLine(1) + QLatin1Char('\n');
     return summary;
 }
 
 void CTR51Dlg::beforePaint()
 {
     if (!ok())
-        return;   // without its pictures the window has nothing to show
+        return; // without its pictures the window has nothing to show
     const SkinElement* layer = element(mainid::kLayer);
     const bool lower = layer != nullptr && layer->active;
     int keyUnderPointer = 0;
@@ -209,7 +213,8 @@ void CTR51Dlg::saveProfileCommand()
     if (saveProfile(config_, QDir::toNativeSeparators(*path).toStdString(), reason))
         changes_.markKept(config_);
     else
-        prompts_.message(this, text("保存配置失败：", "Could not save the profile: ") + QString::fromStdString(reason));
+        prompts_.message(this, text("保存配置失败：", "Could not save the profile: ") +
+                                   QString::fromStdString(reason));
 }
 
 void CTR51Dlg::openProfileCommand()
@@ -221,7 +226,8 @@ void CTR51Dlg::openProfileCommand()
     if (loadProfile(config_, QDir::toNativeSeparators(*path).toStdString(), reason))
         changes_.markKept(config_);
     else
-        prompts_.message(this, text("打开配置失败：", "Could not open the profile: ") + QString::fromStdString(reason));
+        prompts_.message(this, text("打开配置失败：", "Could not open the profile: ") +
+                                   QString::fromStdString(reason));
 }
 
 void CTR51Dlg::hideToNotificationArea()
@@ -244,7 +250,10 @@ void CTR51Dlg::trayActivated(QSystemTrayIcon::ActivationReason reason)
     }
 }
 
-QString CTR51Dlg::trayMenuText() const { return text("关闭", "Exit"); }
+QString CTR51Dlg::trayMenuText() const
+{
+    return text("关闭", "Exit");
+}
 
 void CTR51Dlg::trayExit()
 {
@@ -320,4 +329,4 @@ void CTR51Dlg::elementClicked(int identifier)
     }
 }
 
-}  // namespace tr60
+} // namespace tr60

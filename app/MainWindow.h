@@ -29,7 +29,7 @@ namespace mainid {
 inline constexpr int kLanguage = 85, kHelp = 87, kHide = 88, kExit = 89, kSave = 90, kOpen = 91, kClear = 92,
                      kWriteKeys = 93, kLightSet = 94, kReadAll = 95, kUpdate = 96, kLayer = 97;
 inline constexpr int kUpperIndicator = 77, kLowerIndicator = 78;
-}  // namespace mainid
+} // namespace mainid
 
 // The file dialogs of Save and Open.
 inline constexpr const char* kProfileFilter = "pro(*.pro)|*.pro|All Files(*.*)|*.*||";
@@ -111,4 +111,4 @@ private:
     bool deviceGone_ = false;
 };
 
-}  // namespace tr60
+} // namespace tr60

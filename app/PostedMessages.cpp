@@ -4,7 +4,9 @@
 
 namespace tr60 {
 
-PostedMessageEvent::PostedMessageEvent(const PostedMessage& message) : QEvent(eventType()), message_(message) {}
+PostedMessageEvent::PostedMessageEvent(const PostedMessage& message) : QEvent(eventType()), message_(message)
+{
+}
 
 QEvent::Type PostedMessageEvent::eventType()
 {
@@ -22,7 +24,10 @@ PostedMessageReceiver::PostedMessageReceiver(QObject* target)
     });
 }
 
-PostedMessageReceiver::~PostedMessageReceiver() { close(); }
+PostedMessageReceiver::~PostedMessageReceiver()
+{
+    close();
+}
 
 void PostedMessageReceiver::close()
 {
@@ -32,4 +37,4 @@ void PostedMessageReceiver::close()
     }
 }
 
-}  // namespace tr60
+} // namespace tr60

@@ -38,4 +38,4 @@ private:
     WindowHandle handle_;
 };
 
-}  // namespace tr60
+} // namespace tr60

@@ -45,4 +45,4 @@ std::string programUsage()
            "Environment: TR60_SIMULATE=STATE and TR60_TRACE=FILE act like the options.\n";
 }
 
-}  // namespace tr60
+} // namespace tr60

@@ -20,4 +20,4 @@ bool parseProgramOptions(const std::vector<std::string>& args, ProgramOptions& o
 
 std::string programUsage();
 
-}  // namespace tr60
+} // namespace tr60

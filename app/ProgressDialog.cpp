@@ -22,15 +22,13 @@ QString choose(const std::string& language, const char* zh, const char* en)
     return QString::fromUtf8(language == kLanguageEnglish ? en : zh);
 }
 
-}  // namespace
+} // namespace
 
 CTR51DialogProgress::CTR51DialogProgress(const SkinResources& resources, ConfigContext& config, JobSlot& slot,
                                          int job, ProgressSettings settings, QWidget* parent)
-    : SkinnedWindow(resources, {139, 140, 141}, rgb(255, 0, 0), kProgressElementCount, config.language, parent),
-      config_(config),
-      slot_(slot),
-      job_(job),
-      settings_(std::move(settings))
+    : SkinnedWindow(resources, {139, 140, 141}, rgb(255, 0, 0), kProgressElementCount, config.language,
+                    parent),
+      config_(config), slot_(slot), job_(job), settings_(std::move(settings))
 {
     if (!ok())
         return;
@@ -47,7 +45,8 @@ void CTR51DialogProgress::fillElements()
     table[1] = pictureElement(kCancel, {237, 201, 327, 235});
     table[1].label = {{kLanguageChinese, "取消"}, {kLanguageEnglish, "Cancel"}};
     table[2] = textElement(kTitle, {100, 13, 266, 45}, "读写进度", "Progress");
-    table[3] = textElement(kMessage, {42, 116, 333, 135}, "正在读写键盘，请勿插拔！", "Keep the keyboard connected!");
+    table[3] = textElement(kMessage, {42, 116, 333, 135}, "正在读写键盘，请勿插拔！",
+                           "Keep the keyboard connected!");
 }
 
 void CTR51DialogProgress::showEvent(QShowEvent* event)
@@ -132,7 +131,8 @@ void CTR51DialogProgress::messagePosted(const PostedMessage& message)
         } else {
             // The slot records the outcome before the end is posted.
             const std::optional<JobOutcome> outcome = slot_.lastOutcome();
-            std::string reason = outcome && !outcome->reason.empty() ? outcome->reason : "the transfer failed";
+            std::string reason =
+                outcome && !outcome->reason.empty() ? outcome->reason : "the transfer failed";
             finish(Ending::failed, std::move(reason), QDialog::Rejected);
         }
     }
@@ -193,4 +193,4 @@ bool JobRunner::waitUntilIdle(QWidget* parent)
     return false;
 }
 
-}  // namespace tr60
+} // namespace tr60

@@ -25,7 +25,7 @@ namespace tr60 {
 class ConfigContext;
 
 struct ProgressSettings {
-    JobTiming timing;   // the jobs' waits after a transfer
+    JobTiming timing; // the jobs' waits after a transfer
     // How long a new job waits for an earlier worker (one left running by
     // Cancel) before it is refused.
     std::chrono::milliseconds waitForPrevious{15000};
@@ -104,4 +104,4 @@ private:
     ProgressSettings settings_;
 };
 
-}  // namespace tr60
+} // namespace tr60

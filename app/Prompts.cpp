@@ -12,7 +12,8 @@ namespace {
 
 const QString kCaption = QStringLiteral("TR60");
 
-std::optional<QString> runFileDialog(QWidget* parent, const FileDialogSpec& spec, QFileDialog::AcceptMode mode)
+std::optional<QString> runFileDialog(QWidget* parent, const FileDialogSpec& spec,
+                                     QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(parent, kCaption);
     dialog.setAcceptMode(mode);
@@ -25,7 +26,7 @@ std::optional<QString> runFileDialog(QWidget* parent, const FileDialogSpec& spec
     return dialog.selectedFiles().front();
 }
 
-}  // namespace
+} // namespace
 
 QString qtFileFilter(const QString& pipeFilter)
 {
@@ -34,7 +35,7 @@ QString qtFileFilter(const QString& pipeFilter)
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         const QString description = parts[i].trimmed();
         if (description.isEmpty())
-            break;   // the "||" that ends the list
+            break; // the "||" that ends the list
         QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
         // "*.*" means every file there; here it would miss names without a dot.
         for (QString& pattern : patterns) {
@@ -59,7 +60,8 @@ void QtPrompts::message(QWidget* parent, const QString& text)
 
 bool QtPrompts::ask(QWidget* parent, const QString& text)
 {
-    return QMessageBox::question(parent, kCaption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return QMessageBox::question(parent, kCaption, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 std::optional<QString> QtPrompts::saveFileName(QWidget* parent, const FileDialogSpec& spec)
@@ -85,4 +87,4 @@ bool QtPrompts::openDocument(const QString& path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-}  // namespace tr60
+} // namespace tr60

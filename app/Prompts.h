@@ -54,4 +54,4 @@ public:
     bool openDocument(const QString& path) override;
 };
 
-}  // namespace tr60
+} // namespace tr60

@@ -20,8 +20,8 @@ public:
     std::deque<QColor> colourAnswers;
     bool openDocumentResult = true;
 
-    QStringList messages;        // every message box, in order
-    QStringList questions;       // every question asked
+    QStringList messages;  // every message box, in order
+    QStringList questions; // every question asked
     QStringList openedDocuments;
     std::vector<FileDialogSpec> fileDialogs;
     // Runs while a message box would be open (tests look at the window then).
@@ -68,8 +68,7 @@ private:
             return std::nullopt;
         return answer;
     }
-    template <typename T>
-    static T take(std::deque<T>& queue, T fallback)
+    template <typename T> static T take(std::deque<T>& queue, T fallback)
     {
         if (queue.empty())
             return fallback;
@@ -79,4 +78,4 @@ private:
     }
 };
 
-}  // namespace tr60
+} // namespace tr60

@@ -54,4 +54,4 @@ SkinElement pictureElement(int identifier, Rect rectangle);
 // A text element with its Chinese and English label.
 SkinElement textElement(int identifier, Rect rectangle, std::string zh, std::string en);
 
-}  // namespace tr60
+} // namespace tr60

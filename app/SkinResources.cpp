@@ -79,7 +79,7 @@ QImage SkinResources::bitmap(int id, std::string& reason) const
 void SkinResources::adopt(std::map<int, QImage> decoded)
 {
     std::lock_guard lock(mutex_);
-    decoded.merge(decoded_);   // what is cached already stays
+    decoded.merge(decoded_); // what is cached already stays
     decoded_ = std::move(decoded);
 }
 
@@ -118,7 +118,7 @@ bool ResourceLibrary::load(const QString& programFolder, std::string& reason)
         folder.filePath(QStringLiteral("libTR60RES.so")),
         folder.filePath(QStringLiteral("../lib/libTR60RES.so")),
         folder.filePath(QStringLiteral("../lib/tr60/libTR60RES.so")),
-        QStringLiteral("TR60RES"),   // the library path
+        QStringLiteral("TR60RES"), // the library path
     };
     QString failures;
     for (const QString& candidate : candidates) {
@@ -152,4 +152,4 @@ BitmapSource ResourceLibrary::source() const
     };
 }
 
-}  // namespace tr60
+} // namespace tr60

@@ -85,4 +85,4 @@ private:
     BitmapFunction bitmap_ = nullptr;
 };
 
-}  // namespace tr60
+} // namespace tr60

@@ -29,7 +29,10 @@ SkinElement textElement(int identifier, Rect rectangle, std::string zh, std::str
     return element;
 }
 
-bool everyElement(const SkinElement&) { return true; }
+bool everyElement(const SkinElement&)
+{
+    return true;
+}
 
 ElementFilter pageFilter(int currentPage)
 {
@@ -82,4 +85,4 @@ const SkinElement* clickTarget(std::span<const SkinElement> elements, int x, int
     return nullptr;
 }
 
-}  // namespace tr60
+} // namespace tr60

@@ -14,11 +14,11 @@ namespace tr60 {
 
 // The hit-test answers of a skinned window.
 enum class HitCode : int {
-    client = 1,        // over a picture element
-    caption = 2,       // the body: a press drags the window
-    right = 11,        // the 6-pixel band at the right edge
-    bottom = 15,       // the 6-pixel band at the bottom edge
-    bottomRight = 17,  // where both bands meet
+    client = 1,       // over a picture element
+    caption = 2,      // the body: a press drags the window
+    right = 11,       // the 6-pixel band at the right edge
+    bottom = 15,      // the 6-pixel band at the bottom edge
+    bottomRight = 17, // where both bands meet
 };
 
 inline constexpr int kSizingBand = 6;
@@ -37,7 +37,7 @@ bool isLivePicture(const SkinElement& element, const ElementFilter& live);
 
 struct HitResult {
     HitCode code = HitCode::caption;
-    std::vector<Rect> invalidated;   // rectangles whose hover flag changed
+    std::vector<Rect> invalidated; // rectangles whose hover flag changed
 };
 
 // The hit test: updates every live picture element's hover flag for the
@@ -53,4 +53,4 @@ HitCode bandAt(int x, int y, int clientWidth, int clientHeight);
 const SkinElement* clickTarget(std::span<const SkinElement> elements, int x, int y,
                                const ElementFilter& live = everyElement);
 
-}  // namespace tr60
+} // namespace tr60

@@ -18,11 +18,8 @@ QColor toQColor(std::uint32_t colour)
 
 SkinnedWindow::SkinnedWindow(const SkinResources& resources, SkinPictures pictures, std::uint32_t colourKey,
                              std::size_t elementCount, const std::string& language, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
-      resources_(resources),
-      language_(language),
-      elements_(elementCount),
-      receiver_(this)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), resources_(resources), language_(language),
+      elements_(elementCount), receiver_(this)
 {
     background_ = resources.bitmap(pictures.background, failure_);
     if (background_.isNull())
@@ -42,7 +39,10 @@ SkinnedWindow::SkinnedWindow(const SkinResources& resources, SkinPictures pictur
     centreOnPrimaryScreen();
 }
 
-SkinnedWindow::~SkinnedWindow() { receiver_.close(); }
+SkinnedWindow::~SkinnedWindow()
+{
+    receiver_.close();
+}
 
 void SkinnedWindow::centreOnPrimaryScreen()
 {
@@ -218,4 +218,4 @@ void SkinnedWindow::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-}  // namespace tr60
+} // namespace tr60

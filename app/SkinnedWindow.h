@@ -29,8 +29,8 @@ namespace tr60 {
 
 struct SkinPictures {
     int background = 0;
-    int hover = 0;    // 0: the window has no hover picture
-    int active = 0;   // 0: no active picture
+    int hover = 0;  // 0: the window has no hover picture
+    int active = 0; // 0: no active picture
 };
 
 class SkinnedWindow : public QDialog {
@@ -131,4 +131,4 @@ private:
 // A Windows colour value (red in the lowest byte) as a QColor.
 QColor toQColor(std::uint32_t colour);
 
-}  // namespace tr60
+} // namespace tr60

@@ -7,7 +7,7 @@
 namespace tr60::xmlfile {
 
 struct CharsetName {
-    std::string_view name;   // lower case
+    std::string_view name; // lower case
     int codePage;
 };
 
@@ -15,4 +15,4 @@ struct CharsetName {
 extern const CharsetName kCharsetNames[];
 extern const std::size_t kCharsetNameCount;
 
-}  // namespace tr60::xmlfile
+} // namespace tr60::xmlfile

@@ -21,4 +21,4 @@ void adviseHugePages(void* data, std::size_t bytes)
 #endif
 }
 
-}  // namespace tr60
+} // namespace tr60

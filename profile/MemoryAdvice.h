@@ -11,4 +11,4 @@ namespace tr60 {
 // small or unaligned ranges are left alone. Only advice: never fails.
 void adviseHugePages(void* data, std::size_t bytes);
 
-}  // namespace tr60
+} // namespace tr60

@@ -44,7 +44,8 @@ public:
         for (std::size_t i = 0; i < list.size(); ++i) {
             itemText_.clear();
             text::appendUtf16(itemText_, list.itemAt(i));
-            doc_.addElement(u"x", {{"ID", static_cast<std::int64_t>(i)}, {"t1", std::u16string_view(itemText_)}});
+            doc_.addElement(u"x",
+                            {{"ID", static_cast<std::int64_t>(i)}, {"t1", std::u16string_view(itemText_)}});
             doc_.enterElement();
             writeList(list.childAt(i));
             doc_.leaveElement();
@@ -78,7 +79,8 @@ std::size_t itemUnits(const ActionList& list)
 std::size_t estimatedLength(const ConfigContext& config)
 {
     std::size_t units = 2048 + 84 * 48 + 168 * 180;
-    units += itemUnits(config.predefinedCombos) + itemUnits(config.predefinedMacros) + itemUnits(config.predefinedEmus);
+    units += itemUnits(config.predefinedCombos) + itemUnits(config.predefinedMacros) +
+             itemUnits(config.predefinedEmus);
     for (const ActionList& list : config.list)
         units += itemUnits(list);
     return units;
@@ -118,7 +120,10 @@ void syncDirectoryOf(const std::string& path)
 
 // --- Loading -----------------------------------------------------------------------
 
-bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f'; }
+bool isBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f';
+}
 
 // The usual decimal conversion: leading white space, an optional sign,
 // digits up to the first other character; nothing numeric reads as 0. Values
@@ -162,18 +167,33 @@ bool nameIs(std::u16string_view name, std::string_view ascii)
 // The field of a "List" attribute, by its name (-1 for others).
 int listField(std::u16string_view name)
 {
-    static constexpr std::string_view kFields[] = {"SizeOfView", "ViewStartAt", "CursorPos", "Cycles",
-                                                   "IsAutoInterval", "Delay", "PlayMode"};
+    static constexpr std::string_view kFields[] = {"SizeOfView",     "ViewStartAt", "CursorPos", "Cycles",
+                                                   "IsAutoInterval", "Delay",       "PlayMode"};
     int field = -1;
     switch (name.size()) {
-    case 10: field = 0; break;
-    case 11: field = 1; break;
-    case 9: field = 2; break;
-    case 6: field = 3; break;
-    case 14: field = 4; break;
-    case 5: field = 5; break;
-    case 8: field = 6; break;
-    default: return -1;
+    case 10:
+        field = 0;
+        break;
+    case 11:
+        field = 1;
+        break;
+    case 9:
+        field = 2;
+        break;
+    case 6:
+        field = 3;
+        break;
+    case 14:
+        field = 4;
+        break;
+    case 5:
+        field = 5;
+        break;
+    case 8:
+        field = 6;
+        break;
+    default:
+        return -1;
     }
     return nameIs(name, kFields[field]) ? field : -1;
 }
@@ -267,8 +287,8 @@ bool readListAttributesFast(std::u16string_view attributes, ActionList& list)
 {
     AttributeCursor cursor(attributes);
     std::int32_t values[7];
-    static constexpr std::string_view kFields[] = {"SizeOfView", "ViewStartAt", "CursorPos", "Cycles",
-                                                   "IsAutoInterval", "Delay", "PlayMode"};
+    static constexpr std::string_view kFields[] = {"SizeOfView",     "ViewStartAt", "CursorPos", "Cycles",
+                                                   "IsAutoInterval", "Delay",       "PlayMode"};
     for (int k = 0; k < 7; ++k)
         if (!cursor.name(kFields[k]) || !cursor.number(values[k]))
             return false;
@@ -285,7 +305,8 @@ bool readListAttributesFast(std::u16string_view attributes, ActionList& list)
 }
 
 // Four numbers under the given names, in order.
-bool readFourFast(std::u16string_view attributes, const std::string_view (&names)[4], std::int32_t (&values)[4])
+bool readFourFast(std::u16string_view attributes, const std::string_view (&names)[4],
+                  std::int32_t (&values)[4])
 {
     AttributeCursor cursor(attributes);
     for (int k = 0; k < 4; ++k)
@@ -351,7 +372,8 @@ public:
             readListAttributes(list);
         // Room for about as many items as the element's length suggests
         // (an item of the program's own takes some 130 characters).
-        list.reserve(std::min<std::size_t>(doc_.record(doc_.currentPos()).length / 128, kProfileMaxItemIndex + 1));
+        list.reserve(
+            std::min<std::size_t>(doc_.record(doc_.currentPos()).length / 128, kProfileMaxItemIndex + 1));
         doc_.enterElement();
         while (doc_.findElement(u"x")) {
             std::int32_t index = 0;
@@ -399,17 +421,31 @@ private:
         doc_.forEachAttribute([&](const XmlAttributeView& a) {
             const int field = listField(a.name);
             if (field < 0 || (seen & (1u << field)) != 0)
-                return true;   // not a list field, or not the first of its name
+                return true; // not a list field, or not the first of its name
             seen |= 1u << field;
             const std::int32_t value = numberOf(a.rawValue);
             switch (field) {
-            case 0: list.SizeOfView = value; break;
-            case 1: list.ViewStartAt = value; break;
-            case 2: list.CursorPos = value; break;
-            case 3: list.Cycles = value; break;
-            case 4: list.IsAutoInterval = value != 0 ? 1 : 0; break;
-            case 5: list.Delay = value; break;
-            default: list.PlayMode = value; break;
+            case 0:
+                list.SizeOfView = value;
+                break;
+            case 1:
+                list.ViewStartAt = value;
+                break;
+            case 2:
+                list.CursorPos = value;
+                break;
+            case 3:
+                list.Cycles = value;
+                break;
+            case 4:
+                list.IsAutoInterval = value != 0 ? 1 : 0;
+                break;
+            case 5:
+                list.Delay = value;
+                break;
+            default:
+                list.PlayMode = value;
+                break;
             }
             return true;
         });
@@ -440,7 +476,7 @@ private:
     bool tooManyItems_ = false;
 };
 
-}  // namespace
+} // namespace
 
 // -----------------------------------------------------------------------------
 
@@ -459,7 +495,8 @@ void buildProfileDocument(const ConfigContext& config, XmlDocument& document)
     document.enterElement();
     for (int key = 1; key <= kKeyCount; ++key) {
         const KeyColour& colour = config.colours[key];
-        document.addElement(u"AREA", {{"ID", key}, {"Red", colour.red}, {"Green", colour.green}, {"Blue", colour.blue}});
+        document.addElement(
+            u"AREA", {{"ID", key}, {"Red", colour.red}, {"Green", colour.green}, {"Blue", colour.blue}});
     }
     document.leaveElement();
 
@@ -520,7 +557,7 @@ bool writeProfile(const ConfigContext& config, const std::string& requestedPath,
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool saveProfile(const ConfigContext& config, const std::string& path, std::string& reason)
 {
@@ -619,8 +656,7 @@ namespace {
 
 // A file too big for the memory there is fails like any unreadable file:
 // the configuration is only replaced after everything was read.
-template <class Load>
-bool withoutExhaustion(std::string& reason, Load&& load)
+template <class Load> bool withoutExhaustion(std::string& reason, Load&& load)
 {
     try {
         return load();
@@ -630,7 +666,7 @@ bool withoutExhaustion(std::string& reason, Load&& load)
     }
 }
 
-}  // namespace
+} // namespace
 
 bool loadProfile(ConfigContext& config, const std::string& path, std::string& reason)
 {
@@ -656,4 +692,4 @@ bool loadProfileBytes(ConfigContext& config, std::string_view bytes, std::string
     });
 }
 
-}  // namespace tr60
+} // namespace tr60

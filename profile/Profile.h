@@ -46,4 +46,4 @@ void buildProfileDocument(const ConfigContext& config, XmlDocument& document);
 // the document is a profile. False with a reason otherwise.
 bool applyProfileDocument(ConfigContext& config, XmlDocument& document, std::string& reason);
 
-}  // namespace tr60
+} // namespace tr60

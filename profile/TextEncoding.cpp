@@ -13,7 +13,10 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool isContinuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
 
 // Length of the sequence a lead byte starts (0 for a byte that cannot lead).
 std::size_t sequenceLength(unsigned char lead)
@@ -29,7 +32,7 @@ std::size_t sequenceLength(unsigned char lead)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 std::size_t decodeUtf8(const unsigned char* in, std::size_t size, char16_t* out, bool final,
                        std::size_t& consumed, Utf8DecodeState& state)
@@ -100,8 +103,8 @@ std::size_t decodeUtf8(const unsigned char* in, std::size_t size, char16_t* out,
             continue;
         }
         // Overlong forms, surrogates and values past U+10FFFF are malformed.
-        if (valid && ((length == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)))
-                      || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF))))
+        if (valid && ((length == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+                      (length == 4 && (cp < 0x10000 || cp > 0x10FFFF))))
             valid = false;
         if (!valid) {
             *o++ = kReplacement;
@@ -122,8 +125,8 @@ std::size_t decodeUtf8(const unsigned char* in, std::size_t size, char16_t* out,
     return static_cast<std::size_t>(o - out);
 }
 
-std::size_t encodeUtf8(const char16_t* in, std::size_t size, char* out, bool final,
-                       std::size_t& consumed, std::size_t& lost)
+std::size_t encodeUtf8(const char16_t* in, std::size_t size, char* out, bool final, std::size_t& consumed,
+                       std::size_t& lost)
 {
     std::size_t i = 0;
     char* o = out;
@@ -202,8 +205,9 @@ void appendUtf8(std::string& out, std::u16string_view utf16)
     out.resize(old + 3 * utf16.size());
     std::size_t consumed = 0;
     std::size_t lost = 0;
-    const std::size_t written = encodeUtf8(utf16.data(), utf16.size(), out.data() + old, true, consumed, lost);
+    const std::size_t written =
+        encodeUtf8(utf16.data(), utf16.size(), out.data() + old, true, consumed, lost);
     out.resize(old + written);
 }
 
-}  // namespace tr60::text
+} // namespace tr60::text

@@ -12,8 +12,8 @@
 namespace tr60::text {
 
 struct Utf8DecodeState {
-    std::size_t nulls = 0;      // null bytes dropped
-    std::size_t invalid = 0;    // malformed sequences replaced by U+FFFD
+    std::size_t nulls = 0;   // null bytes dropped
+    std::size_t invalid = 0; // malformed sequences replaced by U+FFFD
 };
 
 // Decodes `size` bytes into `out`, which has room for at least `size` units.
@@ -27,11 +27,11 @@ std::size_t decodeUtf8(const unsigned char* in, std::size_t size, char16_t* out,
 // high surrogate at the very end is left unconsumed when `final` is false.
 // Lone surrogates become U+FFFD and are counted in `lost`. Returns the bytes
 // written.
-std::size_t encodeUtf8(const char16_t* in, std::size_t size, char* out, bool final,
-                       std::size_t& consumed, std::size_t& lost);
+std::size_t encodeUtf8(const char16_t* in, std::size_t size, char* out, bool final, std::size_t& consumed,
+                       std::size_t& lost);
 
 // Whole-string forms.
 void appendUtf16(std::u16string& out, std::string_view utf8);
 void appendUtf8(std::string& out, std::u16string_view utf16);
 
-}  // namespace tr60::text
+} // namespace tr60::text

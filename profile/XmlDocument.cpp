@@ -30,7 +30,10 @@ constexpr std::size_t kMaxNameLength = 1000;
 
 constexpr std::u16string_view kCrLf = u"\r\n";
 
-bool isSpace(char16_t c) { return c <= u' ' && (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'); }
+bool isSpace(char16_t c)
+{
+    return c <= u' ' && (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n');
+}
 
 bool isNameStart(char16_t c)
 {
@@ -46,12 +49,16 @@ bool sameUnits(const char16_t* p, std::u16string_view name)
     return true;
 }
 
-bool endsName(char16_t c) { return c == u'>' || c == u'/' || isSpace(c); }
+bool endsName(char16_t c)
+{
+    return c == u'>' || c == u'/' || isSpace(c);
+}
 
 // The ASCII characters a written name may not hold.
 constexpr bool breaksName(char16_t c)
 {
-    return c <= u' ' || c == u'/' || c == u'>' || c == u'<' || c == u'=' || c == u'"' || c == u'\'' || c == u'&';
+    return c <= u' ' || c == u'/' || c == u'>' || c == u'<' || c == u'=' || c == u'"' || c == u'\'' ||
+           c == u'&';
 }
 
 constexpr auto kBreaksName = [] {
@@ -112,15 +119,16 @@ const char16_t* findNameEnd(const char16_t* p, const char16_t* end, const char16
     const __m128i zero = _mm_setzero_si128();
     while (p < end && bufferEnd - p >= 8) {
         const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i low = _mm_cmpeq_epi16(_mm_subs_epu16(units, blank), zero);   // <= ' '
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(units, equals), low)));
+        const __m128i low = _mm_cmpeq_epi16(_mm_subs_epu16(units, blank), zero); // <= ' '
+        unsigned mask =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(units, equals), low)));
         if (end - p < 8)
             mask &= (1u << (2 * (end - p))) - 1;
         while (mask != 0) {
             const unsigned index = static_cast<unsigned>(__builtin_ctz(mask)) >> 1;
             if (p[index] == u'=' || isSpace(p[index]))
                 return p + index;
-            mask &= ~(3u << (2 * index));   // another control character: part of the name
+            mask &= ~(3u << (2 * index)); // another control character: part of the name
         }
         p += 8;
     }
@@ -232,19 +240,23 @@ void appendResultText(std::string& out, std::u16string_view value)
     text::appendUtf8(out, escaped);
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------
 // Records
 
-XmlDocument::XmlDocument() { clearIndex(0); }
+XmlDocument::XmlDocument()
+{
+    clearIndex(0);
+}
 XmlDocument::~XmlDocument() = default;
 XmlDocument::XmlDocument(XmlDocument&&) noexcept = default;
 XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
 
-void XmlDocument::PageDeleter::operator()(XmlElementRecord* page) const { std::free(page); }
-
-
+void XmlDocument::PageDeleter::operator()(XmlElementRecord* page) const
+{
+    std::free(page);
+}
 
 const XmlElementRecord& XmlDocument::record(std::uint32_t number) const
 {
@@ -260,8 +272,11 @@ std::uint32_t XmlDocument::newRecord()
         // page (it alone may move); pages of big documents are aligned to
         // huge pages. Memory is only touched as records are used.
         const bool big = expectedRecords_ >= kPageSize / 4;
-        firstPageCapacity_ = big ? kPageSize : static_cast<std::uint32_t>(std::clamp<std::size_t>(expectedRecords_, 64, kPageSize));
-        void* page = big ? std::aligned_alloc(kPageBytes, kPageBytes) : std::malloc(firstPageCapacity_ * kRecord);
+        firstPageCapacity_ =
+            big ? kPageSize
+                : static_cast<std::uint32_t>(std::clamp<std::size_t>(expectedRecords_, 64, kPageSize));
+        void* page =
+            big ? std::aligned_alloc(kPageBytes, kPageBytes) : std::malloc(firstPageCapacity_ * kRecord);
         if (page == nullptr)
             throw std::bad_alloc();
         pages_.emplace_back(static_cast<XmlElementRecord*>(page));
@@ -306,8 +321,8 @@ void XmlDocument::linkChild(std::uint32_t parent, std::uint32_t after, std::uint
     XmlElementRecord& c = rec(child);
     XmlElementRecord& p = rec(parent);
     c.parent = parent;
-    c.flags = (c.flags & ~XmlElementRecord::kLevelMask)
-              | std::min<std::uint32_t>(p.level() + 1, XmlElementRecord::kLevelMask);
+    c.flags = (c.flags & ~XmlElementRecord::kLevelMask) |
+              std::min<std::uint32_t>(p.level() + 1, XmlElementRecord::kLevelMask);
     const std::uint32_t first = p.firstChild;
     if (first == 0) {
         p.firstChild = child;
@@ -317,7 +332,7 @@ void XmlDocument::linkChild(std::uint32_t parent, std::uint32_t after, std::uint
         return;
     }
     if (after == 0)
-        after = rec(first).previous;   // the last child
+        after = rec(first).previous; // the last child
     XmlElementRecord& a = rec(after);
     c.next = a.next;
     c.previous = after;
@@ -549,8 +564,8 @@ bool XmlDocument::parse()
                 i = static_cast<std::size_t>(end - t) + 3;
             } else if (next == u'D') {
                 constexpr std::u16string_view kDoctype = u"<!DOCTYPE";
-                if (std::u16string_view(t + i, std::min(n - i, kDoctype.size())) != kDoctype
-                    || (i + kDoctype.size() < n && !isSpace(t[i + kDoctype.size()]))) {
+                if (std::u16string_view(t + i, std::min(n - i, kDoctype.size())) != kDoctype ||
+                    (i + kDoctype.size() < n && !isSpace(t[i + kDoctype.size()]))) {
                     report("doctype_tag_syntax", {}, i);
                     i = skipToGt(i + 2);
                     continue;
@@ -599,10 +614,11 @@ bool XmlDocument::parse()
         std::uint32_t node = rec(0).firstChild;
         while (node != 0) {
             XmlElementRecord& r = rec(node);
-            const std::uint32_t level = r.parent == 0 ? 1 : std::min<std::uint32_t>(rec(r.parent).level() + 1,
-                                                                                    XmlElementRecord::kLevelMask);
-            r.flags = (r.flags & ~(XmlElementRecord::kLevelMask | XmlElementRecord::kFirstSibling)) | level
-                      | (rec(r.parent).firstChild == node ? XmlElementRecord::kFirstSibling : 0);
+            const std::uint32_t level = r.parent == 0 ? 1
+                                                      : std::min<std::uint32_t>(rec(r.parent).level() + 1,
+                                                                                XmlElementRecord::kLevelMask);
+            r.flags = (r.flags & ~(XmlElementRecord::kLevelMask | XmlElementRecord::kFirstSibling)) | level |
+                      (rec(r.parent).firstChild == node ? XmlElementRecord::kFirstSibling : 0);
             if (r.firstChild != 0) {
                 node = r.firstChild;
                 continue;
@@ -650,9 +666,10 @@ std::size_t XmlDocument::nameEndSlow(std::uint32_t number) const
     return at;
 }
 
-void XmlDocument::resetPosition() { parentPos_ = currentPos_ = childPos_ = 0; }
-
-
+void XmlDocument::resetPosition()
+{
+    parentPos_ = currentPos_ = childPos_ = 0;
+}
 
 bool XmlDocument::findElement(std::string_view asciiName)
 {
@@ -664,8 +681,6 @@ bool XmlDocument::findElement(std::string_view asciiName)
     return findElement(std::u16string_view(wide, asciiName.size()));
 }
 
-
-
 std::u16string_view XmlDocument::elementName() const
 {
     if (currentPos_ == 0)
@@ -673,7 +688,6 @@ std::u16string_view XmlDocument::elementName() const
     const std::size_t begin = rec(currentPos_).start + 1;
     return std::u16string_view(text_.data() + begin, attributesBegin(currentPos_) - begin);
 }
-
 
 std::size_t XmlDocument::childCount() const
 {
@@ -687,10 +701,8 @@ std::size_t XmlDocument::childCount() const
 // ---------------------------------------------------------------------------
 // Attributes
 
-
-
-bool XmlDocument::nextAttribute(std::size_t& at, std::size_t end, XmlAttributeView& out, std::size_t* valueBegin,
-                                std::size_t* valueEnd) const
+bool XmlDocument::nextAttribute(std::size_t& at, std::size_t end, XmlAttributeView& out,
+                                std::size_t* valueBegin, std::size_t* valueEnd) const
 {
     const char16_t* t = text_.data();
     while (at < end && isSpace(t[at]))
@@ -811,12 +823,25 @@ void XmlDocument::appendEscaped(std::u16string& out, std::u16string_view value, 
         const char16_t c = value[k];
         std::u16string_view replacement;
         switch (c) {
-        case u'&': replacement = u"&amp;"; break;
-        case u'<': replacement = u"&lt;"; break;
-        case u'>': replacement = u"&gt;"; break;
-        case u'"': if (forAttribute) replacement = u"&quot;"; break;
-        case u'\'': if (forAttribute) replacement = u"&apos;"; break;
-        default: break;
+        case u'&':
+            replacement = u"&amp;";
+            break;
+        case u'<':
+            replacement = u"&lt;";
+            break;
+        case u'>':
+            replacement = u"&gt;";
+            break;
+        case u'"':
+            if (forAttribute)
+                replacement = u"&quot;";
+            break;
+        case u'\'':
+            if (forAttribute)
+                replacement = u"&apos;";
+            break;
+        default:
+            break;
         }
         if (replacement.empty())
             continue;
@@ -919,12 +944,24 @@ bool XmlDocument::addElement(std::u16string_view name, std::initializer_list<Xml
             for (char16_t c : attribute.text) {
                 std::u16string_view entity;
                 switch (c) {
-                case u'&': entity = u"&amp;"; break;
-                case u'<': entity = u"&lt;"; break;
-                case u'>': entity = u"&gt;"; break;
-                case u'"': entity = u"&quot;"; break;
-                case u'\'': entity = u"&apos;"; break;
-                default: *out++ = c; continue;
+                case u'&':
+                    entity = u"&amp;";
+                    break;
+                case u'<':
+                    entity = u"&lt;";
+                    break;
+                case u'>':
+                    entity = u"&gt;";
+                    break;
+                case u'"':
+                    entity = u"&quot;";
+                    break;
+                case u'\'':
+                    entity = u"&apos;";
+                    break;
+                default:
+                    *out++ = c;
+                    continue;
                 }
                 out = std::copy(entity.begin(), entity.end(), out);
             }
@@ -943,8 +980,8 @@ bool XmlDocument::addElement(std::u16string_view name, std::initializer_list<Xml
 }
 
 // Inserts the markup of one element at the position (see addElement).
-bool XmlDocument::insertElement(std::u16string_view markup, std::size_t nameLength, std::size_t startTagLength,
-                                std::uint32_t endTag)
+bool XmlDocument::insertElement(std::u16string_view markup, std::size_t nameLength,
+                                std::size_t startTagLength, std::uint32_t endTag)
 {
     const std::u16string_view name(markup.data() + 1, nameLength);
     const auto startTag = static_cast<std::uint32_t>(startTagLength);
@@ -955,13 +992,13 @@ bool XmlDocument::insertElement(std::u16string_view markup, std::size_t nameLeng
         return false;
 
     const std::uint32_t parent = parentPos_;
-    std::size_t position = 0;      // where the splice starts
-    std::size_t removed = 0;       // characters it replaces
-    std::size_t elementStart = 0;  // where the new element starts
+    std::size_t position = 0;     // where the splice starts
+    std::size_t removed = 0;      // characters it replaces
+    std::size_t elementStart = 0; // where the new element starts
     std::u16string& splice = splice_;
     splice.clear();
     XmlElementRecord* shortParent = nullptr;
-    bool keepsTagLength = false;   // the short parent's "/>" became " >" rather than ">"
+    bool keepsTagLength = false; // the short parent's "/>" became " >" rather than ">"
     if (currentPos_ != 0) {
         const XmlElementRecord& current = rec(currentPos_);
         position = current.start + current.length;
@@ -1021,7 +1058,10 @@ bool XmlDocument::insertElement(std::u16string_view markup, std::size_t nameLeng
     return true;
 }
 
-bool XmlDocument::addElement(std::string_view asciiName) { return addElement(toUtf16(asciiName)); }
+bool XmlDocument::addElement(std::string_view asciiName)
+{
+    return addElement(toUtf16(asciiName));
+}
 
 void XmlDocument::reserve(std::size_t units)
 {
@@ -1071,8 +1111,8 @@ bool XmlDocument::setAttribute(std::u16string_view name, std::u16string_view val
     quoted += u'"';
     const std::int64_t delta = static_cast<std::int64_t>(quoted.size()) - static_cast<std::int64_t>(removed);
     XmlElementRecord& r = rec(currentPos_);
-    if (static_cast<std::int64_t>(r.startTagLength()) + delta > XmlElementRecord::kStartTagMask
-        || text_.size() + quoted.size() > kMaxTextLength)
+    if (static_cast<std::int64_t>(r.startTagLength()) + delta > XmlElementRecord::kStartTagMask ||
+        text_.size() + quoted.size() > kMaxTextLength)
         return false;
     text_.replace(position, removed, quoted);
     r.tagLengths = static_cast<std::uint32_t>(r.startTagLength() + delta) | (r.endTagLength() << 22);
@@ -1149,4 +1189,4 @@ std::string toUtf8(std::u16string_view utf16)
     return out;
 }
 
-}  // namespace tr60
+} // namespace tr60

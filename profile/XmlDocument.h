@@ -30,12 +30,12 @@
 namespace tr60 {
 
 // Document option bits (XmlDocument::flags()).
-inline constexpr unsigned kXmlBomUtf16LE = 0x1;     // the file had / gets an FF FE mark
-inline constexpr unsigned kXmlBomUtf8 = 0x4;        // EF BB BF
-inline constexpr unsigned kXmlBomUtf16BE = 0x80;    // FE FF
+inline constexpr unsigned kXmlBomUtf16LE = 0x1;  // the file had / gets an FF FE mark
+inline constexpr unsigned kXmlBomUtf8 = 0x4;     // EF BB BF
+inline constexpr unsigned kXmlBomUtf16BE = 0x80; // FE FF
 inline constexpr unsigned kXmlBomMask = kXmlBomUtf16LE | kXmlBomUtf8 | kXmlBomUtf16BE;
-inline constexpr unsigned kXmlTrimValues = 0x100;      // values read lose leading/trailing white space
-inline constexpr unsigned kXmlCollapseValues = 0x200;  // ... and runs of white space become one blank
+inline constexpr unsigned kXmlTrimValues = 0x100;     // values read lose leading/trailing white space
+inline constexpr unsigned kXmlCollapseValues = 0x200; // ... and runs of white space become one blank
 
 // addElement option: write the short form as "<name />" instead of "<name/>".
 inline constexpr unsigned kXmlSpaceBeforeSlash = 0x10;
@@ -46,14 +46,14 @@ inline constexpr int kXmlNodeElement = 1;
 
 // One record of the element index; record 0 stands for the document.
 struct XmlElementRecord {
-    std::uint32_t start;        // offset of "<" in the text
-    std::uint32_t length;       // start tag to end tag
-    std::uint32_t tagLengths;   // start tag length (low 22 bits), end tag length (high 10 bits)
-    std::uint32_t flags;        // nesting level (low 16 bits), kFirstSibling, kShortForm
+    std::uint32_t start;      // offset of "<" in the text
+    std::uint32_t length;     // start tag to end tag
+    std::uint32_t tagLengths; // start tag length (low 22 bits), end tag length (high 10 bits)
+    std::uint32_t flags;      // nesting level (low 16 bits), kFirstSibling, kShortForm
     std::uint32_t parent;
     std::uint32_t firstChild;
-    std::uint32_t next;         // 0 after the last sibling
-    std::uint32_t previous;     // for the first child: the last child
+    std::uint32_t next;     // 0 after the last sibling
+    std::uint32_t previous; // for the first child: the last child
 
     static constexpr std::uint32_t kLevelMask = 0xFFFF;
     static constexpr std::uint32_t kFirstSibling = 1u << 19;
@@ -72,8 +72,8 @@ struct XmlElementRecord {
     std::uint32_t nameLength() const { return flags >> kNameShift; }
     void setNameLength(std::size_t nameUnits)
     {
-        flags = (flags & ((1u << kNameShift) - 1))
-                | (nameUnits <= kNameMax ? static_cast<std::uint32_t>(nameUnits) << kNameShift : 0);
+        flags = (flags & ((1u << kNameShift) - 1)) |
+                (nameUnits <= kNameMax ? static_cast<std::uint32_t>(nameUnits) << kNameShift : 0);
     }
 };
 
@@ -85,7 +85,9 @@ struct XmlNewAttribute {
     std::u16string_view text{};
     bool isText = false;
 
-    XmlNewAttribute(std::string_view attributeName, std::int64_t value) : name(attributeName), number(value) {}
+    XmlNewAttribute(std::string_view attributeName, std::int64_t value) : name(attributeName), number(value)
+    {
+    }
     XmlNewAttribute(std::string_view attributeName, std::u16string_view value)
         : name(attributeName), text(value), isText(true)
     {
@@ -156,8 +158,7 @@ public:
     std::vector<XmlAttributeView> attributes() const;
     // Calls visit(XmlAttributeView) for each attribute of the current
     // element in order, stopping early when visit returns false.
-    template <class Visit>
-    void forEachAttribute(Visit&& visit) const;
+    template <class Visit> void forEachAttribute(Visit&& visit) const;
     // The current element's name; empty without one.
     std::u16string_view elementName() const;
     // The attributes part of the current element's start tag as it stands
@@ -207,7 +208,7 @@ private:
     const XmlElementRecord& rec(std::uint32_t number) const;
     std::uint32_t newRecord();
     void clearIndex(std::size_t expectedElements);
-    bool parse();   // true without errors
+    bool parse(); // true without errors
     bool nameMatches(std::uint32_t number, std::u16string_view name) const;
     bool nameMatchesSlow(std::uint32_t number, std::u16string_view name) const;
     std::size_t nameEndSlow(std::uint32_t number) const;
@@ -229,14 +230,14 @@ private:
     std::vector<std::unique_ptr<XmlElementRecord[], PageDeleter>> pages_;
     std::uint32_t recordCount_ = 0;
     std::size_t expectedRecords_ = 0;
-    std::uint32_t firstPageCapacity_ = 0;   // the first page grows; the others are full size
+    std::uint32_t firstPageCapacity_ = 0; // the first page grows; the others are full size
     std::uint32_t parentPos_ = 0;
     std::uint32_t currentPos_ = 0;
     std::uint32_t childPos_ = 0;
     unsigned flags_ = 0;
     std::string result_;
     std::string fileError_;
-    std::u16string markup_;   // scratch of addElement (its size is room, not content)
+    std::u16string markup_; // scratch of addElement (its size is room, not content)
     std::u16string splice_;
 };
 
@@ -319,8 +320,7 @@ inline std::u16string_view XmlDocument::attributeText() const
     return std::u16string_view(text_.data() + begin, startTagContentEnd(currentPos_) - begin);
 }
 
-template <class Visit>
-void XmlDocument::forEachAttribute(Visit&& visit) const
+template <class Visit> void XmlDocument::forEachAttribute(Visit&& visit) const
 {
     if (currentPos_ == 0)
         return;
@@ -336,4 +336,4 @@ void XmlDocument::forEachAttribute(Visit&& visit) const
 std::u16string toUtf16(std::string_view utf8);
 std::string toUtf8(std::u16string_view utf16);
 
-}  // namespace tr60
+} // namespace tr60

@@ -25,4 +25,4 @@ void appendDecoded(std::u16string& out, std::u16string_view raw);
 // surrogate: the caller then decodes it through UTF-16.
 bool appendDecodedAscii(std::string& out, std::u16string_view raw);
 
-}  // namespace tr60::xml
+} // namespace tr60::xml

@@ -33,11 +33,21 @@ std::string quoted(std::string_view name, std::string_view value)
     out += "=\"";
     for (char c : value) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+            break;
         }
     }
     out += '"';
@@ -113,36 +123,90 @@ bool openConversion(IconvHandle& conversion, int codePage, std::string_view decl
     std::vector<std::string> names;
     auto add = [&](std::string name) { names.push_back(std::move(name)); };
     switch (codePage) {
-    case kCodePageUtf32: add(std::string(declared)); add("UTF-32"); break;
-    case 12000: add("UTF-32LE"); break;
-    case 12001: add("UTF-32BE"); break;
-    case 65000: add("UTF-7"); break;
-    case 20127: add("ASCII"); break;
-    case 20866: add("KOI8-R"); break;
-    case 21866: add("KOI8-U"); break;
-    case 10000: add("MACINTOSH"); break;
-    case 10007: add("MAC-CYRILLIC"); break;
-    case 10029: add("MAC-CENTRALEUROPE"); break;
-    case 936: add("GBK"); break;
-    case 20936: add("EUC-CN"); break;
-    case 51936: add("EUC-CN"); break;
-    case 54936: add("GB18030"); break;
-    case 950: add("BIG5"); break;
-    case 932: add("CP932"); break;
-    case 949: add("CP949"); break;
-    case 1361: add("JOHAB"); break;
-    case 51949: add("EUC-KR"); break;
+    case kCodePageUtf32:
+        add(std::string(declared));
+        add("UTF-32");
+        break;
+    case 12000:
+        add("UTF-32LE");
+        break;
+    case 12001:
+        add("UTF-32BE");
+        break;
+    case 65000:
+        add("UTF-7");
+        break;
+    case 20127:
+        add("ASCII");
+        break;
+    case 20866:
+        add("KOI8-R");
+        break;
+    case 21866:
+        add("KOI8-U");
+        break;
+    case 10000:
+        add("MACINTOSH");
+        break;
+    case 10007:
+        add("MAC-CYRILLIC");
+        break;
+    case 10029:
+        add("MAC-CENTRALEUROPE");
+        break;
+    case 936:
+        add("GBK");
+        break;
+    case 20936:
+        add("EUC-CN");
+        break;
+    case 51936:
+        add("EUC-CN");
+        break;
+    case 54936:
+        add("GB18030");
+        break;
+    case 950:
+        add("BIG5");
+        break;
+    case 932:
+        add("CP932");
+        break;
+    case 949:
+        add("CP949");
+        break;
+    case 1361:
+        add("JOHAB");
+        break;
+    case 51949:
+        add("EUC-KR");
+        break;
     case 20932:
-    case 51932: add("EUC-JP"); break;
+    case 51932:
+        add("EUC-JP");
+        break;
     case 50220:
     case 50221:
-    case 50222: add("ISO-2022-JP"); break;
-    case 50225: add("ISO-2022-KR"); break;
-    case 50227: add("ISO-2022-CN"); break;
-    case 20000: add("EUC-TW"); break;
-    case 38598: add("ISO-8859-8"); break;
-    case 708: add("ISO-8859-6"); break;
-    default: break;
+    case 50222:
+        add("ISO-2022-JP");
+        break;
+    case 50225:
+        add("ISO-2022-KR");
+        break;
+    case 50227:
+        add("ISO-2022-CN");
+        break;
+    case 20000:
+        add("EUC-TW");
+        break;
+    case 38598:
+        add("ISO-8859-8");
+        break;
+    case 708:
+        add("ISO-8859-6");
+        break;
+    default:
+        break;
     }
     if (codePage > 28590 && codePage <= 28606)
         add("ISO-8859-" + std::to_string(codePage - 28590));
@@ -154,7 +218,8 @@ bool openConversion(IconvHandle& conversion, int codePage, std::string_view decl
     for (const std::string& name : names) {
         if (name.empty())
             continue;
-        conversion.handle = toCodePage ? iconv_open(name.c_str(), "UTF-16LE") : iconv_open("UTF-16LE", name.c_str());
+        conversion.handle =
+            toCodePage ? iconv_open(name.c_str(), "UTF-16LE") : iconv_open("UTF-16LE", name.c_str());
         if (conversion.ok())
             return true;
     }
@@ -163,7 +228,10 @@ bool openConversion(IconvHandle& conversion, int codePage, std::string_view decl
 
 // --- Declared encodings --------------------------------------------------------------
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::size_t findNoCase(std::string_view text, std::string_view needle, std::size_t from = 0)
 {
@@ -179,7 +247,10 @@ std::size_t findNoCase(std::string_view text, std::string_view needle, std::size
     return std::string_view::npos;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 // The value after `key` = in `text`, quoted or not.
 std::string valueAfter(std::string_view text, std::size_t at)
@@ -200,8 +271,8 @@ std::string valueAfter(std::string_view text, std::size_t at)
         if (end == std::string_view::npos)
             return {};
     } else {
-        while (end < text.size() && !isBlank(text[end]) && text[end] != ';' && text[end] != '"' && text[end] != '\''
-               && text[end] != '>' && text[end] != '/')
+        while (end < text.size() && !isBlank(text[end]) && text[end] != ';' && text[end] != '"' &&
+               text[end] != '\'' && text[end] != '>' && text[end] != '/')
             ++end;
     }
     return std::string(text.substr(at, std::min<std::size_t>(end - at, 100)));
@@ -216,9 +287,10 @@ struct Reader {
     XmlDocument& log;
 
     // Small files need no more room than they hold.
-    std::vector<char> buffer = std::vector<char>(std::clamp<std::size_t>(expectedSize + 16, kHeadSize, kChunkSize));
-    std::size_t pending = 0;     // bytes in `buffer` not yet converted
-    std::size_t limit = 0;       // bytes to read at most
+    std::vector<char> buffer =
+        std::vector<char>(std::clamp<std::size_t>(expectedSize + 16, kHeadSize, kChunkSize));
+    std::size_t pending = 0; // bytes in `buffer` not yet converted
+    std::size_t limit = 0;   // bytes to read at most
     std::size_t totalBytes = 0;
     bool ended = false;
 
@@ -272,12 +344,12 @@ struct Reader {
                 const bool last = at + size == pending;
                 std::size_t consumed = 0;
                 const std::size_t produced =
-                    text::decodeUtf8(reinterpret_cast<const unsigned char*>(buffer.data()) + at, size, slice.data(),
-                                     ended && last, consumed, state);
+                    text::decodeUtf8(reinterpret_cast<const unsigned char*>(buffer.data()) + at, size,
+                                     slice.data(), ended && last, consumed, state);
                 out.text.append(slice.data(), produced);
                 at += consumed;
                 if (consumed < size && last)
-                    break;   // a sequence cut by the end of what was read: wait for the rest
+                    break; // a sequence cut by the end of what was read: wait for the rest
                 if (consumed == 0)
                     break;
             }
@@ -293,7 +365,8 @@ struct Reader {
         if (state.nulls != 0)
             log.addResult("nulls_removed", number("count", state.nulls));
         if (state.invalid != 0)
-            log.addResult("truncation_error", quoted("encoding", out.encoding) + number("count", state.invalid));
+            log.addResult("truncation_error",
+                          quoted("encoding", out.encoding) + number("count", state.invalid));
         return true;
     }
 
@@ -331,7 +404,8 @@ struct Reader {
         if (nulls != 0)
             log.addResult("nulls_removed", number("count", nulls));
         if (pending != 0)
-            log.addResult("truncation_error", quoted("encoding", out.encoding) + quoted("msg", "odd byte at the end"));
+            log.addResult("truncation_error",
+                          quoted("encoding", out.encoding) + quoted("msg", "odd byte at the end"));
         return true;
     }
 
@@ -356,7 +430,8 @@ struct Reader {
         };
         while (true) {
             if (dropNulls) {
-                const auto end = std::remove(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(pending), '\0');
+                const auto end =
+                    std::remove(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(pending), '\0');
                 nulls += pending - static_cast<std::size_t>(end - buffer.begin());
                 pending = static_cast<std::size_t>(end - buffer.begin());
             }
@@ -366,14 +441,14 @@ struct Reader {
                 char* o = converted.data();
                 std::size_t outLeft = converted.size();
                 const std::size_t done = iconv(conversion, &in, &inLeft, &o, &outLeft);
-                const int error = errno;   // before anything else can change it
+                const int error = errno; // before anything else can change it
                 flushConverted(converted.size() - outLeft);
                 if (done != static_cast<std::size_t>(-1))
                     continue;
                 if (error == E2BIG)
                     continue;
                 if (error == EINVAL && !ended)
-                    break;   // cut by the chunk end: wait for the rest
+                    break; // cut by the chunk end: wait for the rest
                 // Malformed (or cut at the very end): one replacement, one byte on.
                 ++invalid;
                 *room(1) = 0xFFFD;
@@ -452,8 +527,8 @@ struct Reader {
         } else {
             IconvHandle conversion;
             if (codePage < 0 || !openConversion(conversion, codePage, out.encoding, false)) {
-                log.addResult("truncation_error",
-                              quoted("encoding", out.encoding) + quoted("msg", "no conversion; read as UTF-8"));
+                log.addResult("truncation_error", quoted("encoding", out.encoding) +
+                                                      quoted("msg", "no conversion; read as UTF-8"));
                 ok = decodeUtf8();
             } else {
                 const bool wide = codePage == kCodePageUtf32 || codePage == 12000 || codePage == 12001;
@@ -487,7 +562,7 @@ bool writeAll(std::FILE* file, const char* data, std::size_t size)
     return size == 0 || std::fwrite(data, 1, size, file) == size;
 }
 
-}  // namespace
+} // namespace
 
 // -----------------------------------------------------------------------------
 
@@ -502,12 +577,15 @@ int codePageOf(std::string_view name)
         lowered[i] = lower(name[i]);
     const std::string_view key(lowered, name.size());
     const CharsetName* end = kCharsetNames + kCharsetNameCount;
-    const CharsetName* found = std::lower_bound(kCharsetNames, end, key,
-                                                [](const CharsetName& e, std::string_view k) { return e.name < k; });
+    const CharsetName* found = std::lower_bound(
+        kCharsetNames, end, key, [](const CharsetName& e, std::string_view k) { return e.name < k; });
     return found != end && found->name == key ? found->codePage : -1;
 }
 
-std::size_t charsetNameCount() { return kCharsetNameCount; }
+std::size_t charsetNameCount()
+{
+    return kCharsetNameCount;
+}
 
 std::string declaredEncoding(std::string_view head)
 {
@@ -525,7 +603,8 @@ std::string declaredEncoding(std::string_view head)
     for (std::size_t meta = findNoCase(head, "<meta"); meta != std::string_view::npos;
          meta = findNoCase(head, "<meta", meta + 5)) {
         const std::size_t close = head.find('>', meta);
-        const std::string_view tag = head.substr(meta, close == std::string_view::npos ? head.npos : close - meta);
+        const std::string_view tag =
+            head.substr(meta, close == std::string_view::npos ? head.npos : close - meta);
         const std::size_t charset = findNoCase(tag, "charset");
         if (charset == std::string_view::npos)
             continue;
@@ -558,7 +637,7 @@ bool readFile(const std::string& path, ReadResult& out, XmlDocument& log)
     if (S_ISDIR(info.st_mode))
         return fileError(log, std::strerror(EISDIR));
     if (!S_ISREG(info.st_mode))
-        return fileError(log, "not a regular file");   // a device or pipe could be endless
+        return fileError(log, "not a regular file"); // a device or pipe could be endless
     const auto size = static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0);
     if (size > kMaxFileSize)
         return fileError(log, "file too large");
@@ -577,16 +656,18 @@ bool readBytes(std::string_view bytes, ReadResult& out, XmlDocument& log)
     return reader.run();
 }
 
-bool writeFile(const std::string& path, const std::u16string& text, unsigned flags, XmlDocument& log, bool sync)
+bool writeFile(const std::string& path, const std::u16string& text, unsigned flags, XmlDocument& log,
+               bool sync)
 {
     std::string encoding = declaredEncoding(std::u16string_view(text));
     if (encoding.empty())
         encoding = "UTF-8";
     int codePage = codePageOf(encoding);
     IconvHandle conversion;
-    if (codePage != kCodePageUtf8 && codePage != kCodePageUtf16LE && codePage != kCodePageUtf16BE
-        && (codePage < 0 || !openConversion(conversion, codePage, encoding, true))) {
-        log.addResult("conversion_loss", quoted("encoding", encoding) + quoted("msg", "no conversion; written as UTF-8"));
+    if (codePage != kCodePageUtf8 && codePage != kCodePageUtf16LE && codePage != kCodePageUtf16BE &&
+        (codePage < 0 || !openConversion(conversion, codePage, encoding, true))) {
+        log.addResult("conversion_loss",
+                      quoted("encoding", encoding) + quoted("msg", "no conversion; written as UTF-8"));
         codePage = kCodePageUtf8;
         encoding = "UTF-8";
     }
@@ -690,4 +771,4 @@ bool writeFile(const std::string& path, const std::u16string& text, unsigned fla
     return true;
 }
 
-}  // namespace tr60::xmlfile
+} // namespace tr60::xmlfile

@@ -30,8 +30,8 @@ inline constexpr std::size_t kMaxFileSize = 0x7FFFFFFF;
 
 struct ReadResult {
     std::u16string text;
-    unsigned bomFlags = 0;       // kXmlBom... of the mark found
-    std::string encoding;        // as found or chosen ("UTF-8", "GBK", ...)
+    unsigned bomFlags = 0; // kXmlBom... of the mark found
+    std::string encoding;  // as found or chosen ("UTF-8", "GBK", ...)
 };
 
 // False (with "file_error" recorded and the document's fileError set) when
@@ -41,7 +41,8 @@ bool readBytes(std::string_view bytes, ReadResult& out, XmlDocument& log);
 
 // False (with "file_error") when the file cannot be opened or written. With
 // `sync` the data reaches the disk before the file is closed.
-bool writeFile(const std::string& path, const std::u16string& text, unsigned flags, XmlDocument& log, bool sync);
+bool writeFile(const std::string& path, const std::u16string& text, unsigned flags, XmlDocument& log,
+               bool sync);
 
 // The Windows code page of an encoding name, or -1. Names beginning with
 // "UTF-32" in exactly these capitals give 65005; others are looked up
@@ -54,4 +55,4 @@ std::size_t charsetNameCount();
 std::string declaredEncoding(std::string_view head);
 std::string declaredEncoding(std::u16string_view head);
 
-}  // namespace tr60::xmlfile
+} // namespace tr60::xmlfile

@@ -17,4 +17,4 @@ extern const EmbeddedBitmap kEmbeddedBitmaps[];
 extern const int kEmbeddedIds[];
 extern const std::size_t kEmbeddedBitmapCount;
 
-}  // namespace tr60::res
+} // namespace tr60::res

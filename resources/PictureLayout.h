@@ -54,12 +54,14 @@ inline constexpr int kKeyCount = 84;
 
 // Key number n (1..84) is index n - 1; its element identifier is 99 + n.
 inline constexpr std::array<const char*, kKeyCount> kKeyLabels{{
-    "Esc", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12", "PrtScreen", "Pause", "delete",
-    "~", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "-", "+", "BackSpace", "Home",
-    "Tab", "Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P", "[", "]", "\\", "PgUp",
-    "Caps Lock", "A", "S", "D", "F", "G", "H", "J", "K", "L", ";", "'", "Enter", "PgDown",
-    "Shift", "Z", "X", "C", "V", "B", "N", "M", "<", ">", "?", "Shift", "Up", "End",
-    "Ctrl", "Win", "Alt", "Space", "Alt", "Fn", "Ctrl", "Left", "Down", "Right",
+    "Esc",   "F1",   "F2",        "F3",    "F4",     "F5",    "F6",    "F7",        "F8",   "F9",  "F10",
+    "F11",   "F12",  "PrtScreen", "Pause", "delete", "~",     "1",     "2",         "3",    "4",   "5",
+    "6",     "7",    "8",         "9",     "0",      "-",     "+",     "BackSpace", "Home", "Tab", "Q",
+    "W",     "E",    "R",         "T",     "Y",      "U",     "I",     "O",         "P",    "[",   "]",
+    "\\",    "PgUp", "Caps Lock", "A",     "S",      "D",     "F",     "G",         "H",    "J",   "K",
+    "L",     ";",    "'",         "Enter", "PgDown", "Shift", "Z",     "X",         "C",    "V",   "B",
+    "N",     "M",    "<",         ">",     "?",      "Shift", "Up",    "End",       "Ctrl", "Win", "Alt",
+    "Space", "Alt",  "Fn",        "Ctrl",  "Left",   "Down",  "Right",
 }};
 
 // The keys on the main window's keyboard picture.
@@ -71,49 +73,45 @@ inline constexpr std::array<Rect, kKeyCount> kMainWindowKeys{{
     {172, 218, 219, 263}, {223, 218, 270, 263}, {274, 218, 321, 263}, {325, 218, 372, 263},
     {376, 218, 423, 263}, {427, 218, 474, 263}, {478, 218, 525, 263}, {529, 218, 576, 263},
     {580, 218, 627, 263}, {631, 218, 678, 263}, {683, 218, 730, 263}, {734, 218, 781, 263},
-    {785, 218, 832, 263}, {836, 218, 936, 263}, {940, 218, 987, 263},
-    {172, 268, 247, 313}, {251, 268, 298, 313}, {302, 268, 349, 313}, {353, 268, 400, 313},
-    {404, 268, 451, 313}, {455, 268, 502, 313}, {506, 268, 553, 313}, {557, 268, 604, 313},
-    {608, 268, 655, 313}, {659, 268, 706, 313}, {710, 268, 757, 313}, {762, 268, 809, 313},
-    {813, 268, 860, 313}, {864, 268, 936, 313}, {940, 268, 987, 313},
-    {172, 319, 259, 364}, {263, 319, 310, 364}, {314, 319, 361, 364}, {365, 319, 412, 364},
-    {416, 319, 463, 364}, {467, 319, 514, 364}, {518, 319, 565, 364}, {569, 319, 616, 364},
-    {620, 319, 667, 364}, {671, 319, 718, 364}, {722, 319, 769, 364}, {773, 319, 820, 364},
-    {824, 319, 936, 364}, {940, 319, 987, 364},
+    {785, 218, 832, 263}, {836, 218, 936, 263}, {940, 218, 987, 263}, {172, 268, 247, 313},
+    {251, 268, 298, 313}, {302, 268, 349, 313}, {353, 268, 400, 313}, {404, 268, 451, 313},
+    {455, 268, 502, 313}, {506, 268, 553, 313}, {557, 268, 604, 313}, {608, 268, 655, 313},
+    {659, 268, 706, 313}, {710, 268, 757, 313}, {762, 268, 809, 313}, {813, 268, 860, 313},
+    {864, 268, 936, 313}, {940, 268, 987, 313}, {172, 319, 259, 364}, {263, 319, 310, 364},
+    {314, 319, 361, 364}, {365, 319, 412, 364}, {416, 319, 463, 364}, {467, 319, 514, 364},
+    {518, 319, 565, 364}, {569, 319, 616, 364}, {620, 319, 667, 364}, {671, 319, 718, 364},
+    {722, 319, 769, 364}, {773, 319, 820, 364}, {824, 319, 936, 364}, {940, 319, 987, 364},
     {172, 369, 289, 414}, {293, 369, 340, 414}, {344, 369, 391, 414}, {395, 369, 442, 414},
     {446, 369, 493, 414}, {497, 369, 544, 414}, {548, 369, 595, 414}, {599, 369, 646, 414},
     {650, 369, 697, 414}, {702, 369, 749, 414}, {753, 369, 800, 414}, {804, 369, 886, 414},
-    {890, 369, 937, 414}, {941, 369, 988, 414},
-    {172, 420, 219, 465}, {223, 420, 270, 465}, {273, 420, 320, 465}, {324, 420, 680, 465},
-    {684, 420, 731, 465}, {735, 420, 782, 465}, {786, 420, 833, 465}, {837, 420, 884, 465},
-    {888, 420, 935, 465}, {939, 420, 986, 465},
+    {890, 369, 937, 414}, {941, 369, 988, 414}, {172, 420, 219, 465}, {223, 420, 270, 465},
+    {273, 420, 320, 465}, {324, 420, 680, 465}, {684, 420, 731, 465}, {735, 420, 782, 465},
+    {786, 420, 833, 465}, {837, 420, 884, 465}, {888, 420, 935, 465}, {939, 420, 986, 465},
 }};
 
 // The keys on the backlight and multi-key pictures (their own, tighter table).
 inline constexpr std::array<Rect, kKeyCount> kBacklightKeys{{
-    {21, 103, 68, 148}, {72, 103, 119, 148}, {123, 103, 170, 148}, {174, 103, 221, 148},
+    {21, 103, 68, 148},   {72, 103, 119, 148},  {123, 103, 170, 148}, {174, 103, 221, 148},
     {225, 103, 272, 148}, {276, 103, 323, 148}, {327, 103, 374, 148}, {378, 103, 425, 148},
     {429, 103, 476, 148}, {480, 103, 527, 148}, {532, 103, 579, 148}, {583, 103, 630, 148},
     {634, 103, 681, 148}, {685, 103, 732, 148}, {737, 103, 784, 148}, {788, 103, 835, 148},
-    {21, 154, 68, 199}, {72, 154, 119, 199}, {123, 154, 170, 199}, {174, 154, 221, 199},
+    {21, 154, 68, 199},   {72, 154, 119, 199},  {123, 154, 170, 199}, {174, 154, 221, 199},
     {225, 154, 272, 199}, {276, 154, 323, 199}, {327, 154, 374, 199}, {378, 154, 425, 199},
     {429, 154, 476, 199}, {480, 154, 527, 199}, {532, 154, 579, 199}, {583, 154, 630, 199},
-    {634, 154, 681, 199}, {685, 154, 785, 199}, {789, 154, 836, 199},
-    {21, 204, 96, 249}, {100, 204, 147, 249}, {151, 204, 198, 249}, {202, 204, 249, 249},
-    {253, 204, 300, 249}, {304, 204, 351, 249}, {355, 204, 402, 249}, {406, 204, 453, 249},
-    {457, 204, 504, 249}, {508, 204, 555, 249}, {559, 204, 606, 249}, {611, 204, 658, 249},
-    {662, 204, 709, 249}, {713, 204, 785, 249}, {789, 204, 836, 249},
-    {21, 255, 108, 300}, {112, 255, 159, 300}, {163, 255, 210, 300}, {214, 255, 261, 300},
-    {265, 255, 312, 300}, {316, 255, 363, 300}, {367, 255, 414, 300}, {418, 255, 465, 300},
-    {469, 255, 516, 300}, {520, 255, 567, 300}, {571, 255, 618, 300}, {622, 255, 669, 300},
-    {673, 255, 785, 300}, {789, 255, 836, 300},
-    {21, 305, 138, 350}, {142, 305, 189, 350}, {193, 305, 240, 350}, {244, 305, 291, 350},
+    {634, 154, 681, 199}, {685, 154, 785, 199}, {789, 154, 836, 199}, {21, 204, 96, 249},
+    {100, 204, 147, 249}, {151, 204, 198, 249}, {202, 204, 249, 249}, {253, 204, 300, 249},
+    {304, 204, 351, 249}, {355, 204, 402, 249}, {406, 204, 453, 249}, {457, 204, 504, 249},
+    {508, 204, 555, 249}, {559, 204, 606, 249}, {611, 204, 658, 249}, {662, 204, 709, 249},
+    {713, 204, 785, 249}, {789, 204, 836, 249}, {21, 255, 108, 300},  {112, 255, 159, 300},
+    {163, 255, 210, 300}, {214, 255, 261, 300}, {265, 255, 312, 300}, {316, 255, 363, 300},
+    {367, 255, 414, 300}, {418, 255, 465, 300}, {469, 255, 516, 300}, {520, 255, 567, 300},
+    {571, 255, 618, 300}, {622, 255, 669, 300}, {673, 255, 785, 300}, {789, 255, 836, 300},
+    {21, 305, 138, 350},  {142, 305, 189, 350}, {193, 305, 240, 350}, {244, 305, 291, 350},
     {295, 305, 342, 350}, {346, 305, 393, 350}, {397, 305, 444, 350}, {448, 305, 495, 350},
     {499, 305, 546, 350}, {551, 305, 598, 350}, {602, 305, 649, 350}, {653, 305, 735, 350},
-    {739, 305, 786, 350}, {790, 305, 837, 350},
-    {21, 356, 68, 401}, {72, 356, 119, 401}, {122, 356, 169, 401}, {173, 356, 529, 401},
-    {533, 356, 580, 401}, {584, 356, 631, 401}, {635, 356, 682, 401}, {686, 356, 733, 401},
-    {737, 356, 784, 401}, {788, 356, 835, 401},
+    {739, 305, 786, 350}, {790, 305, 837, 350}, {21, 356, 68, 401},   {72, 356, 119, 401},
+    {122, 356, 169, 401}, {173, 356, 529, 401}, {533, 356, 580, 401}, {584, 356, 631, 401},
+    {635, 356, 682, 401}, {686, 356, 733, 401}, {737, 356, 784, 401}, {788, 356, 835, 401},
 }};
 
 // ---- helpers for building the tables --------------------------------------
@@ -121,16 +119,20 @@ inline constexpr std::array<Rect, kKeyCount> kBacklightKeys{{
 namespace detail {
 
 template <std::size_t A, std::size_t B>
-constexpr std::array<Element, A + B> join(const std::array<Element, A>& a, const std::array<Element, B>& b) {
+constexpr std::array<Element, A + B> join(const std::array<Element, A>& a, const std::array<Element, B>& b)
+{
     std::array<Element, A + B> out{};
-    for (std::size_t i = 0; i < A; ++i) out[i] = a[i];
-    for (std::size_t i = 0; i < B; ++i) out[A + i] = b[i];
+    for (std::size_t i = 0; i < A; ++i)
+        out[i] = a[i];
+    for (std::size_t i = 0; i < B; ++i)
+        out[A + i] = b[i];
     return out;
 }
 
 // N list rows of one column, identifiers firstId, firstId + 1, ...
 template <std::size_t N>
-constexpr std::array<Element, N> rows(int firstId, int left, int right, int top, int pitch, int height) {
+constexpr std::array<Element, N> rows(int firstId, int left, int right, int top, int pitch, int height)
+{
     std::array<Element, N> out{};
     for (std::size_t i = 0; i < N; ++i) {
         const int y = top + static_cast<int>(i) * pitch;
@@ -139,7 +141,7 @@ constexpr std::array<Element, N> rows(int firstId, int left, int right, int top,
     return out;
 }
 
-}  // namespace detail
+} // namespace detail
 
 // ---- main window: bitmaps 101 (background), 102 (hover), 103 (active) -----
 
@@ -148,22 +150,22 @@ inline constexpr Size kSize{1040, 680};
 inline constexpr Rgb kColourKey{0, 0, 255};
 inline constexpr int kBackground = 101, kHover = 102, kActive = 103;
 inline constexpr std::array<Element, 12> kButtons{{
-    {85, {880, 95, 1005, 130}},   // language switch (globe)
-    {87, {940, 20, 965, 50}},     // help "?"
-    {88, {913, 20, 938, 50}},     // hide "_"
-    {89, {967, 20, 992, 50}},     // exit "x"
-    {90, {35, 95, 130, 130}},     // Save
-    {91, {150, 95, 245, 130}},    // Open
-    {92, {265, 95, 365, 130}},    // Clear
-    {93, {380, 95, 490, 130}},    // WriteKeys
-    {94, {515, 95, 615, 130}},    // LightSet
-    {95, {640, 95, 740, 130}},    // ReadAll
-    {96, {765, 95, 865, 130}},    // Update
-    {97, {60, 210, 105, 265}},    // layer switch
+    {85, {880, 95, 1005, 130}}, // language switch (globe)
+    {87, {940, 20, 965, 50}},   // help "?"
+    {88, {913, 20, 938, 50}},   // hide "_"
+    {89, {967, 20, 992, 50}},   // exit "x"
+    {90, {35, 95, 130, 130}},   // Save
+    {91, {150, 95, 245, 130}},  // Open
+    {92, {265, 95, 365, 130}},  // Clear
+    {93, {380, 95, 490, 130}},  // WriteKeys
+    {94, {515, 95, 615, 130}},  // LightSet
+    {95, {640, 95, 740, 130}},  // ReadAll
+    {96, {765, 95, 865, 130}},  // Update
+    {97, {60, 210, 105, 265}},  // layer switch
 }};
-inline constexpr Rect kSummaryBox{47, 506, 960, 650};  // the program's text box (control 1001)
-inline constexpr Rect kUpperIndicator{59, 180, 110, 215};  // text 77
-inline constexpr Rect kLowerIndicator{59, 281, 110, 310};  // text 78
+inline constexpr Rect kSummaryBox{47, 506, 960, 650};     // the program's text box (control 1001)
+inline constexpr Rect kUpperIndicator{59, 180, 110, 215}; // text 77
+inline constexpr Rect kLowerIndicator{59, 281, 110, 310}; // text 78
 inline constexpr std::array<Caption, 10> kCaptions{{
     {{880, 101, 1005, 130}, "English", "简体中文"},
     {{35, 101, 130, 130}, "保存配置", "Save"},
@@ -176,7 +178,7 @@ inline constexpr std::array<Caption, 10> kCaptions{{
     {kUpperIndicator, "上档键", "LevelUp"},
     {kLowerIndicator, "下档键", "LevelDn"},
 }};
-}  // namespace mainwindow
+} // namespace mainwindow
 
 // ---- progress dialog: bitmaps 139, 140, 141 --------------------------------
 //
@@ -189,8 +191,8 @@ inline constexpr Size kSize{370, 250};
 inline constexpr Rgb kColourKey{255, 0, 0};
 inline constexpr int kBackground = 139, kHover = 140, kActive = 141, kBarPicture = 141;
 inline constexpr std::array<Element, 2> kButtons{{
-    {89, {332, 9, 355, 45}},      // close "x"
-    {93, {237, 201, 327, 235}},   // Cancel
+    {89, {332, 9, 355, 45}},    // close "x"
+    {93, {237, 201, 327, 235}}, // Cancel
 }};
 inline constexpr Rect kBar{40, 150, 330, 172};
 inline constexpr std::array<Caption, 3> kCaptions{{
@@ -198,7 +200,7 @@ inline constexpr std::array<Caption, 3> kCaptions{{
     {{42, 116, 333, 135}, "正在读写键盘，请勿插拔！", "Keep the keyboard connected!"},
     {{237, 209, 327, 235}, "取消", "Cancel"},
 }};
-}  // namespace progress
+} // namespace progress
 
 // ---- firmware update dialog: bitmaps 128, 129, 130 -------------------------
 //
@@ -210,14 +212,14 @@ inline constexpr Size kSize{370, 250};
 inline constexpr Rgb kColourKey{255, 0, 0};
 inline constexpr int kBackground = 128, kHover = 129, kActive = 130, kBarPicture = 130;
 inline constexpr std::array<Element, 5> kButtons{{
-    {89, {332, 9, 355, 45}},      // close "x"
-    {90, {216, 72, 336, 102}},    // Get Version
-    {91, {262, 110, 336, 140}},   // Open
-    {92, {137, 201, 227, 235}},   // Update
-    {93, {237, 201, 327, 235}},   // Cancel
+    {89, {332, 9, 355, 45}},    // close "x"
+    {90, {216, 72, 336, 102}},  // Get Version
+    {91, {262, 110, 336, 140}}, // Open
+    {92, {137, 201, 227, 235}}, // Update
+    {93, {237, 201, 327, 235}}, // Cancel
 }};
-inline constexpr Rect kVersionBox{44, 78, 206, 96};  // text box, 162 x 18
-inline constexpr Rect kPathBox{112, 116, 255, 135};  // text box, 143 x 19
+inline constexpr Rect kVersionBox{44, 78, 206, 96}; // text box, 162 x 18
+inline constexpr Rect kPathBox{112, 116, 255, 135}; // text box, 143 x 19
 inline constexpr Rect kBar{40, 150, 330, 172};
 inline constexpr std::array<Caption, 6> kCaptions{{
     {{100, 13, 266, 45}, "键盘固件升级", "Firmware Update"},
@@ -227,7 +229,7 @@ inline constexpr std::array<Caption, 6> kCaptions{{
     {{137, 209, 227, 235}, "更新", "Update"},
     {{237, 209, 327, 235}, "取消", "Cancel"},
 }};
-}  // namespace firmware
+} // namespace firmware
 
 // ---- backlight settings dialog: bitmap 131 (no hover or active picture) ----
 //
@@ -240,13 +242,13 @@ inline constexpr Size kSize{870, 480};
 inline constexpr Rgb kColourKey{1, 3, 254};
 inline constexpr int kBackground = 131;
 inline constexpr std::array<Element, 7> kButtons{{
-    {88, {815, 9, 848, 45}},      // close "x"
-    {90, {63, 420, 158, 454}},    // Default
-    {91, {505, 420, 588, 454}},   // Program
-    {92, {699, 420, 784, 454}},   // Cancel
-    {94, {602, 420, 685, 454}},   // OK
-    {95, {163, 420, 258, 454}},   // Set All
-    {97, {263, 420, 358, 454}},   // Multi Key
+    {88, {815, 9, 848, 45}},    // close "x"
+    {90, {63, 420, 158, 454}},  // Default
+    {91, {505, 420, 588, 454}}, // Program
+    {92, {699, 420, 784, 454}}, // Cancel
+    {94, {602, 420, 685, 454}}, // OK
+    {95, {163, 420, 258, 454}}, // Set All
+    {97, {263, 420, 358, 454}}, // Multi Key
 }};
 inline constexpr std::array<Caption, 7> kCaptions{{
     {{350, 13, 502, 45}, "背光设置面板", "BackLight Settings"},
@@ -257,7 +259,7 @@ inline constexpr std::array<Caption, 7> kCaptions{{
     {{165, 428, 260, 454}, "全域设置", "Set All"},
     {{261, 428, 356, 454}, "多键设置", "Multi Key"},
 }};
-}  // namespace backlight
+} // namespace backlight
 
 // ---- multi-key colour dialog: bitmaps 142 (background), 143 (active) ------
 
@@ -266,14 +268,14 @@ inline constexpr Size kSize{870, 430};
 inline constexpr Rgb kColourKey{255, 0, 0};
 inline constexpr int kBackground = 142, kActive = 143;
 inline constexpr std::array<Element, 2> kButtons{{
-    {88, {815, 9, 848, 45}},      // close "x"
-    {97, {350, 46, 502, 80}},     // Set Color
+    {88, {815, 9, 848, 45}},  // close "x"
+    {97, {350, 46, 502, 80}}, // Set Color
 }};
 inline constexpr std::array<Caption, 2> kCaptions{{
     {{350, 13, 502, 45}, "多键设置面板", "Set Multi Key"},
     {{355, 55, 502, 80}, "设置", "Set Color"},
 }};
-}  // namespace multikey
+} // namespace multikey
 
 // ---- key settings dialog: bitmaps 107..127, three per page ----------------
 //
@@ -288,24 +290,45 @@ namespace keysettings {
 inline constexpr Size kSize{800, 560};
 inline constexpr Rgb kColourKey{255, 0, 0};
 inline constexpr int kPageCount = 7;
-constexpr int background(int page) { return 107 + 3 * (page - 1); }
-constexpr int hover(int page) { return 108 + 3 * (page - 1); }
-constexpr int active(int page) { return 109 + 3 * (page - 1); }
+constexpr int background(int page)
+{
+    return 107 + 3 * (page - 1);
+}
+constexpr int hover(int page)
+{
+    return 108 + 3 * (page - 1);
+}
+constexpr int active(int page)
+{
+    return 109 + 3 * (page - 1);
+}
 
 // Tab i (0..6) is element 90 + i.
-constexpr Rect tab(int i) { return {28 + 107 * i, 58, 28 + 107 * i + 102, 92}; }
+constexpr Rect tab(int i)
+{
+    return {28 + 107 * i, 58, 28 + 107 * i + 102, 92};
+}
 
 inline constexpr std::array<Element, 11> kCommon{{
-    {97, {760, 12, 785, 42}},     // close "x"
-    {90, tab(0)}, {91, tab(1)}, {92, tab(2)}, {93, tab(3)}, {94, tab(4)}, {95, tab(5)}, {96, tab(6)},
-    {87, {40, 506, 140, 540}},    // Clear
-    {88, {560, 506, 660, 540}},   // OK
-    {89, {675, 506, 775, 540}},   // Cancel
+    {97, {760, 12, 785, 42}}, // close "x"
+    {90, tab(0)},
+    {91, tab(1)},
+    {92, tab(2)},
+    {93, tab(3)},
+    {94, tab(4)},
+    {95, tab(5)},
+    {96, tab(6)},
+    {87, {40, 506, 140, 540}},  // Clear
+    {88, {560, 506, 660, 540}}, // OK
+    {89, {675, 506, 775, 540}}, // Cancel
 }};
 inline constexpr Rect kTitle{250, 14, 550, 44};
 // Captions sit 8 pixels below a tab's or button's top.
-constexpr Rect captionOf(Rect r) { return {r.left, r.top + 8, r.right, r.bottom}; }
-inline constexpr Rect kContent{20, 100, 780, 494};  // the framed page area
+constexpr Rect captionOf(Rect r)
+{
+    return {r.left, r.top + 8, r.right, r.bottom};
+}
+inline constexpr Rect kContent{20, 100, 780, 494}; // the framed page area
 
 // The skinned scroll bars are 16 pixels wide (skin 138 has 16 x 16 cells).
 inline constexpr int kScrollBarWidth = 16;
@@ -313,68 +336,68 @@ inline constexpr int kScrollBarWidth = 16;
 // Page 1: single key or combination.
 namespace page1 {
 inline constexpr std::array<Element, 7> kButtons{{
-    {101, {40, 112, 150, 142}},   // "Uniques" option
-    {102, {160, 112, 270, 142}},  // "Combo" option
-    {103, {430, 112, 620, 142}},  // captured key box; text 158 shows the key's name in it
-    {104, {630, 112, 760, 142}},  // Record / Stop Rec (single key)
-    {105, {620, 182, 760, 214}},  // New
-    {106, {620, 224, 760, 256}},  // Delete
-    {107, {620, 266, 760, 298}},  // Record / Stop Rec (combination)
+    {101, {40, 112, 150, 142}},  // "Uniques" option
+    {102, {160, 112, 270, 142}}, // "Combo" option
+    {103, {430, 112, 620, 142}}, // captured key box; text 158 shows the key's name in it
+    {104, {630, 112, 760, 142}}, // Record / Stop Rec (single key)
+    {105, {620, 182, 760, 214}}, // New
+    {106, {620, 224, 760, 256}}, // Delete
+    {107, {620, 266, 760, 298}}, // Record / Stop Rec (combination)
 }};
 inline constexpr auto kLibraryRows = detail::rows<6>(121, 40, 290, 182, 32, 30);
 inline constexpr auto kKeyRows = detail::rows<6>(141, 330, 580, 182, 32, 30);
 inline constexpr auto kElements = detail::join(detail::join(kButtons, kLibraryRows), kKeyRows);
-inline constexpr Rect kPrompt{290, 119, 420, 142};        // "Press a key:"
-inline constexpr Rect kLibraryHeader{40, 158, 290, 180};  // "Combo List"
-inline constexpr Rect kKeyHeader{330, 158, 580, 180};     // "Record List"
+inline constexpr Rect kPrompt{290, 119, 420, 142};       // "Press a key:"
+inline constexpr Rect kLibraryHeader{40, 158, 290, 180}; // "Combo List"
+inline constexpr Rect kKeyHeader{330, 158, 580, 180};    // "Record List"
 inline constexpr Rect kLibraryScrollBar{290, 182, 306, 372};
 inline constexpr Rect kKeyScrollBar{580, 182, 596, 372};
-inline constexpr Rect kCombinationBox{40, 388, 596, 416};  // the whole combination, joined by " + "
-}  // namespace page1
+inline constexpr Rect kCombinationBox{40, 388, 596, 416}; // the whole combination, joined by " + "
+} // namespace page1
 
 // Page 2: macros.
 namespace page2 {
 inline constexpr std::array<Element, 8> kButtons{{
-    {201, {560, 134, 770, 162}},  // "Times Play"
-    {208, {560, 166, 770, 194}},  // "Press play, release stop"
-    {209, {560, 198, 770, 226}},  // "Press to play/stop"
-    {203, {560, 266, 770, 294}},  // "Auto delay"
-    {210, {560, 298, 770, 326}},  // "Record delay"
-    {205, {40, 396, 140, 428}},   // New
-    {206, {150, 396, 250, 428}},  // Remove
-    {207, {300, 396, 420, 428}},  // Record / Stop Rec
+    {201, {560, 134, 770, 162}}, // "Times Play"
+    {208, {560, 166, 770, 194}}, // "Press play, release stop"
+    {209, {560, 198, 770, 226}}, // "Press to play/stop"
+    {203, {560, 266, 770, 294}}, // "Auto delay"
+    {210, {560, 298, 770, 326}}, // "Record delay"
+    {205, {40, 396, 140, 428}},  // New
+    {206, {150, 396, 250, 428}}, // Remove
+    {207, {300, 396, 420, 428}}, // Record / Stop Rec
 }};
 inline constexpr auto kLibraryRows = detail::rows<9>(221, 40, 260, 134, 28, 26);
 inline constexpr auto kStepRows = detail::rows<9>(241, 300, 520, 134, 28, 26);
 inline constexpr auto kElements = detail::join(detail::join(kButtons, kLibraryRows), kStepRows);
-inline constexpr Rect kLibraryHeader{40, 110, 260, 132};  // "Macro List"
-inline constexpr Rect kStepHeader{300, 110, 520, 132};    // "Record List"
+inline constexpr Rect kLibraryHeader{40, 110, 260, 132}; // "Macro List"
+inline constexpr Rect kStepHeader{300, 110, 520, 132};   // "Record List"
 inline constexpr Rect kLibraryScrollBar{260, 134, 276, 384};
 inline constexpr Rect kStepScrollBar{520, 134, 536, 384};
-inline constexpr Rect kCyclesBox{580, 234, 680, 256};    // control 1001
-inline constexpr Rect kCyclesUnit{686, 236, 740, 256};   // "times"
-inline constexpr Rect kDelayBox{580, 334, 680, 356};     // control 1002
-inline constexpr Rect kDelayUnit{686, 336, 740, 356};    // "ms"
+inline constexpr Rect kCyclesBox{580, 234, 680, 256};  // control 1001
+inline constexpr Rect kCyclesUnit{686, 236, 740, 256}; // "times"
+inline constexpr Rect kDelayBox{580, 334, 680, 356};   // control 1002
+inline constexpr Rect kDelayUnit{686, 336, 740, 356};  // "ms"
 inline constexpr Rect kTip{40, 440, 770, 490};
-}  // namespace page2
+} // namespace page2
 
 // Page 3: emulations.
 namespace page3 {
 inline constexpr std::array<Element, 3> kButtons{{
-    {305, {40, 396, 140, 428}},   // New
-    {306, {150, 396, 250, 428}},  // Remove
-    {302, {300, 396, 420, 428}},  // Record / Stop Rec
+    {305, {40, 396, 140, 428}},  // New
+    {306, {150, 396, 250, 428}}, // Remove
+    {302, {300, 396, 420, 428}}, // Record / Stop Rec
 }};
 inline constexpr auto kLibraryRows = detail::rows<9>(321, 40, 260, 134, 28, 26);
 inline constexpr auto kKeyRows = detail::rows<9>(341, 300, 520, 134, 28, 26);
 inline constexpr auto kElements = detail::join(detail::join(kButtons, kLibraryRows), kKeyRows);
-inline constexpr Rect kLibraryHeader{40, 110, 260, 132};  // "Emu List"
-inline constexpr Rect kKeyHeader{300, 110, 520, 132};     // "Record List"
+inline constexpr Rect kLibraryHeader{40, 110, 260, 132}; // "Emu List"
+inline constexpr Rect kKeyHeader{300, 110, 520, 132};    // "Record List"
 inline constexpr Rect kLibraryScrollBar{260, 134, 276, 384};
 inline constexpr Rect kKeyScrollBar{520, 134, 536, 384};
-inline constexpr Rect kDelayLabel{560, 138, 620, 160};    // "Delay"
-inline constexpr Rect kDelayBox{626, 136, 726, 158};      // control 1001
-}  // namespace page3
+inline constexpr Rect kDelayLabel{560, 138, 620, 160}; // "Delay"
+inline constexpr Rect kDelayBox{626, 136, 726, 158};   // control 1001
+} // namespace page3
 
 // Pages 4 to 7: one tile per function, in four columns of 170 x 40.
 struct FunctionTile {
@@ -383,7 +406,10 @@ struct FunctionTile {
     const char* zh;
     const char* en;
 };
-constexpr Rect tile(int column, int top) { return {40 + 185 * column, top, 40 + 185 * column + 170, top + 40}; }
+constexpr Rect tile(int column, int top)
+{
+    return {40 + 185 * column, top, 40 + 185 * column + 170, top + 40};
+}
 
 struct GroupHeader {
     Rect rect;
@@ -416,7 +442,7 @@ inline constexpr std::array<FunctionTile, 18> kTiles{{
     {417, tile(0, 362), "资源管理器", "My Computer"},
     {418, tile(1, 362), "计算器", "Calculator"},
 }};
-}  // namespace page4
+} // namespace page4
 
 namespace page5 {
 inline constexpr std::array<GroupHeader, 0> kHeaders{};
@@ -432,7 +458,7 @@ inline constexpr std::array<FunctionTile, 10> kTiles{{
     {510, tile(0, 234), "滚轮后翻", "Wheel Down"},
     {511, tile(1, 234), "左键双击", "Left Double Click"},
 }};
-}  // namespace page5
+} // namespace page5
 
 namespace page6 {
 inline constexpr std::array<GroupHeader, 2> kHeaders{{
@@ -460,7 +486,7 @@ inline constexpr std::array<FunctionTile, 19> kTiles{{
     {627, tile(2, 362), "日落/放松模式", "Sunset/Relax Mode"},
     {628, tile(3, 362), "全盘颜色调节", "Backlight All Color Regulate"},
 }};
-}  // namespace page6
+} // namespace page6
 
 namespace page7 {
 inline constexpr std::array<GroupHeader, 0> kHeaders{};
@@ -469,8 +495,8 @@ inline constexpr std::array<FunctionTile, 3> kTiles{{
     {702, {300, 170, 500, 340}, "睡眠", "Sleep"},
     {703, {530, 170, 730, 340}, "电源", "Power"},
 }};
-}  // namespace page7
-}  // namespace keysettings
+} // namespace page7
+} // namespace keysettings
 
 // ---- scroll-bar skin 138 ---------------------------------------------------
 //
@@ -484,13 +510,13 @@ namespace scrollbar {
 inline constexpr int kSkin = 138;
 inline constexpr int kCell = 16;
 inline constexpr Size kSize{9 * kCell, 3 * kCell};
-}  // namespace scrollbar
+} // namespace scrollbar
 
 // ---- the program icon and the pictures no window draws ---------------------
 
-inline constexpr int kProgramIcon = 1;  // 256 x 256, with alpha
+inline constexpr int kProgramIcon = 1; // 256 x 256, with alpha
 inline constexpr Size kProgramIconSize{256, 256};
 inline constexpr std::array<int, 7> kUnusedBitmaps{{132, 133, 134, 135, 136, 137, 144}};
 inline constexpr Size kUnusedSize{16, 16};
 
-}  // namespace tr60::res
+} // namespace tr60::res

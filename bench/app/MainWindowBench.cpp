@@ -73,8 +73,8 @@ void HoverOverKeysAndRepaint(benchmark::State& state)
 }
 BENCHMARK(HoverOverKeysAndRepaint)->Unit(benchmark::kMillisecond);
 
-}  // namespace
-}  // namespace tr60
+} // namespace
+} // namespace tr60
 
 int main(int argc, char** argv)
 {

@@ -32,7 +32,10 @@ using namespace tr60;
 
 std::string g_directory;
 
-std::string profilePath(const std::string& name) { return g_directory + "/" + name + ".pro"; }
+std::string profilePath(const std::string& name)
+{
+    return g_directory + "/" + name + ".pro";
+}
 
 // Keys 1..84 on both levels (or the first `keys` of them) hold macros of
 // `items` steps.
@@ -89,8 +92,8 @@ void ourLoad(benchmark::State& state, const std::string& path)
             state.SkipWithError(reason.c_str());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations())
-                            * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
 
 // The engine alone: file to parsed document.
@@ -126,8 +129,8 @@ void ourSave(benchmark::State& state, const Shape& shape, bool wholeSaveProfile,
                 state.SkipWithError("save failed");
         }
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations())
-                            * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
 
 // --- pugixml ----------------------------------------------------------------------
@@ -159,8 +162,8 @@ void pugiLoad(benchmark::State& state, const std::string& path)
             state.SkipWithError("pugixml load failed");
         benchmark::DoNotOptimize(readEveryAttribute(document));
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations())
-                            * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
 
 void ourLoadCold(benchmark::State& state, const std::string& path)
@@ -247,8 +250,8 @@ void pugiSave(benchmark::State& state, const Shape& shape, bool cold)
         if (!document.save_file(path.c_str(), "", pugi::format_raw))
             state.SkipWithError("pugixml save failed");
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations())
-                            * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
 
 // --- editing ------------------------------------------------------------------------
@@ -307,11 +310,11 @@ void insertNearEnd(benchmark::State& state)
         state.PauseTiming();
         XmlDocument copy;
         copy.setText(document.text());
-        copy.reserve(copy.text().size() + 64 * 1024);   // no growth of the text while timed
+        copy.reserve(copy.text().size() + 64 * 1024); // no growth of the text while timed
         copy.findElement(u"r");
         copy.enterElement();
         for (std::int64_t i = 0; i + 1 < count; ++i)
-            copy.findElement(u"x");   // to the last but one
+            copy.findElement(u"x"); // to the last but one
         state.ResumeTiming();
         for (int k = 0; k < 1000; ++k)
             copy.addElement(u"y", {{"k", k}});
@@ -349,8 +352,8 @@ long peakOfLoad(bool ours, const std::string& path)
 
 long peakOfLoadInChild(bool ours, const std::string& path)
 {
-    const std::string command = "/proc/" + std::to_string(getpid()) + "/exe --memory-child "
-                                + (ours ? "ours " : "pugixml ") + path;
+    const std::string command =
+        "/proc/" + std::to_string(getpid()) + "/exe --memory-child " + (ours ? "ours " : "pugixml ") + path;
     std::FILE* child = popen(command.c_str(), "r");
     if (child == nullptr)
         return -1;
@@ -373,7 +376,7 @@ void reportMemory()
     }
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -408,31 +411,46 @@ int main(int argc, char** argv)
         for (const Shape& shape : kShapes) {
             const std::string path = profilePath(shape.name);
             const std::string name = shape.name;
-            benchmark::RegisterBenchmark(("load/" + name + "/ours").c_str(), ourLoad, path)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("load/" + name + "/ours").c_str(), ourLoad, path)
+                ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(("load/" + name + "/ours-engine-only").c_str(), engineLoad, path)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(("load/" + name + "/pugixml").c_str(), pugiLoad, path)
                 ->Unit(benchmark::kMillisecond);
             if (shape.keys == 168) {
-                benchmark::RegisterBenchmark(("load-cold-caches/" + name + "/ours").c_str(), ourLoadCold, path)
+                benchmark::RegisterBenchmark(("load-cold-caches/" + name + "/ours").c_str(), ourLoadCold,
+                                             path)
                     ->Unit(benchmark::kMillisecond);
-                benchmark::RegisterBenchmark(("load-cold-caches/" + name + "/pugixml").c_str(), pugiLoadCold, path)
+                benchmark::RegisterBenchmark(("load-cold-caches/" + name + "/pugixml").c_str(), pugiLoadCold,
+                                             path)
                     ->Unit(benchmark::kMillisecond);
-                benchmark::RegisterBenchmark(("save-cold-caches/" + name + "/ours").c_str(), ourSave, shape, false, true)
+                benchmark::RegisterBenchmark(("save-cold-caches/" + name + "/ours").c_str(), ourSave, shape,
+                                             false, true)
                     ->Unit(benchmark::kMillisecond);
-                benchmark::RegisterBenchmark(("save-cold-caches/" + name + "/pugixml").c_str(), pugiSave, shape, true)
+                benchmark::RegisterBenchmark(("save-cold-caches/" + name + "/pugixml").c_str(), pugiSave,
+                                             shape, true)
                     ->Unit(benchmark::kMillisecond);
             }
             benchmark::RegisterBenchmark(("save/" + name + "/ours").c_str(), ourSave, shape, false, false)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(("save/" + name + "/pugixml").c_str(), pugiSave, shape, false)
                 ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(("save/" + name + "/saveProfile-fsync-rename").c_str(), ourSave, shape, true, false)
+            benchmark::RegisterBenchmark(("save/" + name + "/saveProfile-fsync-rename").c_str(), ourSave,
+                                         shape, true, false)
                 ->Unit(benchmark::kMillisecond);
         }
-        benchmark::RegisterBenchmark("edit/append-in-order", appendInOrder)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("edit/insert-after-first", insertAtFront)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("edit/insert-1000-near-end", insertNearEnd)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("edit/append-in-order", appendInOrder)
+            ->Arg(10000)
+            ->Arg(100000)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("edit/insert-after-first", insertAtFront)
+            ->Arg(1000)
+            ->Arg(10000)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("edit/insert-1000-near-end", insertNearEnd)
+            ->Arg(10000)
+            ->Arg(100000)
+            ->Unit(benchmark::kMillisecond);
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();

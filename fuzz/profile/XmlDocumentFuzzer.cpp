@@ -14,8 +14,8 @@ std::u16string nameAt(const tr60::XmlDocument& doc, std::uint32_t number)
     const std::u16string& text = doc.text();
     const std::size_t begin = doc.record(number).start + 1;
     std::size_t end = begin;
-    while (end < text.size() && text[end] != u' ' && text[end] != u'\t' && text[end] != u'\r' && text[end] != u'\n'
-           && text[end] != u'/' && text[end] != u'>')
+    while (end < text.size() && text[end] != u' ' && text[end] != u'\t' && text[end] != u'\r' &&
+           text[end] != u'\n' && text[end] != u'/' && text[end] != u'>')
         ++end;
     return text.substr(begin, end - begin);
 }
@@ -26,11 +26,12 @@ std::size_t walk(tr60::XmlDocument& doc, int depth)
     std::size_t visited = 0;
     while (true) {
         const std::uint32_t current = doc.currentPos();
-        const std::uint32_t next = current != 0 ? doc.record(current).next : doc.record(doc.parentPos()).firstChild;
+        const std::uint32_t next =
+            current != 0 ? doc.record(current).next : doc.record(doc.parentPos()).firstChild;
         if (next == 0)
             break;
         if (!doc.findElement(nameAt(doc, next)) || doc.currentPos() != next)
-            std::abort();   // finding the next sibling by its name must land on it
+            std::abort(); // finding the next sibling by its name must land on it
         ++visited;
         const auto attributes = doc.attributes();
         for (std::size_t i = 0; i < attributes.size(); ++i) {
@@ -38,7 +39,8 @@ std::size_t walk(tr60::XmlDocument& doc, int depth)
             for (std::size_t k = 0; k < i && first; ++k)
                 first = attributes[k].name != attributes[i].name;
             // The first attribute of a name is the one read.
-            if (first && doc.getAttribute(attributes[i].name) != tr60::XmlDocument::decodeValue(attributes[i].rawValue))
+            if (first && doc.getAttribute(attributes[i].name) !=
+                             tr60::XmlDocument::decodeValue(attributes[i].rawValue))
                 std::abort();
         }
         if (depth < 200 && doc.enterElement()) {
@@ -50,7 +52,7 @@ std::size_t walk(tr60::XmlDocument& doc, int depth)
     return visited;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -85,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         tr60::XmlDocument again;
         const bool reparsed = again.setText(doc.text());
         if (wellFormed && (!reparsed || again.recordCount() != count))
-            std::abort();   // edits of a well-formed document keep it well formed
+            std::abort(); // edits of a well-formed document keep it well formed
     }
     return 0;
 }

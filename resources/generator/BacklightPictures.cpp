@@ -12,7 +12,8 @@ namespace {
 
 constexpr int kCornerRadius = 18;
 
-void drawKeyboard(QPainter& p, Look look) {
+void drawKeyboard(QPainter& p, Look look)
+{
     drawPlate(p, QRect(10, 90, 840, 324), 12);
     for (int i = 0; i < res::kKeyCount; ++i) {
         drawKeyCap(p, toQRect(res::kBacklightKeys[i]), QString::fromUtf8(res::kKeyLabels[i]), look);
@@ -20,18 +21,21 @@ void drawKeyboard(QPainter& p, Look look) {
 }
 
 // A thin rainbow under the title: this is where the colours are made.
-void drawSpectrum(QPainter& p, QRectF line) {
+void drawSpectrum(QPainter& p, QRectF line)
+{
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     QLinearGradient g(line.topLeft(), line.topRight());
-    for (int i = 0; i <= 6; ++i) g.setColorAt(i / 6.0, QColor::fromHsv((i * 60) % 360, 220, 230));
+    for (int i = 0; i <= 6; ++i)
+        g.setColorAt(i / 6.0, QColor::fromHsv((i * 60) % 360, 220, 230));
     p.setPen(Qt::NoPen);
     p.setBrush(g);
     p.drawRoundedRect(line, 1.5, 1.5);
     p.restore();
 }
 
-QImage drawBacklight() {
+QImage drawBacklight()
+{
     namespace bl = res::backlight;
     WindowCanvas canvas(bl::kSize, bl::kColourKey, kCornerRadius);
     QPainter p(&canvas.image());
@@ -43,7 +47,8 @@ QImage drawBacklight() {
     return canvas.finish();
 }
 
-QImage drawMultiKey(Look look) {
+QImage drawMultiKey(Look look)
+{
     namespace mk = res::multikey;
     WindowCanvas canvas(mk::kSize, mk::kColourKey, kCornerRadius);
     QPainter p(&canvas.image());
@@ -54,9 +59,10 @@ QImage drawMultiKey(Look look) {
     return canvas.finish();
 }
 
-}  // namespace
+} // namespace
 
-Pictures backlightPictures() {
+Pictures backlightPictures()
+{
     return {
         {res::backlight::kBackground, drawBacklight()},
         {res::multikey::kBackground, drawMultiKey(Look::Normal)},
@@ -64,4 +70,4 @@ Pictures backlightPictures() {
     };
 }
 
-}  // namespace tr60::gen
+} // namespace tr60::gen

@@ -11,7 +11,8 @@ namespace {
 constexpr int kCornerRadius = 16;
 constexpr int kTitleBand = 55;
 
-void drawBarSlot(QPainter& p, res::Rect bar, Look look) {
+void drawBarSlot(QPainter& p, res::Rect bar, Look look)
+{
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(QPen(palette::kPlateEdge, 1));
@@ -25,7 +26,8 @@ void drawBarSlot(QPainter& p, res::Rect bar, Look look) {
     }
 }
 
-QImage drawProgress(Look look) {
+QImage drawProgress(Look look)
+{
     namespace pr = res::progress;
     WindowCanvas canvas(pr::kSize, pr::kColourKey, kCornerRadius);
     QPainter p(&canvas.image());
@@ -37,7 +39,8 @@ QImage drawProgress(Look look) {
     return canvas.finish();
 }
 
-QImage drawFirmware(Look look) {
+QImage drawFirmware(Look look)
+{
     namespace fw = res::firmware;
     WindowCanvas canvas(fw::kSize, fw::kColourKey, kCornerRadius);
     QPainter p(&canvas.image());
@@ -50,9 +53,10 @@ QImage drawFirmware(Look look) {
     return canvas.finish();
 }
 
-}  // namespace
+} // namespace
 
-Pictures progressPictures() {
+Pictures progressPictures()
+{
     namespace pr = res::progress;
     return {
         {pr::kBackground, drawProgress(Look::Normal)},
@@ -61,7 +65,8 @@ Pictures progressPictures() {
     };
 }
 
-Pictures firmwarePictures() {
+Pictures firmwarePictures()
+{
     namespace fw = res::firmware;
     return {
         {fw::kBackground, drawFirmware(Look::Normal)},
@@ -70,4 +75,4 @@ Pictures firmwarePictures() {
     };
 }
 
-}  // namespace tr60::gen
+} // namespace tr60::gen

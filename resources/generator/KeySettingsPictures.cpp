@@ -17,7 +17,8 @@ namespace ks = res::keysettings;
 constexpr int kCornerRadius = 20;
 constexpr int kTitleBand = 50;
 
-void drawRows(QPainter& p, std::span<const res::Element> rows, Look look) {
+void drawRows(QPainter& p, std::span<const res::Element> rows, Look look)
+{
     bool even = true;
     for (const res::Element& row : rows) {
         drawListRow(p, toQRect(row.rect), look, even);
@@ -26,23 +27,30 @@ void drawRows(QPainter& p, std::span<const res::Element> rows, Look look) {
 }
 
 // A list: its plate, its rows and the channel its scroll bar sits in.
-void drawList(QPainter& p, std::span<const res::Element> rows, res::Rect scrollBar, Look look) {
+void drawList(QPainter& p, std::span<const res::Element> rows, res::Rect scrollBar, Look look)
+{
     const res::Rect first = rows.front().rect, last = rows.back().rect;
-    drawPlate(p, QRect(first.left - 6, first.top - 6, scrollBar.right - first.left + 12, last.bottom - first.top + 12), 8);
+    drawPlate(
+        p,
+        QRect(first.left - 6, first.top - 6, scrollBar.right - first.left + 12, last.bottom - first.top + 12),
+        8);
     p.fillRect(toQRect(scrollBar), QColor(16, 17, 19));
     drawRows(p, rows, look);
 }
 
-void drawRecordButton(QPainter& p, res::Rect r, Look look) {
+void drawRecordButton(QPainter& p, res::Rect r, Look look)
+{
     drawButton(p, toQRect(r), look);
     const QColor dot = look == Look::Active ? QColor(255, 255, 255) : QColor(230, 60, 50);
     drawGlyph(p, QRectF(r.left + 4, r.top + (r.height() - 22) / 2.0, 22, 22), Glyph::Record, dot);
 }
 
-void drawElementsOf(QPainter& p, std::span<const res::Element> buttons, Look look) {
+void drawElementsOf(QPainter& p, std::span<const res::Element> buttons, Look look)
+{
     for (const res::Element& e : buttons) {
         const int id = e.id;
-        const bool option = id == 101 || id == 102 || id == 201 || id == 208 || id == 209 || id == 203 || id == 210;
+        const bool option =
+            id == 101 || id == 102 || id == 201 || id == 208 || id == 209 || id == 203 || id == 210;
         const bool record = id == 104 || id == 107 || id == 207 || id == 302;
         if (option) {
             drawOption(p, toQRect(e.rect), look);
@@ -56,7 +64,8 @@ void drawElementsOf(QPainter& p, std::span<const res::Element> buttons, Look loo
     }
 }
 
-void drawHeader(QPainter& p, const ks::GroupHeader& h) {
+void drawHeader(QPainter& p, const ks::GroupHeader& h)
+{
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     const QRect r = toQRect(h.rect);
@@ -76,14 +85,15 @@ void drawHeader(QPainter& p, const ks::GroupHeader& h) {
 }
 
 // The three power functions get a picture of their own each.
-void drawPowerSymbol(QPainter& p, QRectF r, int id, const QColor& ink) {
+void drawPowerSymbol(QPainter& p, QRectF r, int id, const QColor& ink)
+{
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     const QPointF c = r.center();
     const qreal s = std::min(r.width(), r.height()) * 0.5;
     p.setPen(QPen(ink, 4, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
-    if (id == 701) {  // wake: a rising sun
+    if (id == 701) { // wake: a rising sun
         p.drawEllipse(c, s * 0.36, s * 0.36);
         for (int i = 0; i < 8; ++i) {
             QTransform t;
@@ -91,7 +101,7 @@ void drawPowerSymbol(QPainter& p, QRectF r, int id, const QColor& ink) {
             t.rotate(45.0 * i);
             p.drawLine(t.map(QPointF(0, -s * 0.6)), t.map(QPointF(0, -s * 0.82)));
         }
-    } else if (id == 702) {  // sleep: a crescent moon
+    } else if (id == 702) { // sleep: a crescent moon
         QPainterPath moon;
         moon.addEllipse(c, s * 0.7, s * 0.7);
         QPainterPath bite;
@@ -99,14 +109,15 @@ void drawPowerSymbol(QPainter& p, QRectF r, int id, const QColor& ink) {
         p.setPen(Qt::NoPen);
         p.setBrush(ink);
         p.drawPath(moon.subtracted(bite));
-    } else {  // power: the ring with a bar
+    } else { // power: the ring with a bar
         p.drawArc(QRectF(c.x() - s * 0.7, c.y() - s * 0.7, s * 1.4, s * 1.4), 120 * 16, -240 * 16);
         p.drawLine(c + QPointF(0, -s * 0.85), c + QPointF(0, -s * 0.15));
     }
     p.restore();
 }
 
-void drawTile(QPainter& p, const ks::FunctionTile& t, Look look) {
+void drawTile(QPainter& p, const ks::FunctionTile& t, Look look)
+{
     const QRect r = toQRect(t.rect);
     drawButton(p, r, look);
     p.save();
@@ -126,18 +137,23 @@ void drawTile(QPainter& p, const ks::FunctionTile& t, Look look) {
     if (!oneLine) {
         p.setFont(fittingFont(en, big ? 13 : 10, 7, r.width() - 12, false));
         p.setPen(sub);
-        p.drawText(QRect(r.left() + 6, zhTop + (big ? 26 : 18), r.width() - 12, big ? 20 : 14), Qt::AlignCenter, en);
+        p.drawText(QRect(r.left() + 6, zhTop + (big ? 26 : 18), r.width() - 12, big ? 20 : 14),
+                   Qt::AlignCenter, en);
     }
     p.restore();
 }
 
-void drawFunctionPage(QPainter& p, std::span<const ks::GroupHeader> headers, std::span<const ks::FunctionTile> tiles,
-                      Look look) {
-    for (const ks::GroupHeader& h : headers) drawHeader(p, h);
-    for (const ks::FunctionTile& t : tiles) drawTile(p, t, look);
+void drawFunctionPage(QPainter& p, std::span<const ks::GroupHeader> headers,
+                      std::span<const ks::FunctionTile> tiles, Look look)
+{
+    for (const ks::GroupHeader& h : headers)
+        drawHeader(p, h);
+    for (const ks::FunctionTile& t : tiles)
+        drawTile(p, t, look);
 }
 
-void drawPage1(QPainter& p, Look look) {
+void drawPage1(QPainter& p, Look look)
+{
     namespace pg = ks::page1;
     drawElementsOf(p, pg::kButtons, look);
     drawList(p, pg::kLibraryRows, pg::kLibraryScrollBar, look);
@@ -145,7 +161,8 @@ void drawPage1(QPainter& p, Look look) {
     drawField(p, toQRect(pg::kCombinationBox));
 }
 
-void drawPage2(QPainter& p, Look look) {
+void drawPage2(QPainter& p, Look look)
+{
     namespace pg = ks::page2;
     drawList(p, pg::kLibraryRows, pg::kLibraryScrollBar, look);
     drawList(p, pg::kStepRows, pg::kStepScrollBar, look);
@@ -156,7 +173,8 @@ void drawPage2(QPainter& p, Look look) {
     drawPlate(p, QRect(34, 436, 742, 54), 8);
 }
 
-void drawPage3(QPainter& p, Look look) {
+void drawPage3(QPainter& p, Look look)
+{
     namespace pg = ks::page3;
     drawList(p, pg::kLibraryRows, pg::kLibraryScrollBar, look);
     drawList(p, pg::kKeyRows, pg::kKeyScrollBar, look);
@@ -165,7 +183,8 @@ void drawPage3(QPainter& p, Look look) {
     drawField(p, toQRect(pg::kDelayBox));
 }
 
-QImage drawPage(int page, Look look) {
+QImage drawPage(int page, Look look)
+{
     WindowCanvas canvas(ks::kSize, ks::kColourKey, kCornerRadius);
     QPainter p(&canvas.image());
     drawDialogFrame(p, ks::kSize, kCornerRadius, kTitleBand, QPointF(24, 14));
@@ -180,21 +199,36 @@ QImage drawPage(int page, Look look) {
         }
     }
     switch (page) {
-    case 1: drawPage1(p, look); break;
-    case 2: drawPage2(p, look); break;
-    case 3: drawPage3(p, look); break;
-    case 4: drawFunctionPage(p, ks::page4::kHeaders, ks::page4::kTiles, look); break;
-    case 5: drawFunctionPage(p, ks::page5::kHeaders, ks::page5::kTiles, look); break;
-    case 6: drawFunctionPage(p, ks::page6::kHeaders, ks::page6::kTiles, look); break;
-    default: drawFunctionPage(p, ks::page7::kHeaders, ks::page7::kTiles, look); break;
+    case 1:
+        drawPage1(p, look);
+        break;
+    case 2:
+        drawPage2(p, look);
+        break;
+    case 3:
+        drawPage3(p, look);
+        break;
+    case 4:
+        drawFunctionPage(p, ks::page4::kHeaders, ks::page4::kTiles, look);
+        break;
+    case 5:
+        drawFunctionPage(p, ks::page5::kHeaders, ks::page5::kTiles, look);
+        break;
+    case 6:
+        drawFunctionPage(p, ks::page6::kHeaders, ks::page6::kTiles, look);
+        break;
+    default:
+        drawFunctionPage(p, ks::page7::kHeaders, ks::page7::kTiles, look);
+        break;
     }
     p.end();
     return canvas.finish();
 }
 
-}  // namespace
+} // namespace
 
-Pictures keySettingsPictures() {
+Pictures keySettingsPictures()
+{
     Pictures out;
     for (int page = 1; page <= ks::kPageCount; ++page) {
         out.push_back({ks::background(page), drawPage(page, Look::Normal)});
@@ -204,4 +238,4 @@ Pictures keySettingsPictures() {
     return out;
 }
 
-}  // namespace tr60::gen
+} // namespace tr60::gen

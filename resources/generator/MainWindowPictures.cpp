@@ -15,7 +15,8 @@ constexpr int kTitleBand = 80;
 
 // Lamps under the layer indicators; they light in the active picture only,
 // so the window lights the one whose indicator it marks active.
-void drawLayerLamp(QPainter& p, res::Rect indicator, int y, Look look) {
+void drawLayerLamp(QPainter& p, res::Rect indicator, int y, Look look)
+{
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     const QRectF lamp(indicator.left + 14, y, indicator.width() - 28, 3);
@@ -34,7 +35,8 @@ void drawLayerLamp(QPainter& p, res::Rect indicator, int y, Look look) {
 // The layer switch: a slot with a knob, up for the upper layer, down (and
 // lit) for the lower one. It keeps 6 pixels clear at the top of its
 // rectangle, which the upper indicator's rectangle overlaps.
-void drawLayerSwitch(QPainter& p, res::Rect r, Look look) {
+void drawLayerSwitch(QPainter& p, res::Rect r, Look look)
+{
     p.save();
     p.setClipRect(toQRect(r));
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -74,13 +76,15 @@ void drawLayerSwitch(QPainter& p, res::Rect r, Look look) {
     p.restore();
 }
 
-void drawLanguageSwitch(QPainter& p, res::Rect r, Look look) {
+void drawLanguageSwitch(QPainter& p, res::Rect r, Look look)
+{
     drawButton(p, toQRect(r), look);
     const QColor ink = look == Look::Normal ? palette::kMuted : QColor(255, 255, 255);
     drawGlyph(p, QRectF(r.left + 6, r.top + 7, 21, 21), Glyph::Globe, ink);
 }
 
-QImage drawMainWindow(Look look) {
+QImage drawMainWindow(Look look)
+{
     WindowCanvas canvas(mw::kSize, mw::kColourKey, kCornerRadius);
     QPainter p(&canvas.image());
     drawBody(p, mw::kSize, kCornerRadius, kTitleBand);
@@ -93,12 +97,23 @@ QImage drawMainWindow(Look look) {
 
     for (const res::Element& e : mw::kButtons) {
         switch (e.id) {
-        case 85: drawLanguageSwitch(p, e.rect, look); break;
-        case 87: drawGlyphButton(p, toQRect(e.rect), Glyph::Help, look); break;
-        case 88: drawGlyphButton(p, toQRect(e.rect), Glyph::Hide, look); break;
-        case 89: drawGlyphButton(p, toQRect(e.rect), Glyph::Close, look); break;
-        case 97: break;  // drawn on the layer panel below
-        default: drawButton(p, toQRect(e.rect), look); break;
+        case 85:
+            drawLanguageSwitch(p, e.rect, look);
+            break;
+        case 87:
+            drawGlyphButton(p, toQRect(e.rect), Glyph::Help, look);
+            break;
+        case 88:
+            drawGlyphButton(p, toQRect(e.rect), Glyph::Hide, look);
+            break;
+        case 89:
+            drawGlyphButton(p, toQRect(e.rect), Glyph::Close, look);
+            break;
+        case 97:
+            break; // drawn on the layer panel below
+        default:
+            drawButton(p, toQRect(e.rect), look);
+            break;
         }
     }
 
@@ -122,9 +137,10 @@ QImage drawMainWindow(Look look) {
     return canvas.finish();
 }
 
-}  // namespace
+} // namespace
 
-Pictures mainWindowPictures() {
+Pictures mainWindowPictures()
+{
     return {
         {mw::kBackground, drawMainWindow(Look::Normal)},
         {mw::kHover, drawMainWindow(Look::Hover)},
@@ -132,4 +148,4 @@ Pictures mainWindowPictures() {
     };
 }
 
-}  // namespace tr60::gen
+} // namespace tr60::gen

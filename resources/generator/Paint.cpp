@@ -12,33 +12,44 @@ namespace tr60::gen {
 
 using namespace palette;
 
-QRect toQRect(res::Rect r) { return QRect(r.left, r.top, r.width(), r.height()); }
+QRect toQRect(res::Rect r)
+{
+    return QRect(r.left, r.top, r.width(), r.height());
+}
 
-QColor toQColor(res::Rgb c) { return QColor(c.red, c.green, c.blue); }
+QColor toQColor(res::Rgb c)
+{
+    return QColor(c.red, c.green, c.blue);
+}
 
 namespace {
 
-QPainterPath roundedOutline(res::Size size, int radius) {
+QPainterPath roundedOutline(res::Size size, int radius)
+{
     QPainterPath path;
     path.addRoundedRect(QRectF(0, 0, size.width, size.height), radius, radius);
     return path;
 }
 
-QLinearGradient vertical(QRectF r, const QColor& top, const QColor& bottom) {
+QLinearGradient vertical(QRectF r, const QColor& top, const QColor& bottom)
+{
     QLinearGradient g(r.topLeft(), r.bottomLeft());
     g.setColorAt(0, top);
     g.setColorAt(1, bottom);
     return g;
 }
 
-QRectF inner(QRect r, qreal by) { return QRectF(r).adjusted(by, by, -by, -by); }
+QRectF inner(QRect r, qreal by)
+{
+    return QRectF(r).adjusted(by, by, -by, -by);
+}
 
-}  // namespace
+} // namespace
 
 WindowCanvas::WindowCanvas(res::Size size, res::Rgb key, int cornerRadius)
     : image_(size.width, size.height, QImage::Format_RGB32),
-      inside_(size.width, size.height, QImage::Format_Grayscale8),
-      key_(toQColor(key)) {
+      inside_(size.width, size.height, QImage::Format_Grayscale8), key_(toQColor(key))
+{
     image_.fill(key_);
     inside_.fill(0);
     // The outline is decided once, without anti-aliasing, so every pixel
@@ -52,7 +63,8 @@ WindowCanvas::WindowCanvas(res::Size size, res::Rgb key, int cornerRadius)
     body.fillPath(roundedOutline(size, cornerRadius), kBodyBottom);
 }
 
-QImage WindowCanvas::finish() {
+QImage WindowCanvas::finish()
+{
     const QRgb key = key_.rgb();
     for (int y = 0; y < image_.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
@@ -69,7 +81,8 @@ QImage WindowCanvas::finish() {
     return image_;
 }
 
-void drawBody(QPainter& p, res::Size size, int radius, int titleHeight) {
+void drawBody(QPainter& p, res::Size size, int radius, int titleHeight)
+{
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     const QRectF all(0, 0, size.width, size.height);
@@ -100,12 +113,14 @@ void drawBody(QPainter& p, res::Size size, int radius, int titleHeight) {
     p.restore();
 }
 
-void drawDialogFrame(QPainter& p, res::Size size, int cornerRadius, int titleBand, QPointF badge) {
+void drawDialogFrame(QPainter& p, res::Size size, int cornerRadius, int titleBand, QPointF badge)
+{
     drawBody(p, size, cornerRadius, titleBand);
     drawKeyBadge(p, QRectF(badge, QSizeF(22, 22)));
 }
 
-void drawButtons(QPainter& p, std::span<const res::Element> buttons, int closeId, Look look) {
+void drawButtons(QPainter& p, std::span<const res::Element> buttons, int closeId, Look look)
+{
     for (const res::Element& e : buttons) {
         if (e.id == closeId) {
             drawGlyphButton(p, toQRect(e.rect), Glyph::Close, look);
@@ -115,7 +130,8 @@ void drawButtons(QPainter& p, std::span<const res::Element> buttons, int closeId
     }
 }
 
-void drawPlate(QPainter& p, QRect r, int radius) {
+void drawPlate(QPainter& p, QRect r, int radius)
+{
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     const QRectF f = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -129,7 +145,8 @@ void drawPlate(QPainter& p, QRect r, int radius) {
     p.restore();
 }
 
-QFont uiFont(int pixelSize, bool bold) {
+QFont uiFont(int pixelSize, bool bold)
+{
     QFont f;
     f.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("WenQuanYi Micro Hei")});
     f.setPixelSize(pixelSize);
@@ -138,10 +155,12 @@ QFont uiFont(int pixelSize, bool bold) {
     return f;
 }
 
-QFont fittingFont(const QString& text, int pixelSize, int minPixelSize, int width, bool bold) {
+QFont fittingFont(const QString& text, int pixelSize, int minPixelSize, int width, bool bold)
+{
     for (int size = pixelSize; size > minPixelSize; --size) {
         const QFont f = uiFont(size, bold);
-        if (QFontMetrics(f).horizontalAdvance(text) <= width) return f;
+        if (QFontMetrics(f).horizontalAdvance(text) <= width)
+            return f;
     }
     return uiFont(minPixelSize, bold);
 }
@@ -149,18 +168,21 @@ QFont fittingFont(const QString& text, int pixelSize, int minPixelSize, int widt
 namespace {
 
 // Where a long label breaks into two lines: before its last capital letter.
-int splitPoint(const QString& label) {
+int splitPoint(const QString& label)
+{
     for (qsizetype i = label.size() - 1; i > 0; --i) {
-        if (label[i].isUpper() && label[i - 1] != QLatin1Char(' ')) return static_cast<int>(i);
+        if (label[i].isUpper() && label[i - 1] != QLatin1Char(' '))
+            return static_cast<int>(i);
     }
     return -1;
 }
 
-}  // namespace
+} // namespace
 
-void drawKeyCap(QPainter& p, QRect r, const QString& label, Look look) {
+void drawKeyCap(QPainter& p, QRect r, const QString& label, Look look)
+{
     p.save();
-    p.setClipRect(r);  // a look never spills over its element: the window copies exactly r
+    p.setClipRect(r); // a look never spills over its element: the window copies exactly r
     p.setRenderHint(QPainter::Antialiasing, true);
     const QRectF skirt = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
     const QRectF face = QRectF(r).adjusted(4, 3, -4, -7);
@@ -214,9 +236,10 @@ void drawKeyCap(QPainter& p, QRect r, const QString& label, Look look) {
     p.restore();
 }
 
-void drawButton(QPainter& p, QRect r, Look look, int radius) {
+void drawButton(QPainter& p, QRect r, Look look, int radius)
+{
     p.save();
-    p.setClipRect(r);  // a look never spills over its element: the window copies exactly r
+    p.setClipRect(r); // a look never spills over its element: the window copies exactly r
     p.setRenderHint(QPainter::Antialiasing, true);
     // A raised face on a darker base: the 4-pixel lip below lowers the face's
     // middle to where the window's top-aligned caption sits.
@@ -251,11 +274,15 @@ void drawButton(QPainter& p, QRect r, Look look, int radius) {
     p.restore();
 }
 
-void drawTab(QPainter& p, QRect r, Look look, bool selected) { drawButton(p, r, selected ? Look::Active : look, 7); }
+void drawTab(QPainter& p, QRect r, Look look, bool selected)
+{
+    drawButton(p, r, selected ? Look::Active : look, 7);
+}
 
-void drawListRow(QPainter& p, QRect r, Look look, bool even) {
+void drawListRow(QPainter& p, QRect r, Look look, bool even)
+{
     p.save();
-    p.setClipRect(r);  // a look never spills over its element: the window copies exactly r
+    p.setClipRect(r); // a look never spills over its element: the window copies exactly r
     p.setRenderHint(QPainter::Antialiasing, true);
     const QRectF f = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
     if (look == Look::Active) {
@@ -272,7 +299,8 @@ void drawListRow(QPainter& p, QRect r, Look look, bool even) {
     p.restore();
 }
 
-void drawOption(QPainter& p, QRect r, Look look) {
+void drawOption(QPainter& p, QRect r, Look look)
+{
     drawButton(p, r, look == Look::Active ? Look::Normal : look, 6);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -292,7 +320,8 @@ void drawOption(QPainter& p, QRect r, Look look) {
     p.restore();
 }
 
-void drawField(QPainter& p, QRect r) {
+void drawField(QPainter& p, QRect r)
+{
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(QPen(kPlateEdge, 1));
@@ -305,7 +334,8 @@ void drawField(QPainter& p, QRect r) {
     p.restore();
 }
 
-void drawGroove(QPainter& p, QRect r) {
+void drawGroove(QPainter& p, QRect r)
+{
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.fillRect(r, QColor(12, 12, 14));
@@ -322,7 +352,8 @@ void drawGroove(QPainter& p, QRect r) {
     p.restore();
 }
 
-void drawBar(QPainter& p, QRect r) {
+void drawBar(QPainter& p, QRect r)
+{
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     const QRectF f(r);
@@ -334,8 +365,8 @@ void drawBar(QPainter& p, QRect r) {
     p.setBrush(QColor(255, 255, 255, 28));
     for (int x = r.left() - r.height(); x < r.right(); x += 14) {
         QPolygonF stripe;
-        stripe << QPointF(x, r.bottom() + 1) << QPointF(x + 6, r.bottom() + 1) << QPointF(x + 6 + r.height(), r.top())
-               << QPointF(x + r.height(), r.top());
+        stripe << QPointF(x, r.bottom() + 1) << QPointF(x + 6, r.bottom() + 1)
+               << QPointF(x + 6 + r.height(), r.top()) << QPointF(x + r.height(), r.top());
         p.drawPolygon(stripe);
     }
     p.fillRect(QRectF(f.left(), f.top(), f.width(), f.height() / 2), QColor(255, 255, 255, 40));
@@ -344,7 +375,8 @@ void drawBar(QPainter& p, QRect r) {
     p.restore();
 }
 
-void drawGlyph(QPainter& p, QRectF r, Glyph glyph, const QColor& colour) {
+void drawGlyph(QPainter& p, QRectF r, Glyph glyph, const QColor& colour)
+{
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     const qreal s = std::min(r.width(), r.height());
@@ -393,9 +425,10 @@ void drawGlyph(QPainter& p, QRectF r, Glyph glyph, const QColor& colour) {
     p.restore();
 }
 
-void drawGlyphButton(QPainter& p, QRect r, Glyph glyph, Look look) {
+void drawGlyphButton(QPainter& p, QRect r, Glyph glyph, Look look)
+{
     p.save();
-    p.setClipRect(r);  // a look never spills over its element: the window copies exactly r
+    p.setClipRect(r); // a look never spills over its element: the window copies exactly r
     p.setRenderHint(QPainter::Antialiasing, true);
     const QRectF f = inner(r, 0.5);
     QColor top(56, 59, 67), bottom(38, 40, 46), edge(84, 88, 98), ink = kLabel;
@@ -421,7 +454,8 @@ void drawGlyphButton(QPainter& p, QRect r, Glyph glyph, Look look) {
     drawGlyph(p, QRectF(r), glyph, ink);
 }
 
-void drawKeyBadge(QPainter& p, QRectF cap) {
+void drawKeyBadge(QPainter& p, QRectF cap)
+{
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     const qreal h = cap.height();
@@ -434,7 +468,8 @@ void drawKeyBadge(QPainter& p, QRectF cap) {
     p.restore();
 }
 
-void drawMiniKeyboard(QPainter& p, QRectF r) {
+void drawMiniKeyboard(QPainter& p, QRectF r)
+{
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(QPen(QColor(70, 74, 84), 1.5));
@@ -449,14 +484,16 @@ void drawMiniKeyboard(QPainter& p, QRectF r) {
         for (int col = 0; col < kColumns; ++col) {
             const bool lit = row == 1 && col == 6;
             p.setBrush(lit ? kAccent : QColor(58, 61, 69));
-            p.drawRoundedRect(QRectF(r.left() + pad + col * (keyW + gap), r.top() + pad + row * (keyH + gap), keyW, keyH),
-                              1.5, 1.5);
+            p.drawRoundedRect(
+                QRectF(r.left() + pad + col * (keyW + gap), r.top() + pad + row * (keyH + gap), keyW, keyH),
+                1.5, 1.5);
         }
     }
     p.restore();
 }
 
-void drawWordMark(QPainter& p, QPoint origin, int height) {
+void drawWordMark(QPainter& p, QPoint origin, int height)
+{
     const QRectF cap(origin.x(), origin.y(), height, height);
     drawKeyBadge(p, cap);
     p.save();
@@ -470,4 +507,4 @@ void drawWordMark(QPainter& p, QPoint origin, int height) {
     p.restore();
 }
 
-}  // namespace tr60::gen
+} // namespace tr60::gen

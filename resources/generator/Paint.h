@@ -25,13 +25,13 @@ inline const QColor kBodyBottom{20, 21, 24};
 inline const QColor kRim{78, 82, 92};
 inline const QColor kPlate{13, 14, 16};
 inline const QColor kPlateEdge{52, 55, 62};
-inline const QColor kTextBox{20, 20, 20};  // the child controls' own background
+inline const QColor kTextBox{20, 20, 20}; // the child controls' own background
 inline const QColor kAccent{255, 122, 26};
 inline const QColor kAccentDark{196, 82, 8};
 inline const QColor kLabel{218, 221, 228};
 inline const QColor kMuted{128, 133, 144};
-inline const QColor kSignal{0, 230, 90};  // layer lamp
-}  // namespace palette
+inline const QColor kSignal{0, 230, 90}; // layer lamp
+} // namespace palette
 
 QRect toQRect(res::Rect r);
 QColor toQColor(res::Rgb c);
@@ -48,7 +48,7 @@ public:
 
 private:
     QImage image_;
-    QImage inside_;  // 1 = inside the outline
+    QImage inside_; // 1 = inside the outline
     QColor key_;
 };
 
@@ -108,4 +108,4 @@ void drawMiniKeyboard(QPainter& p, QRectF r);
 // The TR60 word mark with a small key glyph, its top left at `origin`.
 void drawWordMark(QPainter& p, QPoint origin, int height);
 
-}  // namespace tr60::gen
+} // namespace tr60::gen

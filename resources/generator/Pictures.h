@@ -15,11 +15,11 @@ struct Picture {
 
 using Pictures = std::vector<Picture>;
 
-Pictures mainWindowPictures();     // 101, 102, 103
-Pictures progressPictures();       // 139, 140, 141
-Pictures firmwarePictures();       // 128, 129, 130
-Pictures backlightPictures();      // 131, 142, 143
-Pictures keySettingsPictures();    // 107..127
-Pictures smallPictures();          // 1 (program icon), 138 (scroll-bar skin), 132..137, 144
+Pictures mainWindowPictures();  // 101, 102, 103
+Pictures progressPictures();    // 139, 140, 141
+Pictures firmwarePictures();    // 128, 129, 130
+Pictures backlightPictures();   // 131, 142, 143
+Pictures keySettingsPictures(); // 107..127
+Pictures smallPictures();       // 1 (program icon), 138 (scroll-bar skin), 132..137, 144
 
-}  // namespace tr60::gen
+} // namespace tr60::gen

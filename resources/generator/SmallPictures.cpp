@@ -18,15 +18,20 @@ struct CellColours {
     QColor face, edge, ink;
 };
 
-CellColours coloursOfRow(int row) {
+CellColours coloursOfRow(int row)
+{
     switch (row) {
-    case 1: return {QColor(70, 73, 82), palette::kAccent, QColor(255, 255, 255)};             // hover
-    case 2: return {QColor(200, 88, 10), QColor(255, 160, 80), QColor(255, 255, 255)};       // pressed
-    default: return {QColor(50, 53, 60), QColor(78, 82, 92), QColor(190, 194, 204)};         // normal
+    case 1:
+        return {QColor(70, 73, 82), palette::kAccent, QColor(255, 255, 255)}; // hover
+    case 2:
+        return {QColor(200, 88, 10), QColor(255, 160, 80), QColor(255, 255, 255)}; // pressed
+    default:
+        return {QColor(50, 53, 60), QColor(78, 82, 92), QColor(190, 194, 204)}; // normal
     }
 }
 
-void drawArrowCell(QPainter& p, QRect cell, Arrow arrow, int row) {
+void drawArrowCell(QPainter& p, QRect cell, Arrow arrow, int row)
+{
     const CellColours c = coloursOfRow(row);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -38,10 +43,18 @@ void drawArrowCell(QPainter& p, QRect cell, Arrow arrow, int row) {
     const qreal a = cell.width() * 0.22;
     QPolygonF tri;
     switch (arrow) {
-    case Arrow::Up: tri << m + QPointF(-a, a * 0.6) << m + QPointF(a, a * 0.6) << m + QPointF(0, -a * 0.7); break;
-    case Arrow::Down: tri << m + QPointF(-a, -a * 0.6) << m + QPointF(a, -a * 0.6) << m + QPointF(0, a * 0.7); break;
-    case Arrow::Left: tri << m + QPointF(a * 0.6, -a) << m + QPointF(a * 0.6, a) << m + QPointF(-a * 0.7, 0); break;
-    case Arrow::Right: tri << m + QPointF(-a * 0.6, -a) << m + QPointF(-a * 0.6, a) << m + QPointF(a * 0.7, 0); break;
+    case Arrow::Up:
+        tri << m + QPointF(-a, a * 0.6) << m + QPointF(a, a * 0.6) << m + QPointF(0, -a * 0.7);
+        break;
+    case Arrow::Down:
+        tri << m + QPointF(-a, -a * 0.6) << m + QPointF(a, -a * 0.6) << m + QPointF(0, a * 0.7);
+        break;
+    case Arrow::Left:
+        tri << m + QPointF(a * 0.6, -a) << m + QPointF(a * 0.6, a) << m + QPointF(-a * 0.7, 0);
+        break;
+    case Arrow::Right:
+        tri << m + QPointF(-a * 0.6, -a) << m + QPointF(-a * 0.6, a) << m + QPointF(a * 0.7, 0);
+        break;
     }
     p.setPen(Qt::NoPen);
     p.setBrush(c.ink);
@@ -51,7 +64,8 @@ void drawArrowCell(QPainter& p, QRect cell, Arrow arrow, int row) {
 
 // The thumb's middle is uniform along the bar, because the scroll bar
 // repeats it; only the 3-pixel caps at both ends are rounded.
-void drawThumbCell(QPainter& p, QRect cell, bool vertical, int row) {
+void drawThumbCell(QPainter& p, QRect cell, bool vertical, int row)
+{
     const CellColours c = coloursOfRow(row);
     p.save();
     p.fillRect(cell, QColor(16, 17, 19));
@@ -84,7 +98,8 @@ void drawThumbCell(QPainter& p, QRect cell, bool vertical, int row) {
 }
 
 // The track repeats along the bar, so it too is uniform in that direction.
-void drawTrackCell(QPainter& p, QRect cell, bool vertical) {
+void drawTrackCell(QPainter& p, QRect cell, bool vertical)
+{
     p.fillRect(cell, QColor(16, 17, 19));
     const int mid = cell.width() / 2;
     const QColor groove(34, 36, 41);
@@ -95,7 +110,8 @@ void drawTrackCell(QPainter& p, QRect cell, bool vertical) {
     }
 }
 
-QImage drawScrollBarSkin() {
+QImage drawScrollBarSkin()
+{
     QImage img(sb::kSize.width, sb::kSize.height, QImage::Format_RGB32);
     img.fill(QColor(16, 17, 19));
     QPainter p(&img);
@@ -115,7 +131,8 @@ QImage drawScrollBarSkin() {
     return img;
 }
 
-QImage drawProgramIcon() {
+QImage drawProgramIcon()
+{
     QImage img(res::kProgramIconSize.width, res::kProgramIconSize.height, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     QPainter p(&img);
@@ -143,18 +160,21 @@ QImage drawProgramIcon() {
     return img;
 }
 
-QImage drawPlaceholder() {
+QImage drawPlaceholder()
+{
     QImage img(res::kUnusedSize.width, res::kUnusedSize.height, QImage::Format_RGB32);
     img.fill(QColor(30, 32, 36));
     return img;
 }
 
-}  // namespace
+} // namespace
 
-Pictures smallPictures() {
+Pictures smallPictures()
+{
     Pictures out{{res::kProgramIcon, drawProgramIcon()}, {sb::kSkin, drawScrollBarSkin()}};
-    for (int id : res::kUnusedBitmaps) out.push_back({id, drawPlaceholder()});
+    for (int id : res::kUnusedBitmaps)
+        out.push_back({id, drawPlaceholder()});
     return out;
 }
 
-}  // namespace tr60::gen
+} // namespace tr60::gen

@@ -50,20 +50,24 @@ namespace {
 using tr60::gen::Picture;
 using tr60::gen::Pictures;
 
-Pictures allPictures() {
+Pictures allPictures()
+{
     Pictures all;
-    for (Pictures part : {tr60::gen::smallPictures(), tr60::gen::mainWindowPictures(),
-                          tr60::gen::keySettingsPictures(), tr60::gen::firmwarePictures(),
-                          tr60::gen::backlightPictures(), tr60::gen::progressPictures()}) {
-        for (Picture& picture : part) all.push_back(std::move(picture));
+    for (Pictures part :
+         {tr60::gen::smallPictures(), tr60::gen::mainWindowPictures(), tr60::gen::keySettingsPictures(),
+          tr60::gen::firmwarePictures(), tr60::gen::backlightPictures(), tr60::gen::progressPictures()}) {
+        for (Picture& picture : part)
+            all.push_back(std::move(picture));
     }
     std::sort(all.begin(), all.end(), [](const Picture& a, const Picture& b) { return a.id < b.id; });
     return all;
 }
 
-bool writePng(const QString& path, const QImage& image) {
+bool writePng(const QString& path, const QImage& image)
+{
     QImageWriter writer(path, "png");
-    if (writer.write(image)) return true;
+    if (writer.write(image))
+        return true;
     std::fprintf(stderr, "tr60res_generator: cannot write %s: %s\n", qPrintable(path),
                  qPrintable(writer.errorString()));
     return false;
@@ -71,16 +75,19 @@ bool writePng(const QString& path, const QImage& image) {
 
 // The assembler reads the file name inside a string literal inside a C++
 // string literal, so quotes and backslashes are escaped twice.
-QByteArray asmString(const QString& path) {
+QByteArray asmString(const QString& path)
+{
     QByteArray out;
     for (char c : path.toUtf8()) {
-        if (c == '"' || c == '\\') out += "\\\\\\";
+        if (c == '"' || c == '\\')
+            out += "\\\\\\";
         out += c;
     }
     return out;
 }
 
-QByteArray embeddingSource(const Pictures& pictures, const QDir& dir) {
+QByteArray embeddingSource(const Pictures& pictures, const QDir& dir)
+{
     QByteArray asmText, table, ids;
     for (const Picture& pic : pictures) {
         const QByteArray name = "tr60res_png_" + QByteArray::number(pic.id);
@@ -112,14 +119,16 @@ QByteArray embeddingSource(const Pictures& pictures, const QDir& dir) {
            "const int kEmbeddedIds[] = {" +
            ids +
            "};\n"
-           "const std::size_t kEmbeddedBitmapCount = " + QByteArray::number(static_cast<qsizetype>(pictures.size())) +
+           "const std::size_t kEmbeddedBitmapCount = " +
+           QByteArray::number(static_cast<qsizetype>(pictures.size())) +
            ";\n"
            "}  // namespace tr60::res\n";
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 2) {
         std::fprintf(stderr, "usage: tr60res_generator OUTDIR\n");
         return 2;
@@ -154,10 +163,12 @@ int main(int argc, char** argv) {
         }
     }
     for (const Picture& pic : pictures) {
-        if (!writePng(dir.absoluteFilePath(QStringLiteral("bitmap_%1.png").arg(pic.id)), pic.image)) return 1;
+        if (!writePng(dir.absoluteFilePath(QStringLiteral("bitmap_%1.png").arg(pic.id)), pic.image))
+            return 1;
     }
     QSaveFile source(dir.absoluteFilePath(QStringLiteral("EmbeddedBitmaps.cpp")));
-    if (!source.open(QIODevice::WriteOnly) || source.write(embeddingSource(pictures, dir)) < 0 || !source.commit()) {
+    if (!source.open(QIODevice::WriteOnly) || source.write(embeddingSource(pictures, dir)) < 0 ||
+        !source.commit()) {
         std::fprintf(stderr, "tr60res_generator: cannot write %s: %s\n", qPrintable(source.fileName()),
                      qPrintable(source.errorString()));
         return 1;

@@ -17,18 +17,27 @@ namespace {
 
 namespace r = tr60::res;
 
-QImage bitmap(int id) {
+QImage bitmap(int id)
+{
     const unsigned char* data = nullptr;
     size_t size = 0;
-    if (TR60RES_bitmap(id, &data, &size) != 1) return {};
+    if (TR60RES_bitmap(id, &data, &size) != 1)
+        return {};
     return QImage::fromData(data, static_cast<int>(size), "PNG").convertToFormat(QImage::Format_RGB32);
 }
 
-QRect toQRect(r::Rect rect) { return QRect(rect.left, rect.top, rect.width(), rect.height()); }
+QRect toQRect(r::Rect rect)
+{
+    return QRect(rect.left, rect.top, rect.width(), rect.height());
+}
 
-void copyLook(QPainter& p, const QImage& from, r::Rect rect) { p.drawImage(toQRect(rect), from, toQRect(rect)); }
+void copyLook(QPainter& p, const QImage& from, r::Rect rect)
+{
+    p.drawImage(toQRect(rect), from, toQRect(rect));
+}
 
-void caption(QPainter& p, r::Rect rect, const char* text, QColor colour = QColor(200, 200, 200)) {
+void caption(QPainter& p, r::Rect rect, const char* text, QColor colour = QColor(200, 200, 200))
+{
     QFont f;
     f.setPixelSize(13);
     p.setFont(f);
@@ -36,16 +45,20 @@ void caption(QPainter& p, r::Rect rect, const char* text, QColor colour = QColor
     p.drawText(toQRect(rect), Qt::AlignHCenter | Qt::AlignTop, QString::fromUtf8(text));
 }
 
-void captions(QPainter& p, std::span<const r::Caption> list, bool english) {
-    for (const r::Caption& c : list) caption(p, c.rect, english ? c.en : c.zh);
+void captions(QPainter& p, std::span<const r::Caption> list, bool english)
+{
+    for (const r::Caption& c : list)
+        caption(p, c.rect, english ? c.en : c.zh);
 }
 
-QImage mainWindow(bool english) {
+QImage mainWindow(bool english)
+{
     namespace w = r::mainwindow;
     QImage out = bitmap(w::kBackground);
     const QImage hover = bitmap(w::kHover), active = bitmap(w::kActive);
     QPainter p(&out);
-    for (int key : {1, 18, 34, 48, 78}) copyLook(p, active, r::kMainWindowKeys[key - 1]);
+    for (int key : {1, 18, 34, 48, 78})
+        copyLook(p, active, r::kMainWindowKeys[key - 1]);
     copyLook(p, hover, r::kMainWindowKeys[52]);
     copyLook(p, hover, w::kButtons[7].rect);
     copyLook(p, active, w::kUpperIndicator);
@@ -53,12 +66,14 @@ QImage mainWindow(bool english) {
     caption(p, w::kUpperIndicator, english ? "LevelUp" : "上档键", QColor(0, 255, 0));
     caption(p, w::kLowerIndicator, english ? "LevelDn" : "下档键");
     p.setPen(QColor(255, 111, 0));
-    p.drawText(toQRect(w::kSummaryBox).adjusted(4, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-               QString::fromUtf8(english ? "TR60 Programming Software [Ver 1.0.5]" : "TR60 编程软件 [版本 1.0.5]"));
+    p.drawText(
+        toQRect(w::kSummaryBox).adjusted(4, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+        QString::fromUtf8(english ? "TR60 Programming Software [Ver 1.0.5]" : "TR60 编程软件 [版本 1.0.5]"));
     return out;
 }
 
-QImage progress() {
+QImage progress()
+{
     namespace w = r::progress;
     QImage out = bitmap(w::kBackground);
     const QImage bar = bitmap(w::kBarPicture), hover = bitmap(w::kHover);
@@ -69,7 +84,8 @@ QImage progress() {
     return out;
 }
 
-QImage firmware(bool english) {
+QImage firmware(bool english)
+{
     namespace w = r::firmware;
     QImage out = bitmap(w::kBackground);
     const QImage bar = bitmap(w::kBarPicture), hover = bitmap(w::kHover);
@@ -79,19 +95,23 @@ QImage firmware(bool english) {
     captions(p, w::kCaptions, english);
     p.setPen(QColor(255, 111, 0));
     p.drawText(toQRect(w::kVersionBox).adjusted(3, 0, 0, 0), Qt::AlignVCenter, QStringLiteral("TR60 V1.05"));
-    p.drawText(toQRect(w::kPathBox).adjusted(3, 0, 0, 0), Qt::AlignVCenter, QStringLiteral("/home/user/tr60.hex"));
+    p.drawText(toQRect(w::kPathBox).adjusted(3, 0, 0, 0), Qt::AlignVCenter,
+               QStringLiteral("/home/user/tr60.hex"));
     return out;
 }
 
-QImage keySettings(int page, bool english) {
+QImage keySettings(int page, bool english)
+{
     namespace ks = r::keysettings;
     QImage out = bitmap(ks::background(page));
     const QImage hover = bitmap(ks::hover(page)), active = bitmap(ks::active(page));
     QPainter p(&out);
     caption(p, ks::kTitle, english ? "Key Settings" : "按键设置面板");
     const char* tabs[7][2] = {{"单/组合键", "Uni/Combo"}, {"宏定义", "Macro"}, {"模拟击键", "Emulate"},
-                              {"多媒体", "Multimedia"}, {"鼠标", "Mouse"},   {"操控键", "Function"}, {"电源键", "Power"}};
-    for (int i = 0; i < 7; ++i) caption(p, ks::captionOf(ks::tab(i)), tabs[i][english ? 1 : 0]);
+                              {"多媒体", "Multimedia"},   {"鼠标", "Mouse"},   {"操控键", "Function"},
+                              {"电源键", "Power"}};
+    for (int i = 0; i < 7; ++i)
+        caption(p, ks::captionOf(ks::tab(i)), tabs[i][english ? 1 : 0]);
     caption(p, ks::captionOf(ks::kCommon[8].rect), english ? "Clear" : "清空配置");
     caption(p, ks::captionOf(ks::kCommon[9].rect), english ? "OK" : "确定");
     caption(p, ks::captionOf(ks::kCommon[10].rect), english ? "Cancel" : "取消");
@@ -101,7 +121,8 @@ QImage keySettings(int page, bool english) {
         copyLook(p, active, pg::kLibraryRows[1].rect);
         copyLook(p, hover, pg::kLibraryRows[3].rect);
         const char* labels[7] = {"Uniques", "Combo", "", "Record", "New", "Delete", "Record"};
-        for (int i = 0; i < 7; ++i) caption(p, ks::captionOf(pg::kButtons[i].rect), labels[i]);
+        for (int i = 0; i < 7; ++i)
+            caption(p, ks::captionOf(pg::kButtons[i].rect), labels[i]);
         caption(p, pg::kPrompt, "Press a key:");
         caption(p, pg::kLibraryHeader, "Combo List");
         caption(p, pg::kKeyHeader, "Record List");
@@ -117,7 +138,8 @@ QImage keySettings(int page, bool english) {
     return out;
 }
 
-QImage backlight() {
+QImage backlight()
+{
     namespace w = r::backlight;
     QImage out = bitmap(w::kBackground);
     QPainter p(&out);
@@ -133,9 +155,10 @@ QImage backlight() {
     return out;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc != 2) {
@@ -144,8 +167,12 @@ int main(int argc, char** argv) {
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(dir.absolutePath());
-    bool ok = mainWindow(false).save(dir.filePath("main-zh.png")) && mainWindow(true).save(dir.filePath("main-en.png")) &&
-              progress().save(dir.filePath("progress.png")) && firmware(true).save(dir.filePath("firmware.png")) && keySettings(1, true).save(dir.filePath("keys-1.png")) &&
-              keySettings(6, false).save(dir.filePath("keys-6.png")) && backlight().save(dir.filePath("backlight.png"));
+    bool ok = mainWindow(false).save(dir.filePath("main-zh.png")) &&
+              mainWindow(true).save(dir.filePath("main-en.png")) &&
+              progress().save(dir.filePath("progress.png")) &&
+              firmware(true).save(dir.filePath("firmware.png")) &&
+              keySettings(1, true).save(dir.filePath("keys-1.png")) &&
+              keySettings(6, false).save(dir.filePath("keys-6.png")) &&
+              backlight().save(dir.filePath("backlight.png"));
     return ok ? 0 : 1;
 }

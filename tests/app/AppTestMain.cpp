@@ -14,7 +14,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
     std::string runtime = (std::filesystem::temp_directory_path() / "tr60-xdg-XXXXXX").string();
-    if (::mkdtemp(runtime.data()) != nullptr)   // mkdtemp makes it 0700
+    if (::mkdtemp(runtime.data()) != nullptr) // mkdtemp makes it 0700
         qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime));
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

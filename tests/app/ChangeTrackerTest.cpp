@@ -40,5 +40,5 @@ TEST(ChangeTracker, SeesEditsOfEveryPartButNotScrolling)
     }
 }
 
-}  // namespace
-}  // namespace tr60
+} // namespace
+} // namespace tr60

@@ -21,7 +21,8 @@ protected:
     {
         WindowTest::SetUp();
         jobs = std::make_unique<JobRunner>(resources, *config, slot, prompts, settings);
-        window = std::make_unique<CTR51Dlg>(resources, *config, prompts, *jobs, QStringLiteral("/opt/tr60/bin"));
+        window =
+            std::make_unique<CTR51Dlg>(resources, *config, prompts, *jobs, QStringLiteral("/opt/tr60/bin"));
         ASSERT_TRUE(window->ok()) << window->failure();
         ASSERT_TRUE(window->openDevice()) << prompts.messages.join(" | ").toStdString();
     }
@@ -101,7 +102,7 @@ TEST_F(MainWindowTest, SaveThenOpenRoundTripsThroughTheProfileDialogs)
     ASSERT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(" | ").toStdString();
     EXPECT_FALSE(window->hasUnkeptChanges()) << "a saved configuration has nothing to lose";
 
-    click({300, 110});   // Clear
+    click({300, 110}); // Clear
     EXPECT_EQ(config->modeAt(5, 0), 0);
     EXPECT_TRUE(window->hasUnkeptChanges());
 
@@ -119,14 +120,16 @@ TEST_F(MainWindowTest, FailedSaveAndOpenShowTheReasonAndKeepTheConfiguration)
     prompts.saveAnswers.push_back(QString::fromStdString(folder.file("no/such/folder/x.pro")));
     click({60, 110});
     ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_TRUE(prompts.messages[0].startsWith(QStringLiteral("保存配置失败："))) << prompts.messages[0].toStdString();
+    EXPECT_TRUE(prompts.messages[0].startsWith(QStringLiteral("保存配置失败：")))
+        << prompts.messages[0].toStdString();
     EXPECT_TRUE(window->hasUnkeptChanges());
 
     testing::writeText(folder.file("junk.pro"), "this is not a profile");
     prompts.openAnswers.push_back(QString::fromStdString(folder.file("junk.pro")));
     click({200, 110});
     ASSERT_EQ(prompts.messages.size(), 2);
-    EXPECT_TRUE(prompts.messages[1].startsWith(QStringLiteral("打开配置失败："))) << prompts.messages[1].toStdString();
+    EXPECT_TRUE(prompts.messages[1].startsWith(QStringLiteral("打开配置失败：")))
+        << prompts.messages[1].toStdString();
     EXPECT_EQ(config->modeAt(9, 1), 1);
 
     // A cancelled dialog does nothing and says nothing.
@@ -138,7 +141,7 @@ TEST_F(MainWindowTest, FailedSaveAndOpenShowTheReasonAndKeepTheConfiguration)
 TEST_F(MainWindowTest, LayerSwitchRepaintsKeysAndSwapsTheIndicators)
 {
     constexpr int key = 20;
-    config->modeAt(key, 1) = 1;   // assigned on the lower layer only
+    config->modeAt(key, 1) = 1; // assigned on the lower layer only
     const QPoint probe = centreOf(key);
     const QRgb activeLook = testing::pictureAt(resources, 103, probe.x(), probe.y());
     ASSERT_NE(activeLook, testing::pictureAt(resources, 101, probe.x(), probe.y()));
@@ -147,7 +150,7 @@ TEST_F(MainWindowTest, LayerSwitchRepaintsKeysAndSwapsTheIndicators)
     EXPECT_TRUE(elementOf(77).active);
     EXPECT_FALSE(elementOf(78).active);
 
-    click({80, 240});   // layer switch
+    click({80, 240}); // layer switch
     EXPECT_EQ(config->currentLevel, 1);
     EXPECT_EQ(renderedAt(probe), activeLook);
     EXPECT_FALSE(elementOf(77).active);
@@ -167,9 +170,10 @@ TEST_F(MainWindowTest, SummaryShowsTitleOrTheKeyUnderThePointerInBothLanguages)
 
     window->hitTestAt(centreOf(1));
     window->render();
-    EXPECT_EQ(window->summaryText(), QStringLiteral("TR60 编程软件 [版本 1.0.5]\n\n上档键：未设置 \n\n下档键：未设置 \n"));
+    EXPECT_EQ(window->summaryText(),
+              QStringLiteral("TR60 编程软件 [版本 1.0.5]\n\n上档键：未设置 \n\n下档键：未设置 \n"));
 
-    click({900, 110});   // language switch
+    click({900, 110}); // language switch
     EXPECT_EQ(config->language, kLanguageEnglish);
     EXPECT_TRUE(elementOf(mainid::kLanguage).active);
     window->render();
@@ -190,7 +194,7 @@ TEST_F(MainWindowTest, SummaryOfAnAssignedKeyAndOfAModeWithoutName)
 {
     config->modeAt(2, 0) = 1;
     config->codeAt(2, 0) = 4;
-    config->modeAt(2, 1) = 42;   // only a damaged profile gives this
+    config->modeAt(2, 1) = 42; // only a damaged profile gives this
     config->language = kLanguageEnglish;
     const QString summary = window->summaryFor(2);
     EXPECT_TRUE(summary.contains(QStringLiteral("Key settings L1\uFF1A") +
@@ -245,13 +249,13 @@ TEST_F(MainWindowTest, HiddenToTheNotificationAreaTheProgramKeepsRunning)
     window->setTrayAvailability([] { return true; });
     std::vector<std::string> steps;
     QTimer::singleShot(0, window.get(), [&] {
-        click({920, 30});   // hide
+        click({920, 30}); // hide
         steps.push_back(window->isVisible() ? "visible" : "hidden");
         QTimer::singleShot(20, window.get(), [&] {
             steps.push_back("still running");
             window->trayActivated(QSystemTrayIcon::DoubleClick);
             steps.push_back(window->isVisible() ? "restored" : "not restored");
-            click({980, 30});   // exit
+            click({980, 30}); // exit
         });
     });
     EXPECT_EQ(runMainWindow(*window), QDialog::Rejected);
@@ -290,7 +294,8 @@ TEST_F(MainWindowTest, FailedTransferShowsTheReasonInsteadOfOk)
     ASSERT_TRUE(config->device.__createDev()) << config->device.lastError();
     click({400, 110});
     ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_TRUE(prompts.messages[0].startsWith(QStringLiteral("键盘读写失败："))) << prompts.messages[0].toStdString();
+    EXPECT_TRUE(prompts.messages[0].startsWith(QStringLiteral("键盘读写失败：")))
+        << prompts.messages[0].toStdString();
     EXPECT_GT(prompts.messages[0].size(), QStringLiteral("键盘读写失败：").size()) << "with the reason";
     EXPECT_FALSE(prompts.messages.contains(QStringLiteral("OK!")));
 }
@@ -299,8 +304,8 @@ TEST_F(MainWindowTest, ReadAllReplacesTheConfigurationFromTheKeyboard)
 {
     config->modeAt(3, 0) = 1;
     config->codeAt(3, 0) = 7;
-    click({400, 110});   // write
-    click({300, 110});   // clear
+    click({400, 110}); // write
+    click({300, 110}); // clear
     ASSERT_EQ(config->modeAt(3, 0), 0);
     const QPoint probe = centreOf(3);
     const QRgb assignedLook = testing::pictureAt(resources, 103, probe.x(), probe.y());
@@ -308,7 +313,7 @@ TEST_F(MainWindowTest, ReadAllReplacesTheConfigurationFromTheKeyboard)
 
     int modeAtOk = -1;
     prompts.onMessage = [&](const QString&) { modeAtOk = config->modeAt(3, 0); };
-    click({700, 110});   // read
+    click({700, 110}); // read
     EXPECT_EQ(prompts.messages, (QStringList{QStringLiteral("OK!"), QStringLiteral("OK!")}));
     EXPECT_EQ(modeAtOk, 1) << "taken over before \"OK!\"";
     EXPECT_EQ(config->modeAt(3, 0), 1);
@@ -347,15 +352,15 @@ TEST_F(MainWindowTest, AReadCancelledBeforeItsWorkerFinishesLeavesTheConfigurati
 {
     config->modeAt(3, 0) = 1;
     config->codeAt(3, 0) = 7;
-    click({400, 110});   // write
-    click({300, 110});   // clear
+    click({400, 110}); // write
+    click({300, 110}); // clear
     config->colours.setAll({9, 9, 9});
     const QPoint probe = centreOf(3);
     const QRgb clearedLook = renderedAt(probe);
 
     jobs->settings().timing = heldTiming();
     CancelWhenHeld cancel(heldWorker);
-    click({700, 110});   // read, cancelled after the keys were read
+    click({700, 110}); // read, cancelled after the keys were read
     EXPECT_TRUE(cancel.pressed);
     EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("OK!")}) << "only the write's";
 
@@ -377,7 +382,7 @@ TEST_F(MainWindowTest, EditsWaitForAWorkerStillUsingTheConfiguration)
     }));
     config->modeAt(6, 0) = 1;
     jobs->settings().waitForPrevious = std::chrono::milliseconds(20);
-    click({300, 110});   // Clear
+    click({300, 110}); // Clear
     EXPECT_EQ(config->modeAt(6, 0), 1) << "not cleared under the worker's feet";
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_TRUE(prompts.messages[0].contains(QStringLiteral("仍未结束")));
@@ -402,7 +407,7 @@ TEST_F(MainWindowTest, KeyboardGoneWithUnkeptChangesOffersToSaveFirst)
 {
     config->modeAt(4, 0) = 1;
     window->show();
-    testing::writeText(statePath(), "not a state file\n");   // the keyboard "goes away"
+    testing::writeText(statePath(), "not a state file\n"); // the keyboard "goes away"
     prompts.askAnswers.push_back(true);
     const std::string path = folder.file("rescue.pro");
     prompts.saveAnswers.push_back(QString::fromStdString(path));
@@ -466,7 +471,7 @@ TEST_F(MainWindowStartTest, UnreadableSimulatedKeyboardGivesTheReasonOnASecondLi
 
 TEST_F(MainWindowStartTest, NoKeyboardAtAllSaysSoAndEnds)
 {
-    PortOptions options;   // the real keyboard, which this machine does not have
+    PortOptions options; // the real keyboard, which this machine does not have
     setPortOptions(options);
     if (keyboardPresent())
         GTEST_SKIP() << "a keyboard is attached to this machine";
@@ -474,8 +479,8 @@ TEST_F(MainWindowStartTest, NoKeyboardAtAllSaysSoAndEnds)
     EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("Keyboard is not connected!")});
 }
 
-}  // namespace
-}  // namespace tr60
+} // namespace
+} // namespace tr60
 
 namespace tr60 {
 namespace {
@@ -491,16 +496,11 @@ TEST(KeyboardMissingMessage, SecondLineOnlyWhenThereIsSomethingToSay)
     };
     const Case cases[] = {
         {"no keyboard at all", "no TR60 found", false, false, first},
-        {"present, no permission",
-         "permission denied on /dev/hidraw3",
-         false,
-         true,
+        {"present, no permission", "permission denied on /dev/hidraw3", false, true,
          first + QStringLiteral("\npermission denied on /dev/hidraw3 (install packaging/60-tr60.rules into "
                                 "/etc/udev/rules.d, then replug the keyboard)")},
         {"reason names the rule already",
-         "permission denied on /dev/hidraw3: install packaging/60-tr60.rules",
-         false,
-         true,
+         "permission denied on /dev/hidraw3: install packaging/60-tr60.rules", false, true,
          first + QStringLiteral("\npermission denied on /dev/hidraw3: install packaging/60-tr60.rules")},
         {"simulated state file at fault", "kb.txt: line 2: bad light", true, false,
          first + QStringLiteral("\nkb.txt: line 2: bad light")},
@@ -512,5 +512,5 @@ TEST(KeyboardMissingMessage, SecondLineOnlyWhenThereIsSomethingToSay)
     }
 }
 
-}  // namespace
-}  // namespace tr60
+} // namespace
+} // namespace tr60

@@ -51,8 +51,8 @@ TEST(ProgramOptions, EnvironmentFillsWhatTheOptionsLeaveUnset)
 
 TEST(ProgramOptions, WrongWordsAreRefusedWithAReason)
 {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--bogus"}, {"--trace"}, {"--trace="}, {"profile.pro"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--bogus"}, {"--trace"}, {"--trace="}, {"profile.pro"}}) {
         SCOPED_TRACE(args.front());
         ProgramOptions options;
         std::string reason;
@@ -65,9 +65,10 @@ TEST(FileFilter, PipeFormBecomesQtForm)
 {
     EXPECT_EQ(qtFileFilter(QStringLiteral("pro(*.pro)|*.pro|All Files(*.*)|*.*||")),
               QStringLiteral("pro (*.pro);;All Files (*)"));
-    EXPECT_EQ(qtFileFilter(QStringLiteral("Firmware|*.hex;*.bin||")), QStringLiteral("Firmware (*.hex *.bin)"));
+    EXPECT_EQ(qtFileFilter(QStringLiteral("Firmware|*.hex;*.bin||")),
+              QStringLiteral("Firmware (*.hex *.bin)"));
     EXPECT_EQ(qtFileFilter(QString()), QString());
 }
 
-}  // namespace
-}  // namespace tr60
+} // namespace
+} // namespace tr60

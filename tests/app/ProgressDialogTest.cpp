@@ -21,7 +21,10 @@ protected:
         return held;
     }
     void openDevice() { ASSERT_TRUE(config->device.__createDev()) << config->device.lastError(); }
-    bool ended(const CTR51DialogProgress& dialog) { return dialog.ending() != CTR51DialogProgress::Ending::running; }
+    bool ended(const CTR51DialogProgress& dialog)
+    {
+        return dialog.ending() != CTR51DialogProgress::Ending::running;
+    }
 };
 
 TEST_F(ProgressDialogTest, KeyWriteFillsTheBarToItsFullWidthAndEndsWithOk)
@@ -71,7 +74,7 @@ TEST_F(ProgressDialogTest, BarIsPercentTimes290Over100OfTheBarPicture)
 
 TEST_F(ProgressDialogTest, FailedTransferEndsAsFailedWithTheLibrarysReason)
 {
-    testing::writeText(statePath(), "mute\n");   // writes go out, nothing answers
+    testing::writeText(statePath(), "mute\n"); // writes go out, nothing answers
     openDevice();
     CTR51DialogProgress dialog(resources, *config, slot, kJobReadAll, settings);
     dialog.show();
@@ -130,14 +133,15 @@ TEST_F(ProgressDialogTest, NextJobIsRefusedWhenTheEarlierOneTakesTooLong)
     CTR51DialogProgress first(resources, *config, slot, kJobWriteKeys, gated(gate));
     first.show();
     ASSERT_TRUE(processEventsUntil([&] { return gate.reached(); }));
-    first.releaseAt({340, 20});   // the close button
+    first.releaseAt({340, 20}); // the close button
 
     ProgressSettings impatient = settings;
     impatient.waitForPrevious = std::chrono::milliseconds(30);
     JobRunner runner(resources, *config, slot, prompts, impatient);
     EXPECT_FALSE(runner.run(kJobWriteKeys, nullptr));
     ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_TRUE(prompts.messages[0].contains(QStringLiteral("仍未结束"))) << prompts.messages[0].toStdString();
+    EXPECT_TRUE(prompts.messages[0].contains(QStringLiteral("仍未结束")))
+        << prompts.messages[0].toStdString();
     gate.open();
 }
 
@@ -176,5 +180,5 @@ TEST_F(ProgressDialogTest, ElementsAndTheirTexts)
     EXPECT_FALSE(dialog.element(93)->textOnly);
 }
 
-}  // namespace
-}  // namespace tr60
+} // namespace
+} // namespace tr60

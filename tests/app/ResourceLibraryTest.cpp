@@ -33,5 +33,5 @@ TEST(ResourceLibrary, LoadsFromTheProgramsFolder)
     EXPECT_FALSE(found.source()(104, &data, &size)) << "identifiers 104 to 106 are not in the library";
 }
 
-}  // namespace
-}  // namespace tr60
+} // namespace
+} // namespace tr60

@@ -67,5 +67,5 @@ TEST(DeviceWatcher, PollsWhereThereIsNoMonitor)
     EXPECT_EQ(calls, stopped);
 }
 
-}  // namespace
-}  // namespace tr60
+} // namespace
+} // namespace tr60

@@ -18,8 +18,8 @@ std::vector<SkinElement> sampleElements()
     std::vector<SkinElement> elements(5);
     elements[0] = pictureElement(kButton, {10, 10, 20, 20});
     elements[1] = textElement(6, {0, 0, 60, 60}, "文字", "text");
-    elements[2] = pictureElement(0, {30, 30, 40, 40});    // empty slot
-    elements[3] = pictureElement(-3, {70, 10, 80, 20});   // empty slot
+    elements[2] = pictureElement(0, {30, 30, 40, 40});  // empty slot
+    elements[3] = pictureElement(-3, {70, 10, 80, 20}); // empty slot
     return elements;
 }
 
@@ -27,10 +27,13 @@ struct PointCase {
     const char* name;
     int x, y;
     HitCode code;
-    int clicked;   // identifier a release acts on, 0 for none
+    int clicked; // identifier a release acts on, 0 for none
 };
 
-void PrintTo(const PointCase& c, std::ostream* out) { *out << c.name << " (" << c.x << ", " << c.y << ")"; }
+void PrintTo(const PointCase& c, std::ostream* out)
+{
+    *out << c.name << " (" << c.x << ", " << c.y << ")";
+}
 
 class SkinRulesAtPoint : public ::testing::TestWithParam<PointCase> {};
 
@@ -71,7 +74,8 @@ TEST(SkinRules, HoverChangesInvalidateOnlyTheElementThatChanged)
     ASSERT_EQ(entering.invalidated.size(), 1u);
     EXPECT_EQ(entering.invalidated[0], button);
 
-    EXPECT_TRUE(hitTest(elements, 15, 15, kWidth, kHeight).invalidated.empty()) << "moving inside repaints nothing";
+    EXPECT_TRUE(hitTest(elements, 15, 15, kWidth, kHeight).invalidated.empty())
+        << "moving inside repaints nothing";
 
     HitResult moving = hitTest(elements, 45, 15, kWidth, kHeight);
     EXPECT_FALSE(elements[0].hover);
@@ -89,9 +93,9 @@ TEST(SkinRules, HoverChangesInvalidateOnlyTheElementThatChanged)
 TEST(SkinRules, PagesKeepOnlyTheCurrentPageAndTheCommonElements)
 {
     std::vector<SkinElement> elements(3);
-    elements[0] = pictureElement(105, {0, 0, 10, 10});   // page 1
-    elements[1] = pictureElement(205, {0, 0, 10, 10});   // page 2, same place
-    elements[2] = pictureElement(90, {20, 0, 30, 10});   // common
+    elements[0] = pictureElement(105, {0, 0, 10, 10}); // page 1
+    elements[1] = pictureElement(205, {0, 0, 10, 10}); // page 2, same place
+    elements[2] = pictureElement(90, {20, 0, 30, 10}); // common
     const ElementFilter page2 = pageFilter(2);
     ASSERT_NE(clickTarget(elements, 5, 5, page2), nullptr);
     EXPECT_EQ(clickTarget(elements, 5, 5, page2)->identifier, 205);
@@ -114,5 +118,5 @@ TEST(SkinElement, DefaultsAndLanguageLookup)
     EXPECT_EQ(rgb(255, 111, 0), 0x006FFFu) << "red in the lowest byte";
 }
 
-}  // namespace
-}  // namespace tr60
+} // namespace
+} // namespace tr60

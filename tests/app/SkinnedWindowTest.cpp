@@ -44,7 +44,10 @@ protected:
         messages.push_back(message);
         messageThreads.push_back(QThread::currentThreadId());
     }
-    void paintUnder(QPainter&, const SkinElement& element) override { paintedUnder.push_back(element.identifier); }
+    void paintUnder(QPainter&, const SkinElement& element) override
+    {
+        paintedUnder.push_back(element.identifier);
+    }
 };
 
 // A pixel inside `rect` where the two pictures differ.
@@ -94,7 +97,7 @@ TEST_F(SkinnedWindowTest, MissingPictureIsAnErrorNotAWindowWithoutSize)
     TestWindow window(empty, language);
     EXPECT_FALSE(window.ok());
     EXPECT_NE(window.failure().find("101"), std::string::npos) << window.failure();
-    window.render();   // drawing it anyway is harmless
+    window.render(); // drawing it anyway is harmless
 }
 
 TEST_F(SkinnedWindowTest, HoverLookFollowsTheHitTestAndStaysUntilTheNextOne)
@@ -124,7 +127,8 @@ TEST_F(SkinnedWindowTest, HoverChangesRepaintUnlessTheWindowTurnsThatOff)
         testing::processEventsUntil([&] { return !window.paintedUnder.empty(); });
         window.paintedUnder.clear();
         window.hitTestAt({400, 110});
-        testing::processEventsUntil([&] { return !window.paintedUnder.empty(); }, std::chrono::milliseconds(200));
+        testing::processEventsUntil([&] { return !window.paintedUnder.empty(); },
+                                    std::chrono::milliseconds(200));
         EXPECT_EQ(!window.paintedUnder.empty(), repaints);
         EXPECT_TRUE(window.elements()[0].hover) << "the flag follows the pointer either way";
     }
@@ -168,15 +172,17 @@ TEST_F(SkinnedWindowTest, BodyDragsTheWindowByHandWhenTheSystemMoveIsRefused)
     window.show();
     ASSERT_TRUE(window.windowHandle());
     const QPoint start = window.pos();
-    const QPointF local(300, 300);   // the body, outside every element
+    const QPointF local(300, 300); // the body, outside every element
     const QPointF global = QPointF(window.mapToGlobal(local.toPoint()));
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(&window, &press);
     const QPointF moved = global + QPointF(30, 20);
-    QMouseEvent move(QEvent::MouseMove, local + QPointF(30, 20), moved, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, local + QPointF(30, 20), moved, Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QCoreApplication::sendEvent(&window, &move);
-    QMouseEvent release(QEvent::MouseButtonRelease, local + QPointF(30, 20), moved, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local + QPointF(30, 20), moved, Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&window, &release);
     if (window.pos() == start)
         GTEST_SKIP() << "this platform moved the window itself";
@@ -223,5 +229,5 @@ TEST_F(SkinnedWindowTest, PostsFromAnyThreadArriveOnTheUiThreadUntilTheWindowClo
     EXPECT_EQ(window.messages.size(), 3u);
 }
 
-}  // namespace
-}  // namespace tr60
+} // namespace
+} // namespace tr60

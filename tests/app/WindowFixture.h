@@ -28,7 +28,9 @@ namespace tr60::testing {
 
 inline BitmapSource imageLibrary()
 {
-    return [](int id, const unsigned char** data, std::size_t* size) { return TR60RES_bitmap(id, data, size) == 1; };
+    return [](int id, const unsigned char** data, std::size_t* size) {
+        return TR60RES_bitmap(id, data, size) == 1;
+    };
 }
 
 // Runs the event loop until `done` holds or `limit` passes.
@@ -122,6 +124,9 @@ protected:
 };
 
 // Pixel of a picture of the image library.
-inline QRgb pictureAt(const SkinResources& resources, int id, int x, int y) { return resources.bitmap(id).pixel(x, y); }
+inline QRgb pictureAt(const SkinResources& resources, int id, int x, int y)
+{
+    return resources.bitmap(id).pixel(x, y);
+}
 
-}  // namespace tr60::testing
+} // namespace tr60::testing

@@ -60,8 +60,8 @@ TEST_F(Tr60ctlTest, HelpListsEveryCommandAndVersionNamesTheProgram)
 {
     const Outcome help = run({"--help"});
     EXPECT_EQ(help.code, kExitOk);
-    for (const char* usage : {"detect", "version", "firmware FILE", "udev-rule", "--simulate[=STATE]",
-                              "--trace=FILE"}) {
+    for (const char* usage :
+         {"detect", "version", "firmware FILE", "udev-rule", "--simulate[=STATE]", "--trace=FILE"}) {
         EXPECT_NE(help.out.find(usage), std::string::npos) << usage;
     }
     EXPECT_EQ(run({"-h"}).out, help.out);
@@ -82,7 +82,7 @@ TEST_F(Tr60ctlTest, VersionPrintsTheSimulatedKeyboardsText)
 
 TEST_F(Tr60ctlTest, VersionBytesAboveAsciiPrintAsUtf8)
 {
-    testing::writeText(state(), "version TR60 \xe9\xff\n");  // bytes the keyboard sends, not UTF-8
+    testing::writeText(state(), "version TR60 \xe9\xff\n"); // bytes the keyboard sends, not UTF-8
     const Outcome outcome = run({simulate(), "version"});
     EXPECT_EQ(outcome.code, kExitOk) << outcome.err;
     EXPECT_EQ(outcome.out, "TR60 \u00e9\u00ff\n");
@@ -145,9 +145,10 @@ const char* const kFirmwareText = ":020000040800F2\r\n"
                                   ":10000000000102030405060708090A0B0C0D0E0F78\r\n"
                                   ":0400100011223344E2\r\n"
                                   ":00000001FF\r\n";
-const char* const kFirmwareDone = "The Firmware is downloaded successfully.\n"
-                                  "Please keep the USB plug in until three indicator lights flash simultaneously.\n"
-                                  "Then firmware updated completely,pleased unplug the USB and plug in.\n";
+const char* const kFirmwareDone =
+    "The Firmware is downloaded successfully.\n"
+    "Please keep the USB plug in until three indicator lights flash simultaneously.\n"
+    "Then firmware updated completely,pleased unplug the USB and plug in.\n";
 
 TEST_F(Tr60ctlTest, FirmwareTracesOneReportPerRecordAndEndsWithTheOutcome)
 {
@@ -183,7 +184,7 @@ TEST_F(Tr60ctlTest, FirmwareFailuresGiveTheOutcomeTextOnOneLine)
     struct Case {
         const char* name;
         std::string stateText;
-        std::string hexText;  // "" for no file at all, "folder" for a folder, "/..." that file
+        std::string hexText; // "" for no file at all, "folder" for a folder, "/..." that file
         const char* mentions;
         std::size_t reportsTraced;
     };
@@ -193,7 +194,8 @@ TEST_F(Tr60ctlTest, FirmwareFailuresGiveTheOutcomeTextOnOneLine)
         {"endless device", "", "/dev/zero", "File too large", 0},
         {"not a firmware file", "", "hello\r\n", "Firmware download failed.", 0},
         {"empty file", "", "\n", "Firmware download failed.", 0},
-        {"cable pulled after two lines", "disconnect-after 2\n", kFirmwareText, "Firmware download failed.", 2},
+        {"cable pulled after two lines", "disconnect-after 2\n", kFirmwareText, "Firmware download failed.",
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,9 +227,9 @@ TEST_F(Tr60ctlTest, UdevRulePrintsThePackagedRule)
 TEST(UdevRule, GrantsOnlyTheConfigurationInterfaceToTheSeatUser)
 {
     const std::string rule = testing::readText(TR60_SOURCE_DIR "/packaging/60-tr60.rules");
-    for (const char* needed : {"SUBSYSTEM!=\"hidraw\"", "ATTRS{idVendor}==\"0483\"", "ATTRS{idProduct}==\"5025\"",
-                               "IMPORT{builtin}=\"usb_id\"", "ENV{ID_USB_INTERFACE_NUM}==\"01\"",
-                               "TAG+=\"uaccess\""}) {
+    for (const char* needed :
+         {"SUBSYSTEM!=\"hidraw\"", "ATTRS{idVendor}==\"0483\"", "ATTRS{idProduct}==\"5025\"",
+          "IMPORT{builtin}=\"usb_id\"", "ENV{ID_USB_INTERFACE_NUM}==\"01\"", "TAG+=\"uaccess\""}) {
         EXPECT_NE(rule.find(needed), std::string::npos) << needed;
     }
     EXPECT_EQ(rule.find("MODE="), std::string::npos) << "access comes from uaccess, never a file mode";
@@ -252,7 +254,8 @@ TEST(Tr60ctlProgram, RunsVersionAndFirmwareOnTheSimulatedKeyboard)
     testing::TempDir dir;
     testing::writeText(dir.file("f.hex"), kFirmwareText);
     const std::string program = TR60CTL_PATH;
-    const std::string prefix = "cd '" + dir.path().string() + "' && env -u TR60_SIMULATE -u TR60_TRACE XDG_STATE_HOME='" +
+    const std::string prefix = "cd '" + dir.path().string() +
+                               "' && env -u TR60_SIMULATE -u TR60_TRACE XDG_STATE_HOME='" +
                                dir.path().string() + "/xdg' '" + program + "' ";
     auto capture = [](const std::string& command, int& code) {
         std::string output;
@@ -287,5 +290,5 @@ TEST(Tr60ctlProgram, RunsVersionAndFirmwareOnTheSimulatedKeyboard)
     EXPECT_EQ(code, 1);
 }
 
-}  // namespace
-}  // namespace tr60::cli
+} // namespace
+} // namespace tr60::cli

@@ -28,7 +28,6 @@ protected:
         Tr60ctlFixture::TearDown();
     }
 
-
     // A profile with a few assignments and colours, saved through the library.
     std::string sampleProfile()
     {

@@ -58,4 +58,4 @@ private:
     PortOptions saved_;
 };
 
-}  // namespace tr60::cli
+} // namespace tr60::cli

@@ -45,7 +45,8 @@ TEST(GoldenStream, HostSideOfEveryExchange)
     if (const char* out = std::getenv("TR60_GOLDEN_OUT")) {
         tr60::testing::writeText(out, produced);
     }
-    const auto expected = tr60::testing::linesOf(tr60::testing::readText(TR60_TEST_DATA_DIR "/host-stream.trace"));
+    const auto expected =
+        tr60::testing::linesOf(tr60::testing::readText(TR60_TEST_DATA_DIR "/host-stream.trace"));
     const auto actual = tr60::testing::linesOf(produced);
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < actual.size(); ++i) {

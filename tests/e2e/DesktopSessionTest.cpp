@@ -45,8 +45,8 @@ std::optional<std::string> findProgram(const std::string& name)
 class Child {
 public:
     // `outputFd`, `errorFd`: where the child's stdout and stderr go (-1: /dev/null).
-    Child(const std::vector<std::string>& argv, const std::vector<std::string>& environment, int outputFd = -1,
-          int errorFd = -1)
+    Child(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+          int outputFd = -1, int errorFd = -1)
     {
         std::vector<char*> args;
         for (const std::string& word : argv)
@@ -128,8 +128,7 @@ std::string output(const std::vector<std::string>& argv, const std::vector<std::
     return text;
 }
 
-template <typename Condition>
-bool waitFor(Condition condition, std::chrono::milliseconds limit)
+template <typename Condition> bool waitFor(Condition condition, std::chrono::milliseconds limit)
 {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
@@ -176,10 +175,10 @@ protected:
         // Xvfb picks a free display and writes its number to the pipe.
         int displayPipe[2];
         ASSERT_EQ(::pipe(displayPipe), 0);
-        server = std::make_unique<Child>(std::vector<std::string>{*xvfb, "-displayfd", std::to_string(displayPipe[1]),
-                                                                  "-screen", "0", "1280x800x24", "-noreset",
-                                                                  "-nolisten", "tcp"},
-                                         std::vector<std::string>{});
+        server = std::make_unique<Child>(
+            std::vector<std::string>{*xvfb, "-displayfd", std::to_string(displayPipe[1]), "-screen", "0",
+                                     "1280x800x24", "-noreset", "-nolisten", "tcp"},
+            std::vector<std::string>{});
         ::close(displayPipe[1]);
         std::string number;
         char c;
@@ -208,8 +207,8 @@ protected:
     void launch(const std::string& path)
     {
         const int log = ::open(folder.file("TR60.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        program = std::make_unique<Child>(std::vector<std::string>{path, "--simulate=" + statePath}, environment,
-                                          -1, log);
+        program = std::make_unique<Child>(std::vector<std::string>{path, "--simulate=" + statePath},
+                                          environment, -1, log);
         ::close(log);
     }
 
@@ -286,7 +285,7 @@ TEST_F(DesktopSession, WriteKeysClickedOnTheRealWindowReachesTheSimulatedKeyboar
     ASSERT_TRUE(startProgram()) << "no TR60 window appeared: " << programLog();
     EXPECT_EQ(shellValue(xdo({"getwindowgeometry", "--shell", window}), "HEIGHT"), 680);
 
-    clickAt(435, 112);   // WriteKeys: the element at (380, 95)..(490, 130)
+    clickAt(435, 112); // WriteKeys: the element at (380, 95)..(490, 130)
 
     // The job writes, waits its 2 s for the keyboard and ends with "OK!".
     EXPECT_TRUE(waitFor([&] { return storedRecords(statePath) == 168; }, 15s))
@@ -364,18 +363,24 @@ TEST_F(DesktopSession, HiddenToTheNotificationAreaAndBackThenEndedFromItsMenu)
                                                                 "--height", "24"},
                                        environment);
     // The panel appears once the tray host owns the notification area.
-    ASSERT_TRUE(waitFor([&] { return !xdo({"search", "--name", "^panel$"}).empty(); }, 10s)) << "trayer did not start";
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return !xdo({"search", "--name", "^panel$"}).empty();
+        },
+        10s))
+        << "trayer did not start";
     std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(startProgram()) << "no TR60 window appeared: " << programLog();
 
-    clickAt(925, 35);   // hide: the element at (913, 20)..(938, 50)
+    clickAt(925, 35); // hide: the element at (913, 20)..(938, 50)
     ASSERT_TRUE(waitFor([&] { return visibleWindow().empty(); }, 5s)) << "the window stays shown";
     std::this_thread::sleep_for(300ms);
     EXPECT_TRUE(program->running()) << "hiding must not end the program";
 
     const int iconX = 1280 - 12, iconY = 12;
     clickOnScreen(iconX, iconY, 1, 2);
-    EXPECT_TRUE(waitFor([&] { return !visibleWindow().empty(); }, 5s)) << "a double click restores the window";
+    EXPECT_TRUE(waitFor([&] { return !visibleWindow().empty(); }, 5s))
+        << "a double click restores the window";
 
     clickAt(925, 35);
     ASSERT_TRUE(waitFor([&] { return visibleWindow().empty(); }, 5s));
@@ -388,5 +393,5 @@ TEST_F(DesktopSession, HiddenToTheNotificationAreaAndBackThenEndedFromItsMenu)
     EXPECT_TRUE(waitFor([&] { return !program->running(); }, 5s)) << "the menu item ends the program";
 }
 
-}  // namespace
-}  // namespace tr60
+} // namespace
+} // namespace tr60

@@ -58,5 +58,5 @@ TEST(WindowHandle, NoDeliveryAfterUnregisterWhileWorkersPost)
     EXPECT_EQ(lateCalls.load(), 0);
 }
 
-}  // namespace
-}  // namespace tr60
+} // namespace
+} // namespace tr60

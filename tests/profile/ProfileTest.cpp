@@ -40,7 +40,8 @@ struct Snapshot {
 
 Snapshot snapshot(const ConfigContext& c)
 {
-    return Snapshot{c.predefinedCombos, c.predefinedMacros, c.predefinedEmus, c.colours, c.mode, c.code, c.list};
+    return Snapshot{
+        c.predefinedCombos, c.predefinedMacros, c.predefinedEmus, c.colours, c.mode, c.code, c.list};
 }
 
 ActionList listOf(std::initializer_list<const char*> items, int sizeOfView = 0)
@@ -65,11 +66,11 @@ void fillEverything(ConfigContext& c)
     macro.IsAutoInterval = 1;
     macro.Delay = 250;
     macro.PlayMode = 2;
-    c.predefinedMacros.pushItem("\xe5\xae\x8f 1", macro);   // Chinese text
+    c.predefinedMacros.pushItem("\xe5\xae\x8f 1", macro); // Chinese text
     c.predefinedEmus.pushItem("New Emu 1", listOf({"H", "I"}, 9));
     for (int key = 1; key <= kKeyCount; ++key)
         c.colours[key] = KeyColour{key, 255 - key, key * 3 % 256};
-    c.colours[7] = KeyColour{300, -1, 256};   // stored as read
+    c.colours[7] = KeyColour{300, -1, 256}; // stored as read
     for (int mode = 0; mode <= 8; ++mode) {
         const int key = mode + 1;
         c.modeAt(key, mode % 2) = mode;
@@ -82,7 +83,7 @@ void fillEverything(ConfigContext& c)
     c.listAt(4, 1).CursorPos = 1;
     c.listAt(5, 0) = listOf({"&amp;", "\"quoted\"", "'single'", "<tag>", "a > b"});
     c.listAt(84, 1) = listOf({"Right"});
-    c.modeAt(84, 1) = 99;   // outside 0..8: stored as read
+    c.modeAt(84, 1) = 99; // outside 0..8: stored as read
     c.codeAt(84, 1) = -5;
 }
 
@@ -178,7 +179,7 @@ TEST_F(ProfileEncodings, ReadsAGbkDeclaredFileWithChineseItems)
     const std::string declared = "encoding=\"UTF-8\"";
     std::string text = utf8;
     text.replace(text.find(declared), declared.size(), "encoding=\"GBK\"");
-    const std::string chinese = "\xe4\xb8\xad\xe6\x96\x87\xe5\xae\x8f";   // 中文宏
+    const std::string chinese = "\xe4\xb8\xad\xe6\x96\x87\xe5\xae\x8f"; // 中文宏
     const std::string item = "t1=\"Right\"";
     text.replace(text.find(item), item.size(), "t1=\"" + chinese + "\"");
     const std::string gbk = convert(text, "GBK");
@@ -238,10 +239,12 @@ TEST_F(ProfileFiles, UnreadableOrForeignFilesLeaveTheConfiguration)
     const Snapshot before = snapshot(config);
     writeAll(dir.path("empty.pro"), "");
     writeAll(dir.path("text.pro"), "just some text");
-    writeAll(dir.path("other.xml"), "<?xml version=\"1.0\"?>\r\n<Other><KEY ID=\"1\" Level=\"0\" Mode=\"1\"/></Other>");
+    writeAll(dir.path("other.xml"),
+             "<?xml version=\"1.0\"?>\r\n<Other><KEY ID=\"1\" Level=\"0\" Mode=\"1\"/></Other>");
     writeAll(dir.path("binary.pro"), std::string("\x00\xFF\xFE\x01\x02", 5));
     std::filesystem::create_directory(dir.path("folder.pro"));
-    for (const char* name : {"missing.pro", "empty.pro", "text.pro", "other.xml", "binary.pro", "folder.pro"}) {
+    for (const char* name :
+         {"missing.pro", "empty.pro", "text.pro", "other.xml", "binary.pro", "folder.pro"}) {
         SCOPED_TRACE(name);
         reason.clear();
         EXPECT_FALSE(loadProfile(config, dir.path(name), reason));
@@ -280,7 +283,7 @@ TEST_F(ProfileFiles, DevicesAreNotReadAsProfiles)
 {
     fillEverything(config);
     const Snapshot before = snapshot(config);
-    EXPECT_FALSE(loadProfile(config, "/dev/zero", reason));   // would never end
+    EXPECT_FALSE(loadProfile(config, "/dev/zero", reason)); // would never end
     EXPECT_NE(reason.find("not a regular file"), std::string::npos) << reason;
     EXPECT_TRUE(snapshot(config) == before);
 }
@@ -300,12 +303,13 @@ TEST_F(ProfileFiles, MissingEntriesGetTheClearedValues)
 {
     fillEverything(config);
     for (auto& cell : config.list)
-        cell.SizeOfView = 4;   // "Clear" keeps the cells' view sizes
+        cell.SizeOfView = 4; // "Clear" keeps the cells' view sizes
     const std::string bytes =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<TR60>\r\n"
         "<CurrentSettings>\r\n"
         "<KEY ID=\"2\" Level=\"1\" HWCode=\"12\">\r\n<ComboKey>\r\n"
-        "<List SizeOfView=\"5\" Cycles=\"2\">\r\n<x ID=\"2\" t1=\"C\"/>\r\n<x ID=\"0\" t1=\"A\"/>\r\n</List>\r\n"
+        "<List SizeOfView=\"5\" Cycles=\"2\">\r\n<x ID=\"2\" t1=\"C\"/>\r\n<x ID=\"0\" "
+        "t1=\"A\"/>\r\n</List>\r\n"
         "</ComboKey>\r\n</KEY>\r\n"
         "<KEY ID=\"3\" Level=\"0\" Mode=\"2\"/>\r\n"
         "</CurrentSettings>\r\n"
@@ -321,17 +325,17 @@ TEST_F(ProfileFiles, MissingEntriesGetTheClearedValues)
     Snapshot expected = snapshot(cleared);
     expected.colours[5].red = 9;
     const auto two = static_cast<std::size_t>(ConfigContext::cell(2, 1));
-    expected.mode[two] = 0;   // "Mode" missing reads as 0
+    expected.mode[two] = 0; // "Mode" missing reads as 0
     expected.code[two] = 12;
     ActionList& list = expected.list[two];
     list.SizeOfView = 5;
     list.Cycles = 2;
-    list.resize(3);   // IDs 2 and 0: three items, the second empty
+    list.resize(3); // IDs 2 and 0: three items, the second empty
     list.itemAt(0) = "A";
     list.itemAt(2) = "C";
     const auto three = static_cast<std::size_t>(ConfigContext::cell(3, 0));
     expected.mode[three] = 2;
-    expected.code[three] = 0;   // "HWCode" missing reads as 0; no ComboKey: the cleared list
+    expected.code[three] = 0; // "HWCode" missing reads as 0; no ComboKey: the cleared list
     EXPECT_TRUE(snapshot(config) == expected);
     EXPECT_EQ(config.predefinedMacros.SizeOfView, kMacroViewSize);
     EXPECT_EQ(config.listAt(2, 1).itemText(1), "");
@@ -368,7 +372,8 @@ TEST_F(ProfileFiles, LargestIndexIsAcceptedButNoFileAllocatesWithoutBound)
 {
     config.reset();
     ASSERT_TRUE(loadProfileBytes(
-        config, "<TR60><PredefinedCombo><List><x ID=\"65535\" t1=\"last\"/></List></PredefinedCombo></TR60>", reason))
+        config, "<TR60><PredefinedCombo><List><x ID=\"65535\" t1=\"last\"/></List></PredefinedCombo></TR60>",
+        reason))
         << reason;
     EXPECT_EQ(config.predefinedCombos.size(), 65536u);
     EXPECT_EQ(config.predefinedCombos.itemAt(65535), "last");
@@ -378,8 +383,8 @@ TEST_F(ProfileFiles, LargestIndexIsAcceptedButNoFileAllocatesWithoutBound)
     const Snapshot before = snapshot(config);
     std::string bytes = "<TR60><CurrentSettings>";
     for (int key = 1; key <= 20; ++key)
-        bytes += "<KEY ID=\"" + std::to_string(key)
-                 + "\" Level=\"0\"><ComboKey><List><x ID=\"65535\"/></List></ComboKey></KEY>";
+        bytes += "<KEY ID=\"" + std::to_string(key) +
+                 "\" Level=\"0\"><ComboKey><List><x ID=\"65535\"/></List></ComboKey></KEY>";
     bytes += "</CurrentSettings></TR60>";
     EXPECT_FALSE(loadProfileBytes(config, bytes, reason));
     EXPECT_NE(reason.find("more items"), std::string::npos) << reason;
@@ -424,20 +429,27 @@ TEST(ProfileNumbers, ReadWithTheUsualDecimalConversion)
         const char* text;
         int value;
     } cases[] = {
-        {"12", 12}, {"  -7", -7}, {"+5", 5}, {"3abc", 3}, {"abc", 0}, {"", 0},
-        {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}, {"&#52;2", 42},
+        {"12", 12},
+        {"  -7", -7},
+        {"+5", 5},
+        {"3abc", 3},
+        {"abc", 0},
+        {"", 0},
+        {"99999999999", 2147483647},
+        {"-99999999999", -2147483647 - 1},
+        {"&#52;2", 42},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         ConfigContext config;
         config.reset();
         std::string reason;
-        const std::string bytes = std::string("<TR60><BackgroundLightSettings><AREA ID=\"1\" Red=\"") + c.text
-                                  + "\"/></BackgroundLightSettings></TR60>";
+        const std::string bytes = std::string("<TR60><BackgroundLightSettings><AREA ID=\"1\" Red=\"") +
+                                  c.text + "\"/></BackgroundLightSettings></TR60>";
         ASSERT_TRUE(loadProfileBytes(config, bytes, reason)) << reason;
         EXPECT_EQ(config.colours[1].red, c.value);
     }
 }
 
-}  // namespace
-}  // namespace tr60
+} // namespace
+} // namespace tr60

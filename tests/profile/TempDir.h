@@ -30,4 +30,4 @@ private:
     std::string root_;
 };
 
-}  // namespace tr60
+} // namespace tr60

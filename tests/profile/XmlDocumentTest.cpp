@@ -9,7 +9,10 @@
 namespace tr60 {
 namespace {
 
-std::string utf8(const std::u16string& text) { return toUtf8(text); }
+std::string utf8(const std::u16string& text)
+{
+    return toUtf8(text);
+}
 
 bool hasEvent(const XmlDocument& doc, const std::string& event)
 {
@@ -171,8 +174,8 @@ TEST(XmlDocument, SetAttributeReplacesOrAppends)
 TEST(XmlDocument, AttributeEscapingRoundTrips)
 {
     const std::u16string values[] = {
-        u"<", u"&", u"\"", u"'", u">", u"a < b & \"c\" 'd' > e", u"&amp;", u"&#65;", u"plain", u"",
-        u"\u4e2d\u6587", u"\U0001F600",
+        u"<",     u"&", u"\"",           u"'",          u">", u"a < b & \"c\" 'd' > e", u"&amp;", u"&#65;",
+        u"plain", u"",  u"\u4e2d\u6587", u"\U0001F600",
     };
     for (const std::u16string& value : values) {
         SCOPED_TRACE(utf8(value));
@@ -205,9 +208,9 @@ TEST(XmlDocument, AttributeForms)
         {u"<a b=1 c=2>x</a>", "b", u"1"},
         {u"<a b=1 c=2>x</a>", "c", u"2"},
         {u"<a b = \"sp\" />", "b", u"sp"},
-        {u"<a b=\"1\" b=\"2\"/>", "b", u"1"},          // the first wins
-        {u"<a B=\"1\"/>", "b", u""},                    // names compare exactly
-        {u"<a b=\"x>y\"/>", "b", u"x>y"},               // '>' inside quotes
+        {u"<a b=\"1\" b=\"2\"/>", "b", u"1"}, // the first wins
+        {u"<a B=\"1\"/>", "b", u""},          // names compare exactly
+        {u"<a b=\"x>y\"/>", "b", u"x>y"},     // '>' inside quotes
         {u"<a bb=\"1\" b=\"2\"/>", "b", u"2"},
         {u"<a/>", "b", u""},
         {u"<a b/>", "b", u""},
@@ -231,7 +234,7 @@ TEST(XmlDocument, FindIsExactAndMovesForward)
     doc.enterElement();
     ASSERT_TRUE(doc.findElement(u"B"));
     EXPECT_EQ(doc.record(doc.currentPos()).start, 7u);
-    ASSERT_TRUE(doc.findElement(u"b"));   // the next "b" after "B"
+    ASSERT_TRUE(doc.findElement(u"b")); // the next "b" after "B"
     EXPECT_EQ(doc.getAttribute("x"), u"2");
     const auto position = doc.currentPos();
     EXPECT_FALSE(doc.findElement(u"b"));
@@ -258,15 +261,15 @@ TEST(XmlDocument, EntityReferences)
         {u"&lt;&gt;&quot;&apos;", u"<>\"'"},
         {u"&nbsp;", u"\u00a0"},
         {u"&euro;&thetasym;&Omega;&omega;", u"\u20ac\u03d1\u03a9\u03c9"},
-        {u"&AMP;", u"&AMP;"},                    // letter case as written
+        {u"&AMP;", u"&AMP;"}, // letter case as written
         {u"&unknown;", u"&unknown;"},
-        {u"&#0;", u"&#0;"},                      // code point 0 stays
+        {u"&#0;", u"&#0;"}, // code point 0 stays
         {u"&#x;", u"&#x;"},
         {u"&#12a;", u"&#12a;"},
-        {u"&amp", u"&amp"},                      // no ';'
+        {u"&amp", u"&amp"}, // no ';'
         {u"&averyverylongname;", u"&averyverylongname;"},
         {u"& amp;", u"& amp;"},
-        {u"&#x1F600;", u"\U0001F600"},           // a surrogate pair
+        {u"&#x1F600;", u"\U0001F600"}, // a surrogate pair
         {u"&#128512;", u"\U0001F600"},
         {u"&#x110000;", u"&#x110000;"},
         {u"a&&amp;b", u"a&&b"},
@@ -293,9 +296,9 @@ struct ParseCase {
     const char* label;
     const char16_t* text;
     bool wellFormed;
-    const char* event;          // expected in the result, or ""
-    const char* rootName;       // "" for none
-    std::uint32_t elements;     // records besides the document
+    const char* event;      // expected in the result, or ""
+    const char* rootName;   // "" for none
+    std::uint32_t elements; // records besides the document
 };
 
 class XmlParse : public testing::TestWithParam<ParseCase> {};
@@ -319,8 +322,8 @@ TEST_P(XmlParse, RecordsEventsAndKeepsWhatItCanPlace)
 const ParseCase kParseCases[] = {
     {"plain", u"<a><b/></a>", true, "", "a", 2},
     {"declaration_comment_cdata_doctype",
-     u"<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e \"x>\">]><!-- <b/> --><a><![CDATA[<c/>]]></a>", true, "", "a",
-     1},
+     u"<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e \"x>\">]><!-- <b/> --><a><![CDATA[<c/>]]></a>", true,
+     "", "a", 1},
     {"root_has_sibling", u"<a/><b/>", false, "root_has_sibling", "a", 2},
     {"no_root", u"text only", false, "no_root_element", "", 0},
     {"empty", u"", false, "no_root_element", "", 0},
@@ -341,11 +344,14 @@ const ParseCase kParseCases[] = {
     {"unterminated_doctype", u"<!DOCTYPE a [", false, "unterminated_tag_syntax type=\"document_type", "", 0},
     {"unterminated_lt", u"<a/><", false, "unterminated_tag_syntax type=\"tag", "a", 1},
     {"non_ascii_name", u"<\u4e2d\u6587 x=\"1\"/>", true, "", "\u4e2d\u6587", 1},
-    {"tag_cut_by_next_tag", u"<a><b x=\"1\" <c/></a>", false, "unterminated_tag_syntax type=\"start_tag", "a", 2},
+    {"tag_cut_by_next_tag", u"<a><b x=\"1\" <c/></a>", false, "unterminated_tag_syntax type=\"start_tag", "a",
+     2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, XmlParse, testing::ValuesIn(kParseCases),
-                         [](const testing::TestParamInfo<ParseCase>& param) { return std::string(param.param.label); });
+                         [](const testing::TestParamInfo<ParseCase>& param) {
+                             return std::string(param.param.label);
+                         });
 
 TEST(XmlDocument, UnendedElementLosesItsChildrenToItsSiblings)
 {
@@ -399,5 +405,5 @@ TEST(XmlDocument, ManyElementsUseSeveralIndexPages)
     expectIndexConsistent(doc);
 }
 
-}  // namespace
-}  // namespace tr60
+} // namespace
+} // namespace tr60

@@ -45,15 +45,41 @@ TEST(CodePages, NamesTheFileLayerKnows)
         const char* name;
         int codePage;
     } cases[] = {
-        {"UTF-8", 65001}, {"utf8", 65001}, {"Utf-8", 65001}, {"UTF8", 65001},
-        {"UTF-32", 65005}, {"UTF-32LE", 65005}, {"utf-32", 12000}, {"Utf-32", 12000},
-        {"utf-16", 1200}, {"UTF-16LE", 1200}, {"unicode", 1200}, {"ucs-2", 1200},
-        {"utf-16be", 1201}, {"unicodeFFFE", 1201}, {"utf-7", 65000}, {"us-ascii", 20127},
-        {"ISO-8859-1", 28591}, {"latin1", 28591}, {"windows-1252", 1252}, {"ms-ansi", 1252}, {"x-ansi", 1252},
-        {"GBK", 936}, {"gb2312", 936}, {"cp936", 936}, {"GB18030", 54936}, {"Big5", 950},
-        {"Shift_JIS", 932}, {"EUC-KR", 51949}, {"ks_c_5601-1987", 949}, {"koi8-r", 20866},
-        {"iso-8859-15", 28605}, {"IBM437", 437}, {"euc-jp", 51932},
-        {"no-such-charset", -1}, {"", -1},
+        {"UTF-8", 65001},
+        {"utf8", 65001},
+        {"Utf-8", 65001},
+        {"UTF8", 65001},
+        {"UTF-32", 65005},
+        {"UTF-32LE", 65005},
+        {"utf-32", 12000},
+        {"Utf-32", 12000},
+        {"utf-16", 1200},
+        {"UTF-16LE", 1200},
+        {"unicode", 1200},
+        {"ucs-2", 1200},
+        {"utf-16be", 1201},
+        {"unicodeFFFE", 1201},
+        {"utf-7", 65000},
+        {"us-ascii", 20127},
+        {"ISO-8859-1", 28591},
+        {"latin1", 28591},
+        {"windows-1252", 1252},
+        {"ms-ansi", 1252},
+        {"x-ansi", 1252},
+        {"GBK", 936},
+        {"gb2312", 936},
+        {"cp936", 936},
+        {"GB18030", 54936},
+        {"Big5", 950},
+        {"Shift_JIS", 932},
+        {"EUC-KR", 51949},
+        {"ks_c_5601-1987", 949},
+        {"koi8-r", 20866},
+        {"iso-8859-15", 28605},
+        {"IBM437", 437},
+        {"euc-jp", 51932},
+        {"no-such-charset", -1},
+        {"", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,7 +179,8 @@ TEST_F(XmlFiles, SplitSequencesAcrossReadChunks)
     // Multi-byte characters at every alignment across the layer's read chunks.
     std::string body;
     while (body.size() < 700000)
-        body += "\xE4\xB8\xAD\xF0\x9F\x98\x80" "a";
+        body += "\xE4\xB8\xAD\xF0\x9F\x98\x80"
+                "a";
     XmlDocument doc;
     ASSERT_TRUE(doc.loadFile(write("big", "<a t=\"" + body + "\"/>"))) << doc.result();
     EXPECT_FALSE(hasEvent(doc, "truncation_error")) << doc.result();
@@ -165,19 +192,22 @@ TEST_F(XmlFiles, CodePagesThroughIconv)
 {
     // "中文" in GBK, "Grüße" in Latin-1.
     XmlDocument gbk;
-    ASSERT_TRUE(gbk.loadFile(write("gbk", "<?xml version=\"1.0\" encoding=\"GBK\"?><a t=\"\xD6\xD0\xCE\xC4\"/>")));
+    ASSERT_TRUE(
+        gbk.loadFile(write("gbk", "<?xml version=\"1.0\" encoding=\"GBK\"?><a t=\"\xD6\xD0\xCE\xC4\"/>")));
     EXPECT_TRUE(hasEvent(gbk, "converted_to")) << gbk.result();
     ASSERT_TRUE(gbk.findElement(u"a"));
     EXPECT_EQ(gbk.getAttribute("t"), u"\u4e2d\u6587");
 
     XmlDocument latin;
-    ASSERT_TRUE(latin.loadFile(write("latin", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a t=\"Gr\xFC\xDF\x65\"/>")));
+    ASSERT_TRUE(latin.loadFile(
+        write("latin", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a t=\"Gr\xFC\xDF\x65\"/>")));
     ASSERT_TRUE(latin.findElement(u"a"));
     EXPECT_EQ(latin.getAttribute("t"), u"Gr\u00fc\u00dfe");
 
     // An unknown name is read as UTF-8, and says so.
     XmlDocument unknown;
-    ASSERT_TRUE(unknown.loadFile(write("unknown", "<?xml version=\"1.0\" encoding=\"x-nothing\"?><a t=\"\xC3\xA9\"/>")));
+    ASSERT_TRUE(unknown.loadFile(
+        write("unknown", "<?xml version=\"1.0\" encoding=\"x-nothing\"?><a t=\"\xC3\xA9\"/>")));
     EXPECT_TRUE(hasEvent(unknown, "truncation_error"));
     ASSERT_TRUE(unknown.findElement(u"a"));
     EXPECT_EQ(unknown.getAttribute("t"), u"\u00e9");
@@ -193,7 +223,8 @@ TEST_F(XmlFiles, CodePageSequencesAcrossReadChunks)
         expected += u'\u4e2d';
     }
     XmlDocument doc;
-    ASSERT_TRUE(doc.loadFile(write("big-gbk", "<?xml version=\"1.0\" encoding=\"GBK\"?><a t=\"" + body + "\"/>")));
+    ASSERT_TRUE(
+        doc.loadFile(write("big-gbk", "<?xml version=\"1.0\" encoding=\"GBK\"?><a t=\"" + body + "\"/>")));
     EXPECT_FALSE(hasEvent(doc, "truncation_error")) << doc.result();
     ASSERT_TRUE(doc.findElement(u"a"));
     EXPECT_EQ(doc.getAttribute("t"), expected);
@@ -203,7 +234,7 @@ TEST_F(XmlFiles, WritesInTheDeclaredEncoding)
 {
     struct Case {
         const char* encoding;
-        std::string expectedBody;   // bytes of <a t="中"/>
+        std::string expectedBody; // bytes of <a t="中"/>
         std::string prefix;
     } cases[] = {
         {"UTF-8", "<a t=\"\xE4\xB8\xAD\"/>", ""},
@@ -213,7 +244,8 @@ TEST_F(XmlFiles, WritesInTheDeclaredEncoding)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.encoding);
         XmlDocument doc;
-        const std::u16string declaration = u"<?xml version=\"1.0\" encoding=\"" + toUtf16(c.encoding) + u"\"?>";
+        const std::u16string declaration =
+            u"<?xml version=\"1.0\" encoding=\"" + toUtf16(c.encoding) + u"\"?>";
         doc.setText(declaration + u"<a t=\"\u4e2d\"/>");
         const std::string path = dir.path(std::string("out-") + c.encoding);
         ASSERT_TRUE(doc.saveFile(path)) << doc.result();
@@ -260,7 +292,7 @@ TEST_F(XmlFiles, FileErrors)
     EXPECT_TRUE(hasEvent(doc, "file_error"));
     EXPECT_FALSE(doc.fileError().empty());
     EXPECT_EQ(doc.recordCount(), 1u);
-    EXPECT_FALSE(doc.loadFile(dir.path("")));   // a directory
+    EXPECT_FALSE(doc.loadFile(dir.path(""))); // a directory
 
     XmlDocument out;
     out.setText(u"<a/>");
@@ -268,5 +300,5 @@ TEST_F(XmlFiles, FileErrors)
     EXPECT_TRUE(hasEvent(out, "file_error"));
 }
 
-}  // namespace
-}  // namespace tr60
+} // namespace
+} // namespace tr60

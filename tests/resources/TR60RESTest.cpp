@@ -2,8 +2,8 @@
 // decodes, each picture has its window's size, its outline is pure colour
 // key, its buttons are solid, and the state pictures differ from the
 // background only where elements are.
-#include "resources/PictureLayout.h"
 #include "resources/TR60RES.h"
+#include "resources/PictureLayout.h"
 
 #include <QImage>
 
@@ -20,20 +20,25 @@ using tr60::res::Rect;
 using tr60::res::Rgb;
 using tr60::res::Size;
 
-QImage bitmap(int id) {
+QImage bitmap(int id)
+{
     const unsigned char* data = nullptr;
     size_t size = 0;
-    if (TR60RES_bitmap(id, &data, &size) != 1) return {};
+    if (TR60RES_bitmap(id, &data, &size) != 1)
+        return {};
     return QImage::fromData(data, static_cast<int>(size), "PNG");
 }
 
-std::vector<int> expectedIds() {
+std::vector<int> expectedIds()
+{
     std::vector<int> ids{1, 101, 102, 103};
-    for (int id = 107; id <= 144; ++id) ids.push_back(id);
+    for (int id = 107; id <= 144; ++id)
+        ids.push_back(id);
     return ids;
 }
 
-TEST(TR60RES, HoldsEveryBitmapTheProgramLoadsAndEachDecodes) {
+TEST(TR60RES, HoldsEveryBitmapTheProgramLoadsAndEachDecodes)
+{
     const int* listed = nullptr;
     const size_t count = TR60RES_ids(&listed);
     ASSERT_NE(listed, nullptr);
@@ -48,7 +53,8 @@ TEST(TR60RES, HoldsEveryBitmapTheProgramLoadsAndEachDecodes) {
     EXPECT_EQ(bitmap(tr60::res::kProgramIcon).size(), QSize(256, 256));
 }
 
-TEST(TR60RES, AnswersNoForIdsItDoesNotHold) {
+TEST(TR60RES, AnswersNoForIdsItDoesNotHold)
+{
     for (int id : {0, -1, 2, 100, 104, 105, 106, 145, 1000}) {
         SCOPED_TRACE("bitmap " + std::to_string(id));
         const unsigned char* data = nullptr;
@@ -64,37 +70,48 @@ struct Window {
     std::string name;
     Size size;
     Rgb key;
-    std::vector<int> pictures;         // background first, then hover and active where present
-    std::vector<Rect> clickable;       // picture elements: buttons, keys, rows, tiles
-    std::vector<Rect> changing;        // other places a state picture may differ (lamps, the bar)
+    std::vector<int> pictures;   // background first, then hover and active where present
+    std::vector<Rect> clickable; // picture elements: buttons, keys, rows, tiles
+    std::vector<Rect> changing;  // other places a state picture may differ (lamps, the bar)
 };
 
-template <typename Range>
-void append(std::vector<Rect>& out, const Range& elements) {
-    for (const auto& e : elements) out.push_back(e.rect);
+template <typename Range> void append(std::vector<Rect>& out, const Range& elements)
+{
+    for (const auto& e : elements)
+        out.push_back(e.rect);
 }
 
-std::vector<Rect> keys(const std::array<Rect, tr60::res::kKeyCount>& table) { return {table.begin(), table.end()}; }
+std::vector<Rect> keys(const std::array<Rect, tr60::res::kKeyCount>& table)
+{
+    return {table.begin(), table.end()};
+}
 
-std::vector<Window> windows() {
+std::vector<Window> windows()
+{
     namespace r = tr60::res;
     std::vector<Window> out;
     {
         namespace w = r::mainwindow;
-        Window win{"main", w::kSize, w::kColourKey, {w::kBackground, w::kHover, w::kActive}, keys(r::kMainWindowKeys),
+        Window win{"main",
+                   w::kSize,
+                   w::kColourKey,
+                   {w::kBackground, w::kHover, w::kActive},
+                   keys(r::kMainWindowKeys),
                    {w::kUpperIndicator, w::kLowerIndicator}};
         append(win.clickable, w::kButtons);
         out.push_back(win);
     }
     {
         namespace w = r::progress;
-        Window win{"progress", w::kSize, w::kColourKey, {w::kBackground, w::kHover, w::kActive}, {}, {w::kBar}};
+        Window win{"progress", w::kSize, w::kColourKey, {w::kBackground, w::kHover, w::kActive},
+                   {},         {w::kBar}};
         append(win.clickable, w::kButtons);
         out.push_back(win);
     }
     {
         namespace w = r::firmware;
-        Window win{"firmware", w::kSize, w::kColourKey, {w::kBackground, w::kHover, w::kActive}, {}, {w::kBar}};
+        Window win{"firmware", w::kSize, w::kColourKey, {w::kBackground, w::kHover, w::kActive},
+                   {},         {w::kBar}};
         append(win.clickable, w::kButtons);
         out.push_back(win);
     }
@@ -106,46 +123,72 @@ std::vector<Window> windows() {
     }
     {
         namespace w = r::multikey;
-        Window win{"multikey", w::kSize, w::kColourKey, {w::kBackground, w::kActive}, keys(r::kBacklightKeys), {}};
+        Window win{"multikey", w::kSize, w::kColourKey, {w::kBackground, w::kActive}, keys(r::kBacklightKeys),
+                   {}};
         append(win.clickable, w::kButtons);
         out.push_back(win);
     }
     namespace ks = r::keysettings;
     for (int page = 1; page <= ks::kPageCount; ++page) {
-        Window win{"keysettings page " + std::to_string(page), ks::kSize, ks::kColourKey,
-                   {ks::background(page), ks::hover(page), ks::active(page)}, {}, {}};
+        Window win{"keysettings page " + std::to_string(page),
+                   ks::kSize,
+                   ks::kColourKey,
+                   {ks::background(page), ks::hover(page), ks::active(page)},
+                   {},
+                   {}};
         append(win.clickable, ks::kCommon);
         switch (page) {
-        case 1: append(win.clickable, ks::page1::kElements); break;
-        case 2: append(win.clickable, ks::page2::kElements); break;
-        case 3: append(win.clickable, ks::page3::kElements); break;
-        case 4: append(win.clickable, ks::page4::kTiles); break;
-        case 5: append(win.clickable, ks::page5::kTiles); break;
-        case 6: append(win.clickable, ks::page6::kTiles); break;
-        default: append(win.clickable, ks::page7::kTiles); break;
+        case 1:
+            append(win.clickable, ks::page1::kElements);
+            break;
+        case 2:
+            append(win.clickable, ks::page2::kElements);
+            break;
+        case 3:
+            append(win.clickable, ks::page3::kElements);
+            break;
+        case 4:
+            append(win.clickable, ks::page4::kTiles);
+            break;
+        case 5:
+            append(win.clickable, ks::page5::kTiles);
+            break;
+        case 6:
+            append(win.clickable, ks::page6::kTiles);
+            break;
+        default:
+            append(win.clickable, ks::page7::kTiles);
+            break;
         }
         out.push_back(win);
     }
     return out;
 }
 
-void PrintTo(const Window& w, std::ostream* os) { *os << w.name; }
+void PrintTo(const Window& w, std::ostream* os)
+{
+    *os << w.name;
+}
 
 class WindowPictures : public testing::TestWithParam<Window> {};
 
-bool isKey(const QImage& image, int x, int y, Rgb key) {
+bool isKey(const QImage& image, int x, int y, Rgb key)
+{
     const QRgb p = image.pixel(x, y);
     return qRed(p) == key.red && qGreen(p) == key.green && qBlue(p) == key.blue;
 }
 
-bool inside(const std::vector<Rect>& rects, int x, int y) {
+bool inside(const std::vector<Rect>& rects, int x, int y)
+{
     for (const Rect& r : rects) {
-        if (r.contains(x, y)) return true;
+        if (r.contains(x, y))
+            return true;
     }
     return false;
 }
 
-TEST_P(WindowPictures, HaveTheWindowsSizeAPureKeyOutlineAndSolidElements) {
+TEST_P(WindowPictures, HaveTheWindowsSizeAPureKeyOutlineAndSolidElements)
+{
     const Window& w = GetParam();
     for (int id : w.pictures) {
         SCOPED_TRACE(w.name + ", bitmap " + std::to_string(id));
@@ -164,8 +207,10 @@ TEST_P(WindowPictures, HaveTheWindowsSizeAPureKeyOutlineAndSolidElements) {
         // runs in from the two ends, so the body has no see-through holes.
         for (int y = 0; y < w.size.height; ++y) {
             int x = 0, end = w.size.width;
-            while (x < end && isKey(image, x, y, w.key)) ++x;
-            while (end > x && isKey(image, end - 1, y, w.key)) --end;
+            while (x < end && isKey(image, x, y, w.key))
+                ++x;
+            while (end > x && isKey(image, end - 1, y, w.key))
+                --end;
             for (int i = x; i < end; ++i) {
                 ASSERT_FALSE(isKey(image, i, y, w.key)) << "hole at " << i << "," << y;
             }
@@ -177,7 +222,8 @@ TEST_P(WindowPictures, HaveTheWindowsSizeAPureKeyOutlineAndSolidElements) {
         int holes = 0;
         for (const Rect& r : w.clickable) {
             for (int y = r.top; y < r.bottom; ++y) {
-                for (int x = r.left; x < r.right; ++x) holes += isKey(image, x, y, w.key) ? 1 : 0;
+                for (int x = r.left; x < r.right; ++x)
+                    holes += isKey(image, x, y, w.key) ? 1 : 0;
             }
         }
         EXPECT_EQ(holes, 0) << "colour-key pixels inside clickable elements";
@@ -186,21 +232,23 @@ TEST_P(WindowPictures, HaveTheWindowsSizeAPureKeyOutlineAndSolidElements) {
 
 // Hit testing takes the first element containing the point, so an overlap
 // would hide part of a button behind another.
-TEST_P(WindowPictures, ClickableElementsDoNotOverlap) {
+TEST_P(WindowPictures, ClickableElementsDoNotOverlap)
+{
     const Window& w = GetParam();
     for (std::size_t i = 0; i < w.clickable.size(); ++i) {
         for (std::size_t j = i + 1; j < w.clickable.size(); ++j) {
             const Rect a = w.clickable[i], b = w.clickable[j];
             const bool overlap = a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-            EXPECT_FALSE(overlap) << w.name << ": element at " << a.left << "," << a.top << " overlaps the one at "
-                                  << b.left << "," << b.top;
+            EXPECT_FALSE(overlap) << w.name << ": element at " << a.left << "," << a.top
+                                  << " overlaps the one at " << b.left << "," << b.top;
         }
     }
 }
 
 // A window copies an element's look from the hover or active picture at the
 // element's rectangle, so elsewhere those pictures must be the background.
-TEST_P(WindowPictures, StatePicturesDifferFromTheBackgroundOnlyAtElements) {
+TEST_P(WindowPictures, StatePicturesDifferFromTheBackgroundOnlyAtElements)
+{
     const Window& w = GetParam();
     const QImage background = bitmap(w.pictures.front());
     ASSERT_FALSE(background.isNull());
@@ -212,9 +260,11 @@ TEST_P(WindowPictures, StatePicturesDifferFromTheBackgroundOnlyAtElements) {
         QPoint firstStray;
         for (int y = 0; y < state.height(); ++y) {
             for (int x = 0; x < state.width(); ++x) {
-                if (state.pixel(x, y) == background.pixel(x, y)) continue;
+                if (state.pixel(x, y) == background.pixel(x, y))
+                    continue;
                 ++changed;
-                if (!inside(w.clickable, x, y) && !inside(w.changing, x, y) && strays++ == 0) firstStray = {x, y};
+                if (!inside(w.clickable, x, y) && !inside(w.changing, x, y) && strays++ == 0)
+                    firstStray = {x, y};
             }
         }
         EXPECT_EQ(strays, 0) << "first at " << firstStray.x() << "," << firstStray.y();
@@ -225,12 +275,14 @@ TEST_P(WindowPictures, StatePicturesDifferFromTheBackgroundOnlyAtElements) {
 INSTANTIATE_TEST_SUITE_P(EveryWindow, WindowPictures, testing::ValuesIn(windows()),
                          [](const testing::TestParamInfo<Window>& param) {
                              std::string name;
-                             for (char c : param.param.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             for (char c : param.param.name)
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name;
                          });
 
 // Places the windows rely on beyond their buttons.
-TEST(TR60RES, LeavesTheWindowsOwnControlsAndTheBarInPlace) {
+TEST(TR60RES, LeavesTheWindowsOwnControlsAndTheBarInPlace)
+{
     namespace r = tr60::res;
     const QImage main = bitmap(r::mainwindow::kBackground);
     const Rect box = r::mainwindow::kSummaryBox;
@@ -260,14 +312,16 @@ TEST(TR60RES, LeavesTheWindowsOwnControlsAndTheBarInPlace) {
     const QImage empty = bitmap(r::progress::kBackground), full = bitmap(r::progress::kBarPicture);
     int differing = 0;
     for (int y = bar.top; y < bar.bottom; ++y) {
-        for (int x = bar.left; x < bar.right; ++x) differing += empty.pixel(x, y) != full.pixel(x, y) ? 1 : 0;
+        for (int x = bar.left; x < bar.right; ++x)
+            differing += empty.pixel(x, y) != full.pixel(x, y) ? 1 : 0;
     }
     EXPECT_EQ(differing, bar.width() * bar.height()) << "the bar picture must cover the whole groove";
 }
 
 // The scroll bar repeats the middle of a thumb cell and the whole track
 // cell along the bar, so both must not change in that direction.
-TEST(TR60RES, ScrollBarSkinHasNineByThreeSquareCellsThatRepeatCleanly) {
+TEST(TR60RES, ScrollBarSkinHasNineByThreeSquareCellsThatRepeatCleanly)
+{
     const QImage skin = bitmap(tr60::res::scrollbar::kSkin);
     ASSERT_FALSE(skin.isNull());
     ASSERT_EQ(skin.width() % 9, 0);
@@ -277,10 +331,11 @@ TEST(TR60RES, ScrollBarSkinHasNineByThreeSquareCellsThatRepeatCleanly) {
     struct Repeating {
         int column;
         bool vertical;
-        int from, to;  // along the bar, within the cell
+        int from, to; // along the bar, within the cell
         int rows;
     };
-    const Repeating cases[] = {{2, true, 3, w - 3, 3}, {6, false, 3, w - 3, 3}, {3, true, 0, w, 1}, {7, false, 0, w, 1}};
+    const Repeating cases[] = {
+        {2, true, 3, w - 3, 3}, {6, false, 3, w - 3, 3}, {3, true, 0, w, 1}, {7, false, 0, w, 1}};
     for (const Repeating& c : cases) {
         for (int row = 0; row < c.rows; ++row) {
             SCOPED_TRACE("column " + std::to_string(c.column) + ", row " + std::to_string(row));
@@ -290,10 +345,11 @@ TEST(TR60RES, ScrollBarSkinHasNineByThreeSquareCellsThatRepeatCleanly) {
                     const int y = row * w + (c.vertical ? along : across);
                     return skin.pixel(x, y);
                 };
-                for (int along = c.from; along < c.to; ++along) ASSERT_EQ(at(along), at(c.from));
+                for (int along = c.from; along < c.to; ++along)
+                    ASSERT_EQ(at(along), at(c.from));
             }
         }
     }
 }
 
-}  // namespace
+} // namespace

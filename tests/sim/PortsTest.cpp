@@ -1,6 +1,6 @@
+#include <cerrno>
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <cerrno>
 
 #include "device/HidPort.h"
 #include "device/PathMatch.h"
@@ -22,18 +22,18 @@ TEST(PathMatch, WindowsDevicePathRule)
     };
     const Case cases[] = {
         {R"(\\?\hid#vid_0483&pid_5025&mi_01#7&1a2b&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030})", true},
-        {R"(\\?\hid#vid_0483&pid_5025&mi_00#7&1a2b&0&0000#{4d1e55b2})", false},       // typing interface
-        {R"(\\?\hid#VID_0483&PID_5025&MI_01#7&1a2b&0&0000#{4d1e55b2})", false},       // upper-case tags
-        {R"(\\?\hid#VID_0483&pid_5025&mi_01#7&1a2b&0&0000#{4d1e55b2})", false},       // upper-case vendor tag
+        {R"(\\?\hid#vid_0483&pid_5025&mi_00#7&1a2b&0&0000#{4d1e55b2})", false}, // typing interface
+        {R"(\\?\hid#VID_0483&PID_5025&MI_01#7&1a2b&0&0000#{4d1e55b2})", false}, // upper-case tags
+        {R"(\\?\hid#VID_0483&pid_5025&mi_01#7&1a2b&0&0000#{4d1e55b2})", false}, // upper-case vendor tag
         {R"(\\?\hid#vid_0484&pid_5025&mi_01#7)", false},
         {R"(\\?\hid#vid_0483&pid_5026&mi_01#7)", false},
-        {"mi_01#vid_0483&pid_5025", false},                                           // mi_01 at position 0
+        {"mi_01#vid_0483&pid_5025", false}, // mi_01 at position 0
         {"x#mi_01#vid_0483&pid_5025", true},
         {R"(\\?\hid#vid_048&pid_5025&mi_01)", false},
         {R"(\\?\hid#vid_0483&pid_5025)", false},
         {"", false},
         {"vid_0483&pid_502", false},
-        {R"(x#vid_1111&vid_0483&pid_5025&mi_01)", false},                             // first vid_ counts
+        {R"(x#vid_1111&vid_0483&pid_5025&mi_01)", false}, // first vid_ counts
         {"/dev/hidraw3", false},
     };
     for (const Case& c : cases) {
@@ -86,8 +86,11 @@ TEST_F(PortsTest, TraceLogsBothDirectionsAsHexLines)
     EXPECT_FALSE(port->readReport(payload, 0ms)) << "nothing more to read, and no line for it";
 
     const std::string expected = "earlier line\n"
-                                 "> 00f9" + std::string(124, '0') + "\n"
-                                 "< 00f9" + toHex(std::span(payload).subspan(2)) + "\n";
+                                 "> 00f9" +
+                                 std::string(124, '0') +
+                                 "\n"
+                                 "< 00f9" +
+                                 toHex(std::span(payload).subspan(2)) + "\n";
     EXPECT_EQ(testing::readText(trace), expected);
 }
 
@@ -190,8 +193,8 @@ TEST_F(PortsTest, DefaultStateFileFollowsXdgStateHome)
     home != nullptr ? ::setenv("HOME", savedHome.c_str(), 1) : ::unsetenv("HOME");
 }
 
-}  // namespace
-}  // namespace tr60
+} // namespace
+} // namespace tr60
 
 namespace tr60 {
 namespace {
@@ -202,7 +205,8 @@ TEST(HidPort, OpenFailureSaysWhatToDo)
               "permission denied on /dev/hidraw3: install packaging/60-tr60.rules");
     EXPECT_EQ(HidPort::openFailureReason("/dev/hidraw3", EPERM),
               "permission denied on /dev/hidraw3: install packaging/60-tr60.rules");
-    EXPECT_EQ(HidPort::openFailureReason("/dev/hidraw9", ENOENT), "cannot open /dev/hidraw9: No such file or directory");
+    EXPECT_EQ(HidPort::openFailureReason("/dev/hidraw9", ENOENT),
+              "cannot open /dev/hidraw9: No such file or directory");
 }
 
 TEST(HidPort, NoKeyboardGivesAReasonAndNoPort)
@@ -215,5 +219,5 @@ TEST(HidPort, NoKeyboardGivesAReasonAndNoPort)
     EXPECT_NE(reason.find("no TR60 keyboard found"), std::string::npos) << reason;
 }
 
-}  // namespace
-}  // namespace tr60
+} // namespace
+} // namespace tr60

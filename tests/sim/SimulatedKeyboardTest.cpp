@@ -72,7 +72,8 @@ TEST(SimulatedKeyboard, KeyImageComesBackInOrderThenTheEndPayload)
     SimulatedKeyboard keyboard;
     // A two-block macro: both blocks carry the same 00 F0 header.
     const Payload macroBlock = payloadOf({0x00, 0xF0, 2, 84, 2, 0, 1, 0, 1, 0, 57});
-    const std::vector<Payload> records = {keyRecord(1, 1, 0x04), macroBlock, macroBlock, keyRecord(1, 2, 0x05)};
+    const std::vector<Payload> records = {keyRecord(1, 1, 0x04), macroBlock, macroBlock,
+                                          keyRecord(1, 2, 0x05)};
     writeKeyImage(keyboard, records);
 
     std::vector<Payload> got = readKeyImage(keyboard);
@@ -247,8 +248,8 @@ TEST(SimulatedKeyboard, DisconnectAfterNReportsFailsEverythingAfterwards)
         std::size_t done = 0;
         Payload payload;
         for (std::size_t i = 0; i < 6; ++i) {
-            const bool ok = i % 2 == 0 ? send(keyboard, payloadOf({0x00, 0xF9}))
-                                       : keyboard.readReport(payload, 0ms);
+            const bool ok =
+                i % 2 == 0 ? send(keyboard, payloadOf({0x00, 0xF9})) : keyboard.readReport(payload, 0ms);
             if (!ok) {
                 EXPECT_EQ(keyboard.error(), "keyboard disconnected");
                 break;
@@ -310,7 +311,7 @@ TEST(SimulatedKeyboardFile, FailingToKeepTheImageFailsTheEndReport)
 {
     testing::TempDir dir;
     const std::string path = dir.file(testing::nameWithoutRoomForATemporary());
-    testing::writeText(path, "version V1\n");  // opening a file that exists writes nothing
+    testing::writeText(path, "version V1\n"); // opening a file that exists writes nothing
     std::string reason;
     auto keyboard = SimulatedKeyboard::open(path, reason);
     ASSERT_TRUE(keyboard) << reason;
@@ -319,5 +320,5 @@ TEST(SimulatedKeyboardFile, FailingToKeepTheImageFailsTheEndReport)
     EXPECT_NE(keyboard->error().find("could not keep"), std::string::npos) << keyboard->error();
 }
 
-}  // namespace
-}  // namespace tr60
+} // namespace
+} // namespace tr60

@@ -2,9 +2,9 @@
 
 #include <atomic>
 #include <filesystem>
-#include <thread>
-#include <random>
 #include <gtest/gtest.h>
+#include <random>
+#include <thread>
 
 #include "tests/sim/TempDir.h"
 
@@ -29,9 +29,15 @@ TEST(SimulatedStateParse, ReadsEveryItemCommentsAndBlankLines)
     const std::string text = "# a comment\n"
                              "\n"
                              "version TR60 #7 build   \n"
-                             "light " + hexOf(252, "0A") + "  # trailing comment\n"
-                             "record " + hexOf(64, "01") + "\r\n"
-                             "   record " + hexOf(64, "02") + "\n"
+                             "light " +
+                             hexOf(252, "0A") +
+                             "  # trailing comment\n"
+                             "record " +
+                             hexOf(64, "01") +
+                             "\r\n"
+                             "   record " +
+                             hexOf(64, "02") +
+                             "\n"
                              "disconnect-after 12\n"
                              "mute\n";
     SimulatedState state;
@@ -85,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadState{"longRecord", "record " + hexOf(65) + "\n", 1, "128 hex digits"},
                       BadState{"notHex", "record " + hexOf(63) + "zz\n", 1, "128 hex digits"},
                       BadState{"shortLight", "# c\nlight " + hexOf(251) + "\n", 2, "504 hex digits"},
-                      BadState{"twoLights", "light " + hexOf(252) + "\nlight " + hexOf(252) + "\n", 2, "twice"},
+                      BadState{"twoLights", "light " + hexOf(252) + "\nlight " + hexOf(252) + "\n", 2,
+                               "twice"},
                       BadState{"twoVersions", "version a\nversion b\n", 2, "twice"},
                       BadState{"longVersion", "version " + std::string(63, 'v') + "\n", 1, "at most 62"},
                       BadState{"noCount", "disconnect-after\n", 1, "number"},
@@ -120,9 +127,27 @@ TEST(SimulatedStateFormat, ReadsBackWhatItWrote)
 // and whatever parses survives a write and a read unchanged.
 TEST(SimulatedStateParse, ArbitraryTextsParseOrFailCleanly)
 {
-    const std::string pieces[] = {"version ", "light ", "record ", "disconnect-after ", "mute", "#", " ", "\n",
-                                  "\r\n", "\t", "ab", "0", "9", "zz", hexOf(64), hexOf(252), "\xff\xfe", "-1",
-                                  "99999999999999999999999", std::string(1, '\0'), "é"};
+    const std::string pieces[] = {"version ",
+                                  "light ",
+                                  "record ",
+                                  "disconnect-after ",
+                                  "mute",
+                                  "#",
+                                  " ",
+                                  "\n",
+                                  "\r\n",
+                                  "\t",
+                                  "ab",
+                                  "0",
+                                  "9",
+                                  "zz",
+                                  hexOf(64),
+                                  hexOf(252),
+                                  "\xff\xfe",
+                                  "-1",
+                                  "99999999999999999999999",
+                                  std::string(1, '\0'),
+                                  "é"};
     std::mt19937 random(60);
     for (int round = 0; round < 3000; ++round) {
         std::string text;
@@ -261,5 +286,5 @@ TEST(SimulatedStateFile, FailedSaveKeepsTheOldFile)
     EXPECT_EQ(readText(path), "version old\n");
 }
 
-}  // namespace
-}  // namespace tr60
+} // namespace
+} // namespace tr60

@@ -68,4 +68,4 @@ inline void writeText(const std::string& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-}  // namespace tr60::testing
+} // namespace tr60::testing

@@ -14,7 +14,7 @@ packages=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-qpa-plugins libgl-dev fonts-wqy-microhei
           libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev)
 if [ "$want_tests" = 1 ]; then
-    packages+=(xvfb xauth xdotool imagemagick trayer clang libclang-rt-14-dev)
+    packages+=(xvfb xauth xdotool imagemagick trayer clang libclang-rt-14-dev clang-format)
 fi
 
 missing=()

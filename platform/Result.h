@@ -1,0 +1,54 @@
+// The one shape of a result in every layer: success, or what failed as a
+// code that a front end can render in either interface language, plus the
+// detail (a path, a line, what the keyboard answered) that the code alone
+// cannot say.
+//
+// Each layer has its own code enumeration whose value 0 means success and a
+// `describe(Code)` giving the code's sentence as a Bilingual; front ends
+// render a failure as that sentence, then ": " and the detail when there is
+// one (renderResult below).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/Bilingual.h"
+
+namespace tr60 {
+
+template <typename Code> class [[nodiscard]] Result {
+public:
+    Result() = default; // success
+    static Result success() { return Result(); }
+    static Result failure(Code code, std::string detail = {}) { return Result(code, std::move(detail)); }
+
+    bool ok() const { return code_ == Code{}; }
+    explicit operator bool() const { return ok(); }
+    Code code() const { return code_; }
+    const std::string& detail() const { return detail_; }
+
+    friend bool operator==(const Result&, const Result&) = default;
+
+private:
+    Result(Code code, std::string detail) : code_(code), detail_(std::move(detail)) {}
+
+    Code code_{};
+    std::string detail_;
+};
+
+// "<sentence>: <detail>" in the given language ("" for a success). Finds the
+// layer's describe(Code) by argument-dependent look-up.
+template <typename Code> std::string renderResult(const Result<Code>& result, std::string_view language)
+{
+    if (result.ok())
+        return {};
+    std::string text = describe(result.code()).in(language);
+    if (!result.detail().empty()) {
+        text += language == kLanguageChineseTag ? "：" : ": ";
+        text += result.detail();
+    }
+    return text;
+}
+
+} // namespace tr60

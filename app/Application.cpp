@@ -66,7 +66,7 @@ private:
 
 } // namespace
 
-int runProgram(int argc, char** argv)
+int runProgram(int argc, char** argv, const DialogOpeners& openers)
 {
     const auto start = std::chrono::steady_clock::now();
     // Help needs no display, so it is answered before Qt looks for one.
@@ -127,6 +127,15 @@ int runProgram(int argc, char** argv)
     CTR51Dlg window(resources, context, prompts, jobs, programFolder);
     if (!window.ok())
         return startFailed(prompts, "cannot show the main window: " + window.failure());
+    const DialogContext dialogs{resources, context, prompts, jobs};
+    const auto wire = [&dialogs](const DialogOpener& opener) -> std::function<void(QWidget*)> {
+        if (!opener)
+            return {};
+        return [&dialogs, opener](QWidget* parent) { opener(dialogs, parent); };
+    };
+    window.keySettingsDialog = wire(openers.keySettings);
+    window.backlightDialog = wire(openers.backlight);
+    window.firmwareDialog = wire(openers.firmware);
     if (!window.openDevice())
         return 1;
     window.watchDevices(options.ports.simulatedStatePath ? DeviceWatcher::Source::polling

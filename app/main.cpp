@@ -2,5 +2,6 @@
 
 int main(int argc, char** argv)
 {
-    return tr60::runProgram(argc, argv);
+    tr60::DialogOpeners openers;
+    return tr60::runProgram(argc, argv, openers);
 }

@@ -196,6 +196,16 @@ TEST(KeyRecordLayout, SerializeRefusesWrongBlockSizeAndShortBuffers)
     EXPECT_EQ(block, Bytes(64, 0xAA));
 }
 
+// Named by the record class (the array's first value), its length and its
+// place in the list.
+std::string roundTripName(const testing::TestParamInfo<std::vector<int>>& param)
+{
+    constexpr const char* kClasses[] = {"plain", "continuous", "macro"};
+    const int type = param.param.empty() ? -1 : param.param.front();
+    const std::string kind = type >= 0 && type < 3 ? kClasses[type] : "other";
+    return kind + std::to_string(param.param.size()) + "_" + std::to_string(param.index);
+}
+
 // Set, serialize, parse and get give back the same array.
 class KeyRecordRoundTrip : public testing::TestWithParam<std::vector<int>> {};
 
@@ -222,7 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<int>{2, 0, 3, 0, 5, 2, 4, 5}, std::vector<int>{2, 1, 0, 0, 0, 1, 4},
                     std::vector<int>{2, 2, 255, 1, 0xFFFF, 1, 9},
                     std::vector<int>{2, 0, 1, 1, 2, 3, 4, 50, 5, 0xFFFF, 6}, macroWithDelays(14),
-                    macroWithDelays(15), macroWithDelays(200)));
+                    macroWithDelays(15), macroWithDelays(200)),
+    roundTripName);
 
 TEST(KeyRecordRoundTrip, DelayedMacroReadsBackALastDelayOfZero)
 {

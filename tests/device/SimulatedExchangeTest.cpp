@@ -34,9 +34,16 @@ TEST_P(SimulatedRoundTrip, AllKeysComeBackAsWritten)
     expectStored(*reader, GetParam());
 }
 
+std::string kindName(const testing::TestParamInfo<Kind>& param)
+{
+    constexpr const char* kNames[] = {"plain", "continuous", "macro", "delayedMacro", "mixed"};
+    return kNames[static_cast<int>(param.param)];
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryClass, SimulatedRoundTrip,
                          testing::Values(Kind::plain, Kind::continuous, Kind::macro, Kind::delayedMacro,
-                                         Kind::mixed));
+                                         Kind::mixed),
+                         kindName);
 
 TEST(SimulatedKeyboardExchange, LightImageRoundTrip)
 {

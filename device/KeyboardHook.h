@@ -1,0 +1,134 @@
+// The keyboard hook: while installed, every key event of the desktop goes to
+// one window as message 0x466 (kMsgKeyEvent) and to no other program.
+//
+// The posted words:
+//   wParam  the virtual-key code (device/VirtualKeys.h) in the low byte, and
+//           0x80000000 for a release, 0x40000000 for a system-key press,
+//           0xC0000000 for a system-key release. System keys are Alt, F10,
+//           and any key pressed or released while an Alt is held without a
+//           Ctrl (Ctrl+Alt is AltGr and types as usual).
+//   lParam  0x01000000 for an extended key, else 0.
+// A held key's repeats are posted as further presses. Keys without a
+// virtual-key code are not posted.
+//
+// Where the keys come from: a KeyEventSource. InstallHook(window) grabs every
+// keyboard event device under /dev/input that this user may open (EVIOCGRAB:
+// the kernel hands their events to us alone, and drops the grab with the
+// file, so a crash never leaves the keyboard grabbed). A front end that
+// grabs the keyboard through its window system instead passes its own
+// source (a QueuedKeySource it feeds).
+//
+// The grab ends when UninstallHook runs, when InstallHook replaces it, when
+// the window is unregistered (the next post fails and the hook lets go), and
+// at program end. One worker thread reads the source and only posts.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "device/Export.h"
+#include "device/VirtualKeys.h"
+#include "platform/Bilingual.h"
+#include "platform/Result.h"
+#include "platform/WindowHandle.h"
+
+namespace tr60 {
+
+inline constexpr std::uint32_t kHookReleased = 0x80000000u;
+inline constexpr std::uint32_t kHookSystemPress = 0x40000000u;
+inline constexpr std::uint32_t kHookSystemRelease = 0xC0000000u;
+inline constexpr std::intptr_t kHookExtended = 0x01000000;
+
+enum class HookCode {
+    ok = 0,
+    noWindow,           // InstallHook got no window to post to
+    noKeyboardDevice,   // no event device under the folder is a keyboard
+    keyboardNotAllowed, // keyboards exist but this user may not open them
+    keyboardBusy,       // another program already grabbed the keyboard
+    inputError,         // the system refused something else (errno in detail)
+};
+TR60HWI_EXPORT Bilingual describe(HookCode code);
+using HookResult = Result<HookCode>;
+
+// A key event as the kernel reports it.
+struct LinuxKeyEvent {
+    std::uint16_t code = 0; // KEY_*
+    std::int32_t value = 0; // 0 release, 1 press, 2 repeat
+    friend bool operator==(LinuxKeyEvent, LinuxKeyEvent) = default;
+};
+
+class TR60HWI_EXPORT KeyEventSource {
+public:
+    virtual ~KeyEventSource() = default; // releases whatever it grabbed
+    // Waits for key events and appends them to `events`; false once the
+    // source has ended (stop() was called, or every device went away).
+    virtual bool read(std::vector<LinuxKeyEvent>& events) = 0;
+    // Lets go of every grab at once and makes read() return false from now
+    // on. Any thread, any number of times.
+    virtual void stop() = 0;
+};
+
+// A source fed by its owner (a window-system grab, tests).
+class TR60HWI_EXPORT QueuedKeySource final : public KeyEventSource {
+public:
+    // Any thread; dropped once stopped.
+    void push(LinuxKeyEvent event);
+    bool read(std::vector<LinuxKeyEvent>& events) override;
+    void stop() override;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<LinuxKeyEvent> queue_;
+    bool stopped_ = false;
+};
+
+// Opens and grabs every keyboard event device in `folder` (event devices that
+// report EV_KEY with letter keys). Fails, grabbing nothing, when none could
+// be grabbed: no keyboard, permission denied (with the paths), or taken by
+// another program. Descriptors are close-on-exec, so no child inherits a grab.
+[[nodiscard]] TR60HWI_EXPORT HookResult openEvdevKeyboards(
+    std::unique_ptr<KeyEventSource>& source, const std::filesystem::path& folder = "/dev/input");
+
+// The word pair a kernel key event is posted as, keeping the held keys that
+// decide the system flag.
+struct HookWord {
+    std::uintptr_t wParam = 0;
+    std::intptr_t lParam = 0;
+    friend bool operator==(HookWord, HookWord) = default;
+};
+class TR60HWI_EXPORT HookTranslator {
+public:
+    // Nothing for a code without a virtual-key code or out of range.
+    std::optional<HookWord> translate(LinuxKeyEvent event);
+    bool isDown(int linuxCode) const;
+
+private:
+    bool altHeld() const;
+    bool controlHeld() const;
+    std::vector<bool> held_ = std::vector<bool>(kLinuxKeyCodeCount, false);
+};
+
+// Installs the hook on the keyboard event devices; replaces a hook already
+// installed (its grab ends first). Fails with the reason, installing nothing.
+[[nodiscard]] TR60HWI_EXPORT HookResult InstallHook(WindowHandle window);
+// The same with the events of `source` (which the hook stops when it ends).
+[[nodiscard]] TR60HWI_EXPORT HookResult InstallHook(WindowHandle window,
+                                                    std::shared_ptr<KeyEventSource> source);
+// Ends the grab and waits for the worker; nothing when no hook is installed.
+TR60HWI_EXPORT void UninstallHook();
+// True while a hook is installed and its worker runs.
+TR60HWI_EXPORT bool HookInstalled();
+// Whether a side-specific modifier (0xA0..0xA5: left/right Shift, Ctrl, Alt)
+// is held, as of the last event the hook posted; false without a hook. The
+// state is updated before the event's message is posted.
+TR60HWI_EXPORT bool HookKeyDown(int sidedVk);
+
+} // namespace tr60

@@ -13,28 +13,18 @@
 namespace tr60 {
 namespace {
 
+namespace layout = res::mainwindow;
+
 constexpr std::uint32_t kIndicatorOn = rgb(0, 255, 0);
-constexpr const char* kTitleZh = "TR60 编程软件 [版本 1.0.5]";
-constexpr const char* kTitleEn = "TR60 Programming Software [Ver 1.0.5]";
 
-// The buttons and captions lie where the pictures of the image library put
-// them; the caption identifiers follow the captions' order there.
-constexpr int kCaptionIds[] = {
-    65, 70, 71, 72, 73, 74, 75, 76, mainid::kUpperIndicator, mainid::kLowerIndicator};
-static_assert(std::size(kCaptionIds) == res::mainwindow::kCaptions.size());
-static_assert(res::mainwindow::kButtons.size() + kKeyCount + std::size(kCaptionIds) == kMainElementCount);
-
-constexpr Rect toRect(res::Rect r)
-{
-    return {r.left, r.top, r.right, r.bottom};
-}
-constexpr Rect kSummaryRect = toRect(res::mainwindow::kSummaryBox);
+static_assert(layout::kButtons.size() + kKeyCount + layout::kCaptions.size() == kMainElementCount);
 
 } // namespace
 
 CTR51Dlg::CTR51Dlg(const SkinResources& resources, ConfigContext& config, Prompts& prompts, JobRunner& jobs,
                    QString programFolder, QWidget* parent)
-    : SkinnedWindow(resources, {101, 102, 103}, rgb(0, 0, 255), kMainElementCount, config.language, parent),
+    : SkinnedWindow(resources, {layout::kBackground, layout::kHover, layout::kActive},
+                    rgb(layout::kColourKey), kMainElementCount, config.language, parent),
       config_(config), prompts_(prompts), jobs_(jobs), programFolder_(std::move(programFolder)),
       tray_(std::make_unique<QSystemTrayIcon>()), trayMenu_(std::make_unique<QMenu>()),
       trayAvailable_([] { return QSystemTrayIcon::isSystemTrayAvailable(); })
@@ -60,7 +50,8 @@ CTR51Dlg::CTR51Dlg(const SkinResources& resources, ConfigContext& config, Prompt
     connect(tray_.get(), &QSystemTrayIcon::activated, this, &CTR51Dlg::trayActivated);
 
     summary_ = new QPlainTextEdit(this);
-    summary_->setGeometry(kSummaryRect.left, kSummaryRect.top, kSummaryRect.width(), kSummaryRect.height());
+    constexpr Rect box = layout::kSummaryBox;
+    summary_->setGeometry(box.left, box.top, box.width(), box.height());
     summary_->setReadOnly(true);
     // Readable and selectable, but never a caret: the box only shows.
     summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -79,25 +70,15 @@ CTR51Dlg::~CTR51Dlg()
 void CTR51Dlg::fillElements()
 {
     auto& table = elements();
-    std::size_t next = 0;
-    for (const res::Element& button : res::mainwindow::kButtons)
-        table[next++] = pictureElement(button.id, toRect(button.rect));
+    std::size_t next = placeButtons(table, 0, layout::kButtons);
     for (const KeyLayout& key : keyLayouts()) {
         SkinElement element = pictureElement(elementIdOfKey(key.key), key.rect);
         element.keyNumber = key.key;
         table[next++] = element;
     }
-    for (std::size_t i = 0; i < std::size(kCaptionIds); ++i) {
-        const res::Caption& caption = res::mainwindow::kCaptions[i];
-        table[next++] = textElement(kCaptionIds[i], toRect(caption.rect), caption.zh, caption.en);
-    }
+    placeCaptions(table, next, layout::kCaptions);
     element(mainid::kUpperIndicator)->activeTextColour = kIndicatorOn;
     element(mainid::kLowerIndicator)->activeTextColour = kIndicatorOn;
-}
-
-QString CTR51Dlg::text(const char* zh, const char* en) const
-{
-    return QString::fromUtf8(config_.language == kLanguageEnglish ? en : zh);
 }
 
 QString keyboardMissingMessage(const std::string& reason, bool simulated, bool keyboardPresent)
@@ -147,9 +128,7 @@ void CTR51Dlg::checkDevicePresence()
     deviceGone_ = true;
     if (watcher_)
         watcher_->stop();
-    if (hasUnkeptChanges() &&
-        prompts_.ask(this, text("键盘已断开。配置有未保存的修改，是否保存为配置文件？",
-                                "The keyboard was disconnected. Save the unsaved changes to a profile?")))
+    if (hasUnkeptChanges() && prompts_.ask(this, text(texts::kUnpluggedSave)))
         saveProfileCommand();
     prompts_.message(this, QStringLiteral("Keyboard is not connected"));
     tray_->hide();
@@ -158,22 +137,19 @@ void CTR51Dlg::checkDevicePresence()
 
 QString CTR51Dlg::summaryFor(int key) const
 {
-    const bool english = config_.language == kLanguageEnglish;
-    QString summary = QString::fromUtf8(english ? kTitleEn : kTitleZh);
+    QString summary = text(texts::kTitle);
     if (layoutOf(key) == nullptr)
         return summary;
     auto layerLine = [&](int level) {
         const int mode = config_.modeAt(key, level);
         std::string name = config_.modeName(mode);
         if (name.empty())
-            name = (english ? "Unknown mode " : "未知模式 ") + std::to_string(mode);
+            name = texts::kUnknownMode.in(config_.language) + std::to_string(mode);
         return QString::fromStdString(name) + QLatin1Char(' ') +
                QString::fromStdString(config_.describe(key, level));
     };
-    summary += QString::fromUtf8(english ? "\n\nKey settings L1：" : "\n\n上档键：") + layerLine(0) +
-               QLatin1Char('\n');
-    summary +=
-        QString::fromUtf8(english ? "\nKey settings L2：" : "\n下档键：") + layerLine(1) + QLatin1Char('\n');
+    summary += text(texts::kSummaryUpper) + layerLine(0) + QLatin1Char('\n');
+    summary += text(texts::kSummaryLower) + layerLine(1) + QLatin1Char('\n');
     return summary;
 }
 
@@ -213,8 +189,7 @@ void CTR51Dlg::saveProfileCommand()
     if (saveProfile(config_, QDir::toNativeSeparators(*path).toStdString(), reason))
         changes_.markKept(config_);
     else
-        prompts_.message(this, text("保存配置失败：", "Could not save the profile: ") +
-                                   QString::fromStdString(reason));
+        prompts_.message(this, text(texts::kSaveFailed) + QString::fromStdString(reason));
 }
 
 void CTR51Dlg::openProfileCommand()
@@ -226,8 +201,7 @@ void CTR51Dlg::openProfileCommand()
     if (loadProfile(config_, QDir::toNativeSeparators(*path).toStdString(), reason))
         changes_.markKept(config_);
     else
-        prompts_.message(this, text("打开配置失败：", "Could not open the profile: ") +
-                                   QString::fromStdString(reason));
+        prompts_.message(this, text(texts::kOpenFailed) + QString::fromStdString(reason));
 }
 
 void CTR51Dlg::hideToNotificationArea()
@@ -252,7 +226,7 @@ void CTR51Dlg::trayActivated(QSystemTrayIcon::ActivationReason reason)
 
 QString CTR51Dlg::trayMenuText() const
 {
-    return text("关闭", "Exit");
+    return text(texts::kTrayExit);
 }
 
 void CTR51Dlg::trayExit()

@@ -96,7 +96,6 @@ private:
     void saveProfileCommand();
     void openProfileCommand();
     FileDialogSpec profileDialog() const;
-    QString text(const char* zh, const char* en) const;
 
     ConfigContext& config_;
     Prompts& prompts_;

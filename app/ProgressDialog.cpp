@@ -9,30 +9,32 @@
 namespace tr60 {
 namespace {
 
+namespace layout = res::progress;
+
 constexpr int kClose = 89;
 constexpr int kCancel = 93;
-constexpr int kMessage = 187;
-constexpr int kTitle = 188;
-constexpr int kBarPicture = 141;
-// The Cancel caption sits 8 pixels below the button's top.
-constexpr int kCaptionDrop = 8;
 
-QString choose(const std::string& language, const char* zh, const char* en)
+// Where the Cancel button's caption lies.
+constexpr Rect cancelCaption()
 {
-    return QString::fromUtf8(language == kLanguageEnglish ? en : zh);
+    for (const res::Caption& caption : layout::kCaptions) {
+        if (caption.id == kCancel)
+            return caption.rect;
+    }
+    return {};
 }
 
 } // namespace
 
 CTR51DialogProgress::CTR51DialogProgress(const SkinResources& resources, ConfigContext& config, JobSlot& slot,
                                          int job, ProgressSettings settings, QWidget* parent)
-    : SkinnedWindow(resources, {139, 140, 141}, rgb(255, 0, 0), kProgressElementCount, config.language,
-                    parent),
+    : SkinnedWindow(resources, {layout::kBackground, layout::kHover, layout::kActive},
+                    rgb(layout::kColourKey), kProgressElementCount, config.language, parent),
       config_(config), slot_(slot), job_(job), settings_(std::move(settings))
 {
     if (!ok())
         return;
-    bar_ = resources.bitmap(kBarPicture);
+    bar_ = resources.bitmap(layout::kBarPicture);
     fillElements();
     retry_.setInterval(static_cast<int>(settings_.retryInterval.count()));
     connect(&retry_, &QTimer::timeout, this, &CTR51DialogProgress::tryStartJob);
@@ -40,13 +42,7 @@ CTR51DialogProgress::CTR51DialogProgress(const SkinResources& resources, ConfigC
 
 void CTR51DialogProgress::fillElements()
 {
-    auto& table = elements();
-    table[0] = pictureElement(kClose, {332, 9, 355, 45});
-    table[1] = pictureElement(kCancel, {237, 201, 327, 235});
-    table[1].label = {{kLanguageChinese, "取消"}, {kLanguageEnglish, "Cancel"}};
-    table[2] = textElement(kTitle, {100, 13, 266, 45}, "读写进度", "Progress");
-    table[3] = textElement(kMessage, {42, 116, 333, 135}, "正在读写键盘，请勿插拔！",
-                           "Keep the keyboard connected!");
+    placeCaptions(elements(), placeButtons(elements(), 0, layout::kButtons), layout::kCaptions);
 }
 
 void CTR51DialogProgress::showEvent(QShowEvent* event)
@@ -118,7 +114,7 @@ void CTR51DialogProgress::messagePosted(const PostedMessage& message)
     if (message.message == kMsgProgress) {
         const auto value = std::min<std::uintptr_t>(message.wParam, kProgressScale);
         percent_ = std::min(100, static_cast<int>(value) * 100 / kProgressScale);
-        update(QRect(kProgressBar.left, kProgressBar.top, kProgressBar.width(), kProgressBar.height()));
+        update(QRect(layout::kBar.left, layout::kBar.top, layout::kBar.width(), layout::kBar.height()));
     } else if (message.message == kMsgJobDone && ending_ == Ending::running) {
         if (message.wParam == kJobSucceeded) {
             // A read job's worker only read; its results go into the
@@ -140,15 +136,13 @@ void CTR51DialogProgress::messagePosted(const PostedMessage& message)
 
 void CTR51DialogProgress::paintOver(QPainter& painter, const SkinElement& element)
 {
-    if (element.identifier == kCancel) {
-        const Rect r = element.rectangle;
-        drawLabel(painter, element, {r.left, r.top + kCaptionDrop, r.right, r.bottom});
-    }
+    if (element.identifier == kCancel)
+        drawLabel(painter, element, cancelCaption());
 }
 
 void CTR51DialogProgress::paintAfterElements(QPainter& painter)
 {
-    const Rect bar{kProgressBar.left, kProgressBar.top, kProgressBar.left + barWidth(), kProgressBar.bottom};
+    const Rect bar{layout::kBar.left, layout::kBar.top, layout::kBar.left + barWidth(), layout::kBar.bottom};
     copyFrom(painter, bar_, bar);
 }
 
@@ -166,18 +160,16 @@ bool JobRunner::run(int job, QWidget* parent)
         return false;
     }
     dialog.exec();
-    const std::string& language = config_.language;
     switch (dialog.ending()) {
     case CTR51DialogProgress::Ending::succeeded:
         prompts_.message(parent, QStringLiteral("OK!"));
         return true;
     case CTR51DialogProgress::Ending::failed:
-        prompts_.message(parent, choose(language, "键盘读写失败：", "Keyboard transfer failed: ") +
-                                     QString::fromStdString(dialog.reason()));
+        prompts_.message(parent,
+                         dialog.text(texts::kTransferFailed) + QString::fromStdString(dialog.reason()));
         return false;
     case CTR51DialogProgress::Ending::refused:
-        prompts_.message(parent, choose(language, "上一次键盘读写仍未结束，请稍后再试。",
-                                        "The previous keyboard transfer is still running; try again later."));
+        prompts_.message(parent, dialog.text(texts::kPreviousTransferRunning));
         return false;
     default:
         return false;
@@ -188,8 +180,7 @@ bool JobRunner::waitUntilIdle(QWidget* parent)
 {
     if (slot_.waitIdleFor(settings_.waitForPrevious))
         return true;
-    prompts_.message(parent, choose(config_.language, "上一次键盘读写仍未结束，请稍后再试。",
-                                    "The previous keyboard transfer is still running; try again later."));
+    prompts_.message(parent, text(texts::kPreviousTransferRunning, config_.language));
     return false;
 }
 

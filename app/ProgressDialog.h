@@ -33,8 +33,7 @@ struct ProgressSettings {
 };
 
 inline constexpr int kProgressElementCount = 107;
-inline constexpr Rect kProgressBar{40, 150, 330, 172};
-inline constexpr int kProgressBarFullWidth = 290;
+inline constexpr int kProgressBarFullWidth = res::progress::kBar.width();
 
 class CTR51DialogProgress final : public SkinnedWindow {
 public:

@@ -7,11 +7,13 @@
 // the pointer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <map>
-#include <string>
+#include <span>
 
-#include "catalog/Layout.h"
+#include "catalog/Rect.h"
+#include "platform/Bilingual.h"
+#include "resources/PictureLayout.h"
 
 namespace tr60 {
 
@@ -22,18 +24,22 @@ constexpr std::uint32_t rgb(int red, int green, int blue)
            (static_cast<std::uint32_t>(blue & 0xFF) << 16);
 }
 
+// A colour of the picture tables (a colour key) as such a value.
+constexpr std::uint32_t rgb(res::Rgb colour)
+{
+    return rgb(colour.red, colour.green, colour.blue);
+}
+
 inline constexpr std::uint32_t kDefaultTextColour = rgb(200, 200, 200);
 inline constexpr int kDefaultFontIndex = 13;
 
-using LanguageTexts = std::map<std::string, std::string>;
-
-// The text for `language`, "" when the map has none.
-const std::string& textFor(const LanguageTexts& texts, const std::string& language);
+// An element without a text: empty in both languages.
+inline constexpr Bilingual kNoText{"", ""};
 
 struct SkinElement {
     int identifier = -1;
-    LanguageTexts label{{"en", "Unused"}};
-    LanguageTexts tip{{"en", "Unused"}};
+    Bilingual label = kNoText;
+    Bilingual tip = kNoText; // for windows that show tooltips
     Rect rectangle{-1, -1, -1, -1};
     std::uint32_t textColour = kDefaultTextColour;
     std::uint32_t activeTextColour = kDefaultTextColour;
@@ -51,7 +57,16 @@ struct SkinElement {
 
 // A picture element with the given identifier and rectangle.
 SkinElement pictureElement(int identifier, Rect rectangle);
-// A text element with its Chinese and English label.
-SkinElement textElement(int identifier, Rect rectangle, std::string zh, std::string en);
+// A text element with its label.
+SkinElement textElement(int identifier, Rect rectangle, Bilingual label);
+
+// Windows build their tables from the picture layout: these fill `table`
+// from slot `at` on and give the next free slot. A caption whose
+// identifier names a picture element already in the table becomes that
+// element's label (the window draws it); every other caption becomes a
+// text element.
+std::size_t placeButtons(std::span<SkinElement> table, std::size_t at, std::span<const res::Element> buttons);
+std::size_t placeCaptions(std::span<SkinElement> table, std::size_t at,
+                          std::span<const res::Caption> captions);
 
 } // namespace tr60

@@ -1,15 +1,8 @@
 #include "app/SkinRules.h"
 
-#include "model/ConfigContext.h"
+#include <algorithm>
 
 namespace tr60 {
-
-const std::string& textFor(const LanguageTexts& texts, const std::string& language)
-{
-    static const std::string empty;
-    const auto found = texts.find(language);
-    return found == texts.end() ? empty : found->second;
-}
 
 SkinElement pictureElement(int identifier, Rect rectangle)
 {
@@ -19,14 +12,38 @@ SkinElement pictureElement(int identifier, Rect rectangle)
     return element;
 }
 
-SkinElement textElement(int identifier, Rect rectangle, std::string zh, std::string en)
+SkinElement textElement(int identifier, Rect rectangle, Bilingual label)
 {
     SkinElement element;
     element.identifier = identifier;
     element.rectangle = rectangle;
     element.textOnly = true;
-    element.label = {{kLanguageChinese, std::move(zh)}, {kLanguageEnglish, std::move(en)}};
+    element.label = label;
     return element;
+}
+
+std::size_t placeButtons(std::span<SkinElement> table, std::size_t at, std::span<const res::Element> buttons)
+{
+    for (const res::Element& button : buttons)
+        table[at++] = pictureElement(button.id, button.rect);
+    return at;
+}
+
+std::size_t placeCaptions(std::span<SkinElement> table, std::size_t at,
+                          std::span<const res::Caption> captions)
+{
+    for (const res::Caption& caption : captions) {
+        const auto labelled =
+            std::find_if(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(at),
+                         [&caption](const SkinElement& element) {
+                             return caption.id > 0 && element.identifier == caption.id && element.isPicture();
+                         });
+        if (labelled != table.begin() + static_cast<std::ptrdiff_t>(at))
+            labelled->label = caption.text;
+        else
+            table[at++] = textElement(caption.id, caption.rect, caption.text);
+    }
+    return at;
 }
 
 bool everyElement(const SkinElement&)

@@ -108,13 +108,18 @@ void SkinnedWindow::copyFrom(QPainter& painter, const QImage& picture, Rect rect
 
 void SkinnedWindow::drawLabel(QPainter& painter, const SkinElement& element, Rect rect) const
 {
-    const std::string& text = textFor(element.label, language_);
-    if (text.empty())
+    const char* label = element.label.in(language_);
+    if (label == nullptr || *label == '\0')
         return;
     painter.setFont(resources_.font(element.fontIndex));
     painter.setPen(toQColor(element.active ? element.activeTextColour : element.textColour));
     painter.drawText(QRect(rect.left, rect.top, rect.width(), rect.height()),
-                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, QString::fromStdString(text));
+                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, QString::fromUtf8(label));
+}
+
+QString SkinnedWindow::text(const Bilingual& sentence) const
+{
+    return tr60::text(sentence, language_);
 }
 
 void SkinnedWindow::paintElements(QPainter& painter)

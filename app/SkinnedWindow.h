@@ -22,6 +22,7 @@
 #include "app/SkinElement.h"
 #include "app/SkinResources.h"
 #include "app/SkinRules.h"
+#include "app/Texts.h"
 
 class QPainter;
 
@@ -63,6 +64,8 @@ public:
 
     // The language the labels are drawn in, read at every paint.
     const std::string& language() const { return language_; }
+    // A sentence of the text table in the window's language.
+    QString text(const Bilingual& sentence) const;
 
     // Ends the modal run and gives up the handle.
     void done(int result) override;

@@ -8,22 +8,12 @@
 
 #include <span>
 
+#include "catalog/Rect.h"
+
 namespace tr60 {
 
 inline constexpr int kKeyCount = 84;
 inline constexpr int kKeyRows = kKeyCount + 1; // row 0 belongs to no key
-
-struct Rect {
-    int left = 0;
-    int top = 0;
-    int right = 0;  // exclusive
-    int bottom = 0; // exclusive
-
-    constexpr int width() const { return right - left; }
-    constexpr int height() const { return bottom - top; }
-    constexpr bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-    friend constexpr bool operator==(const Rect&, const Rect&) = default;
-};
 
 struct KeyLayout {
     int key = 0;            // 1..84

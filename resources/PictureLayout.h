@@ -8,7 +8,8 @@
 // pictures fix the places and this header is where a window reads them.
 //
 // Plain C++ data, no Qt: the generator draws from it, the tests check the
-// pictures against it, and the windows may take their rectangles from it.
+// pictures against it, and the windows build their elements, pictures,
+// colour keys and captions from it.
 // Rectangles are client pixels; right and bottom are exclusive.
 #pragma once
 
@@ -16,14 +17,12 @@
 #include <cstddef>
 #include <span>
 
+#include "catalog/Rect.h"
+#include "platform/Bilingual.h"
+
 namespace tr60::res {
 
-struct Rect {
-    int left, top, right, bottom;
-    constexpr int width() const { return right - left; }
-    constexpr int height() const { return bottom - top; }
-    constexpr bool contains(int x, int y) const { return left <= x && x < right && top <= y && y < bottom; }
-};
+using tr60::Rect;
 
 struct Size {
     int width, height;
@@ -44,8 +43,11 @@ struct Element {
 // its rectangle; the pictures leave room for it and never paint it.
 struct Caption {
     Rect rect;
-    const char* zh;
-    const char* en;
+    Bilingual text;
+    // The text element's identifier in its window; 0 where the window
+    // numbers its captions itself. A caption that labels a picture element
+    // carries that element's identifier.
+    int id = 0;
 };
 
 // ---- the 84 keys ---------------------------------------------------------
@@ -167,16 +169,16 @@ inline constexpr Rect kSummaryBox{47, 506, 960, 650};     // the program's text 
 inline constexpr Rect kUpperIndicator{59, 180, 110, 215}; // text 77
 inline constexpr Rect kLowerIndicator{59, 281, 110, 310}; // text 78
 inline constexpr std::array<Caption, 10> kCaptions{{
-    {{880, 101, 1005, 130}, "English", "简体中文"},
-    {{35, 101, 130, 130}, "保存配置", "Save"},
-    {{150, 101, 245, 130}, "打开配置", "Open"},
-    {{275, 101, 370, 130}, "清空配置", "Clear"},
-    {{390, 101, 505, 130}, "写入按键", "WriteKeys"},
-    {{515, 101, 625, 130}, "设置背光", "LightSet"},
-    {{640, 101, 750, 130}, "读取配置", "ReadAll"},
-    {{765, 101, 875, 130}, "固件升级", "Update"},
-    {kUpperIndicator, "上档键", "LevelUp"},
-    {kLowerIndicator, "下档键", "LevelDn"},
+    {{880, 101, 1005, 130}, {"English", "简体中文"}, 65}, // shows the other language
+    {{35, 101, 130, 130}, {"保存配置", "Save"}, 70},
+    {{150, 101, 245, 130}, {"打开配置", "Open"}, 71},
+    {{275, 101, 370, 130}, {"清空配置", "Clear"}, 72},
+    {{390, 101, 505, 130}, {"写入按键", "WriteKeys"}, 73},
+    {{515, 101, 625, 130}, {"设置背光", "LightSet"}, 74},
+    {{640, 101, 750, 130}, {"读取配置", "ReadAll"}, 75},
+    {{765, 101, 875, 130}, {"固件升级", "Update"}, 76},
+    {kUpperIndicator, {"上档键", "LevelUp"}, 77},
+    {kLowerIndicator, {"下档键", "LevelDn"}, 78},
 }};
 } // namespace mainwindow
 
@@ -196,9 +198,9 @@ inline constexpr std::array<Element, 2> kButtons{{
 }};
 inline constexpr Rect kBar{40, 150, 330, 172};
 inline constexpr std::array<Caption, 3> kCaptions{{
-    {{100, 13, 266, 45}, "读写进度", "Progress"},
-    {{42, 116, 333, 135}, "正在读写键盘，请勿插拔！", "Keep the keyboard connected!"},
-    {{237, 209, 327, 235}, "取消", "Cancel"},
+    {{100, 13, 266, 45}, {"读写进度", "Progress"}, 188},
+    {{42, 116, 333, 135}, {"正在读写键盘，请勿插拔！", "Keep the keyboard connected!"}, 187},
+    {{237, 209, 327, 235}, {"取消", "Cancel"}, 93}, // the label of button 93
 }};
 } // namespace progress
 
@@ -403,8 +405,7 @@ inline constexpr Rect kDelayBox{626, 136, 726, 158};   // control 1001
 struct FunctionTile {
     int id;
     Rect rect;
-    const char* zh;
-    const char* en;
+    Bilingual name;
 };
 constexpr Rect tile(int column, int top)
 {
@@ -413,8 +414,7 @@ constexpr Rect tile(int column, int top)
 
 struct GroupHeader {
     Rect rect;
-    const char* zh;
-    const char* en;
+    Bilingual text;
 };
 
 namespace page4 {

@@ -69,7 +69,7 @@ void drawHeader(QPainter& p, const ks::GroupHeader& h)
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     const QRect r = toQRect(h.rect);
-    const QString zh = QString::fromUtf8(h.zh), en = QString::fromUtf8(h.en);
+    const QString zh = QString::fromUtf8(h.text.zh), en = QString::fromUtf8(h.text.en);
     p.setFont(uiFont(14, true));
     p.setPen(palette::kAccent);
     const int zhWidth = p.fontMetrics().horizontalAdvance(zh);
@@ -122,7 +122,7 @@ void drawTile(QPainter& p, const ks::FunctionTile& t, Look look)
     drawButton(p, r, look);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
-    const QString zh = QString::fromUtf8(t.zh), en = QString::fromUtf8(t.en);
+    const QString zh = QString::fromUtf8(t.name.zh), en = QString::fromUtf8(t.name.en);
     const QColor main = look == Look::Normal ? palette::kLabel : QColor(255, 255, 255);
     const QColor sub = look == Look::Active ? QColor(255, 228, 200) : palette::kMuted;
     const bool big = r.height() > 60;

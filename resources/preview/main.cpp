@@ -48,7 +48,7 @@ void caption(QPainter& p, r::Rect rect, const char* text, QColor colour = QColor
 void captions(QPainter& p, std::span<const r::Caption> list, bool english)
 {
     for (const r::Caption& c : list)
-        caption(p, c.rect, english ? c.en : c.zh);
+        caption(p, c.rect, c.text.in(english ? "en-US" : "zh-CN"));
 }
 
 QImage mainWindow(bool english)

@@ -55,8 +55,8 @@ TEST_F(MainWindowTest, HoldsEveryElementInItsFixedOrder)
     EXPECT_EQ(elementOf(97).rectangle, (Rect{60, 210, 105, 265}));
     EXPECT_EQ(elementOf(72).rectangle, (Rect{275, 101, 370, 130}));
     EXPECT_EQ(elementOf(78).rectangle, (Rect{59, 281, 110, 310}));
-    EXPECT_EQ(textFor(elementOf(65).label, kLanguageChinese), "English");
-    EXPECT_EQ(textFor(elementOf(73).label, kLanguageEnglish), "WriteKeys");
+    EXPECT_STREQ(elementOf(65).label.in(kLanguageChinese), "English");
+    EXPECT_STREQ(elementOf(73).label.in(kLanguageEnglish), "WriteKeys");
     for (std::size_t i = 96; i < elements.size(); ++i)
         EXPECT_TRUE(elements[i].textOnly) << elements[i].identifier;
     EXPECT_EQ(elementOf(77).activeTextColour, rgb(0, 255, 0));

@@ -173,9 +173,9 @@ TEST_F(ProgressDialogTest, ElementsAndTheirTexts)
     CTR51DialogProgress dialog(resources, *config, slot, kJobWriteKeys, settings);
     ASSERT_EQ(dialog.elements().size(), 107u);
     ASSERT_NE(dialog.element(188), nullptr);
-    EXPECT_EQ(textFor(dialog.element(188)->label, kLanguageEnglish), "Progress");
-    EXPECT_EQ(textFor(dialog.element(187)->label, kLanguageChinese), "正在读写键盘，请勿插拔！");
-    EXPECT_EQ(textFor(dialog.element(93)->label, kLanguageEnglish), "Cancel");
+    EXPECT_STREQ(dialog.element(188)->label.in(kLanguageEnglish), "Progress");
+    EXPECT_STREQ(dialog.element(187)->label.in(kLanguageChinese), "正在读写键盘，请勿插拔！");
+    EXPECT_STREQ(dialog.element(93)->label.in(kLanguageEnglish), "Cancel");
     EXPECT_TRUE(dialog.element(187)->textOnly);
     EXPECT_FALSE(dialog.element(93)->textOnly);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <ostream>
 #include <vector>
 
@@ -17,7 +18,7 @@ std::vector<SkinElement> sampleElements()
 {
     std::vector<SkinElement> elements(5);
     elements[0] = pictureElement(kButton, {10, 10, 20, 20});
-    elements[1] = textElement(6, {0, 0, 60, 60}, "文字", "text");
+    elements[1] = textElement(6, {0, 0, 60, 60}, {"文字", "text"});
     elements[2] = pictureElement(0, {30, 30, 40, 40});  // empty slot
     elements[3] = pictureElement(-3, {70, 10, 80, 20}); // empty slot
     return elements;
@@ -113,9 +114,30 @@ TEST(SkinElement, DefaultsAndLanguageLookup)
     EXPECT_EQ(element.textColour, rgb(200, 200, 200));
     EXPECT_EQ(element.fontIndex, 13);
     EXPECT_TRUE(element.windowFlag);
-    EXPECT_EQ(textFor(element.label, "en"), "Unused");
-    EXPECT_EQ(textFor(element.label, "zh-CN"), "") << "a missing entry yields an empty text";
+    EXPECT_STREQ(element.label.in("en-US"), "") << "an element without a label draws no text";
+    EXPECT_STREQ(element.label.in("zh-CN"), "");
+    EXPECT_STREQ(element.tip.in("zh-CN"), "");
     EXPECT_EQ(rgb(255, 111, 0), 0x006FFFu) << "red in the lowest byte";
+}
+
+TEST(SkinElement, TablesAreBuiltFromThePictureLayout)
+{
+    constexpr std::array<res::Element, 2> buttons{{{89, {1, 1, 5, 5}}, {93, {10, 10, 20, 20}}}};
+    constexpr std::array<res::Caption, 2> captions{{
+        {{12, 12, 20, 20}, {"取消", "Cancel"}, 93}, // labels button 93
+        {{30, 0, 60, 10}, {"标题", "Title"}, 188},
+    }};
+    std::vector<SkinElement> table(5);
+    const std::size_t next = placeCaptions(table, placeButtons(table, 0, buttons), captions);
+    EXPECT_EQ(next, 3u) << "a caption that labels a button takes no slot";
+    EXPECT_EQ(table[1].identifier, 93);
+    EXPECT_FALSE(table[1].textOnly);
+    EXPECT_STREQ(table[1].label.in("en-US"), "Cancel");
+    EXPECT_EQ(table[1].rectangle, (Rect{10, 10, 20, 20})) << "the button keeps its own rectangle";
+    EXPECT_EQ(table[2].identifier, 188);
+    EXPECT_TRUE(table[2].textOnly);
+    EXPECT_STREQ(table[2].label.in("zh-CN"), "标题");
+    EXPECT_FALSE(table[3].inUse());
 }
 
 } // namespace

@@ -28,7 +28,7 @@ public:
         : SkinnedWindow(resources, {101, 102, 103}, rgb(0, 0, 255), 4, language)
     {
         elements()[0] = pictureElement(93, kButtonRect);
-        elements()[1] = textElement(73, kTextRect, "写入按键", "WriteKeys");
+        elements()[1] = textElement(73, kTextRect, {"写入按键", "WriteKeys"});
     }
 
     std::vector<int> clicks;

@@ -1,0 +1,65 @@
+// Every sentence the program's windows show, in both interface languages,
+// and the one look-up that picks the half for a language. Captions drawn
+// over the pictures live with their places in resources/PictureLayout.h;
+// everything else a window says is here, so that one sentence is written
+// once and every window (and every coming one) says it the same way.
+#pragma once
+
+#include <QString>
+
+#include <string_view>
+
+#include "platform/Bilingual.h"
+
+namespace tr60 {
+
+// The half of `text` for `language` ("zh-CN" or "en-US").
+inline QString text(const Bilingual& sentence, std::string_view language)
+{
+    return QString::fromUtf8(sentence.in(language));
+}
+
+namespace texts {
+
+// ---- main window ----------------------------------------------------------
+inline constexpr Bilingual kTitle{"TR60 编程软件 [版本 1.0.5]", "TR60 Programming Software [Ver 1.0.5]"};
+// Drawn under the word mark at the top of the main window.
+inline constexpr Bilingual kSubtitle{"可编程键盘", "Programmable Keyboard"};
+// The key summary: the title, then one line per layer ("：" is full-width
+// in both languages).
+inline constexpr Bilingual kSummaryUpper{"\n\n上档键：", "\n\nKey settings L1："};
+inline constexpr Bilingual kSummaryLower{"\n下档键：", "\nKey settings L2："};
+inline constexpr Bilingual kUnknownMode{"未知模式 ", "Unknown mode "};
+inline constexpr Bilingual kTrayExit{"关闭", "Exit"};
+
+inline constexpr Bilingual kSaveFailed{"保存配置失败：", "Could not save the profile: "};
+inline constexpr Bilingual kOpenFailed{"打开配置失败：", "Could not open the profile: "};
+
+// Ending the program (Enter, Escape, exit, the tray's Exit) with changes
+// that were neither saved nor written to the keyboard.
+inline constexpr Bilingual kUnsavedOnExit{"配置有未保存的修改。结束程序前是否保存为配置文件？",
+                                          "The configuration has unsaved changes. Save them to a profile "
+                                          "before ending?"};
+inline constexpr Bilingual kSaveChoice{"保存", "Save"};
+inline constexpr Bilingual kDiscardChoice{"不保存，结束", "End without saving"};
+inline constexpr Bilingual kStayChoice{"返回", "Stay"};
+
+// The keyboard went away.
+inline constexpr Bilingual kUnpluggedSave{
+    "键盘已断开。配置有未保存的修改，是否保存为配置文件？",
+    "The keyboard was disconnected. Save the unsaved changes to a profile?"};
+inline constexpr Bilingual kUnpluggedSaveAgain{
+    "配置仍未保存。是否再试一次保存为配置文件？",
+    "The changes are still unsaved. Try saving them to a profile again?"};
+
+// ---- device jobs ----------------------------------------------------------
+inline constexpr Bilingual kTransferFailed{"键盘读写失败：", "Keyboard transfer failed: "};
+inline constexpr Bilingual kPreviousTransferRunning{"上一次键盘读写仍未结束，请稍后再试。",
+                                                    "The previous keyboard transfer is still running; try "
+                                                    "again later."};
+// Shown while a command waits for a transfer left running by Cancel.
+inline constexpr Bilingual kWaitingForPrevious{"正在等待上一次键盘读写结束……",
+                                               "Waiting for the previous keyboard transfer to end…"};
+
+} // namespace texts
+} // namespace tr60

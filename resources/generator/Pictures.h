@@ -22,4 +22,8 @@ Pictures backlightPictures();   // 131, 142, 143
 Pictures keySettingsPictures(); // 107..127
 Pictures smallPictures();       // 1 (program icon), 138 (scroll-bar skin), 132..137, 144
 
+// The program icon drawn at size x size pixels (with alpha); bitmap 1 is the
+// 256-pixel one, the desktop's icon theme gets every size.
+QImage programIcon(int size);
+
 } // namespace tr60::gen

@@ -131,35 +131,6 @@ QImage drawScrollBarSkin()
     return img;
 }
 
-QImage drawProgramIcon()
-{
-    QImage img(res::kProgramIconSize.width, res::kProgramIconSize.height, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    const QRectF body(12, 12, 232, 232);
-    QLinearGradient g(body.topLeft(), body.bottomLeft());
-    g.setColorAt(0, QColor(52, 55, 63));
-    g.setColorAt(1, QColor(18, 19, 22));
-    p.setPen(QPen(QColor(96, 100, 112), 3));
-    p.setBrush(g);
-    p.drawRoundedRect(body, 48, 48);
-    // Four keys by three, the middle one lit: a keyboard you program.
-    for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col < 4; ++col) {
-            const QRect cap(34 + col * 49, 38 + row * 42, 43, 36);
-            drawKeyCap(p, cap, QString(), row == 1 && col == 2 ? Look::Active : Look::Normal);
-        }
-    }
-    QFont f = uiFont(58, true);
-    f.setLetterSpacing(QFont::AbsoluteSpacing, 2);
-    p.setFont(f);
-    p.setPen(QColor(240, 242, 246));
-    p.drawText(QRectF(12, 164, 232, 70), Qt::AlignCenter, QStringLiteral("TR60"));
-    p.end();
-    return img;
-}
-
 QImage drawPlaceholder()
 {
     QImage img(res::kUnusedSize.width, res::kUnusedSize.height, QImage::Format_RGB32);
@@ -169,9 +140,46 @@ QImage drawPlaceholder()
 
 } // namespace
 
+QImage programIcon(int size)
+{
+    QImage img(size, size, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    // Drawn on a 256-unit square at any size, so every size is sharp.
+    p.scale(size / 256.0, size / 256.0);
+    const QRectF body(12, 12, 232, 232);
+    QLinearGradient g(body.topLeft(), body.bottomLeft());
+    g.setColorAt(0, QColor(52, 55, 63));
+    g.setColorAt(1, QColor(18, 19, 22));
+    p.setPen(QPen(QColor(96, 100, 112), 3));
+    p.setBrush(g);
+    p.drawRoundedRect(body, 48, 48);
+    // Below 48 pixels the name would be a smudge: the keys fill the body.
+    const bool withName = size >= 48;
+    // Four keys by three, the middle one lit: a keyboard you program.
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 4; ++col) {
+            const QRect cap = withName ? QRect(34 + col * 49, 38 + row * 42, 43, 36)
+                                       : QRect(34 + col * 49, 48 + row * 56, 43, 48);
+            drawKeyCap(p, cap, QString(), row == 1 && col == 2 ? Look::Active : Look::Normal);
+        }
+    }
+    if (withName) {
+        QFont f = uiFont(58, true);
+        f.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+        p.setFont(f);
+        p.setPen(QColor(240, 242, 246));
+        p.drawText(QRectF(12, 164, 232, 70), Qt::AlignCenter, QStringLiteral("TR60"));
+    }
+    p.end();
+    return img;
+}
+
 Pictures smallPictures()
 {
-    Pictures out{{res::kProgramIcon, drawProgramIcon()}, {sb::kSkin, drawScrollBarSkin()}};
+    Pictures out{{res::kProgramIcon, programIcon(res::kProgramIconSize.width)},
+                 {sb::kSkin, drawScrollBarSkin()}};
     for (int id : res::kUnusedBitmaps)
         out.push_back({id, drawPlaceholder()});
     return out;

@@ -1,6 +1,8 @@
 // tr60res_generator OUTDIR — draws every bitmap of libTR60RES and writes
 // OUTDIR/bitmap_<id>.png for each, plus OUTDIR/EmbeddedBitmaps.cpp, which
 // pulls the PNG files into the library with .incbin.
+// tr60res_generator --icons OUTDIR — draws the program icon for the desktop's
+// icon theme: OUTDIR/<n>x<n>/apps/tr60.png for every size it looks for.
 //
 // The pictures (sizes in pixels; key = colour-key outside the outline;
 // places from resources/PictureLayout.h):
@@ -44,6 +46,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -125,17 +128,31 @@ QByteArray embeddingSource(const Pictures& pictures, const QDir& dir)
            "}  // namespace tr60::res\n";
 }
 
+constexpr int kIconThemeSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+int writeIconTheme(const QDir& dir)
+{
+    for (int size : kIconThemeSizes) {
+        const QString folder = QStringLiteral("%1x%1/apps").arg(size);
+        if (!dir.mkpath(folder) || !writePng(dir.absoluteFilePath(folder + QStringLiteral("/tr60.png")),
+                                             tr60::gen::programIcon(size)))
+            return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: tr60res_generator OUTDIR\n");
+    const bool icons = argc == 3 && std::strcmp(argv[1], "--icons") == 0;
+    if (argc != 2 && !icons) {
+        std::fprintf(stderr, "usage: tr60res_generator [--icons] OUTDIR\n");
         return 2;
     }
-    const QDir dir(QString::fromLocal8Bit(argv[1]));
+    const QDir dir(QString::fromLocal8Bit(argv[argc - 1]));
     if (!QDir().mkpath(dir.absolutePath())) {
-        std::fprintf(stderr, "tr60res_generator: cannot create %s\n", argv[1]);
+        std::fprintf(stderr, "tr60res_generator: cannot create %s\n", argv[argc - 1]);
         return 1;
     }
     // Drawing text needs a GUI application; the build has no display. A
@@ -149,6 +166,8 @@ int main(int argc, char** argv)
         }
     }
     QGuiApplication app(argc, argv);
+    if (icons)
+        return writeIconTheme(dir);
     if (!QFontDatabase::families().contains(QStringLiteral("WenQuanYi Micro Hei"))) {
         // The key settings pages carry Chinese function names; without a CJK
         // font they would be drawn as empty boxes.

@@ -59,6 +59,7 @@ CTR51Dlg::CTR51Dlg(const SkinResources& resources, ConfigContext& config, Prompt
     summary_->setFrameShape(QFrame::NoFrame);
     summary_->setContextMenuPolicy(Qt::NoContextMenu);
     styleChildControl(summary_);
+    refreshView();
 }
 
 CTR51Dlg::~CTR51Dlg()
@@ -153,26 +154,49 @@ QString CTR51Dlg::summaryFor(int key) const
     return summary;
 }
 
-void CTR51Dlg::beforePaint()
+void CTR51Dlg::refreshView()
 {
     if (!ok())
         return; // without its pictures the window has nothing to show
-    const SkinElement* layer = element(mainid::kLayer);
-    const bool lower = layer != nullptr && layer->active;
-    int keyUnderPointer = 0;
     for (SkinElement& item : elements()) {
-        if (item.keyNumber < 1)
-            continue;
-        item.active = config_.modeAt(item.keyNumber, config_.currentLevel) > 0;
-        if (keyUnderPointer == 0 && item.rectangle.contains(lastPointer().x(), lastPointer().y()))
-            keyUnderPointer = item.keyNumber;
+        if (item.keyNumber >= 1)
+            item.active = config_.modeAt(item.keyNumber, config_.currentLevel) > 0;
     }
+    const bool lower = element(mainid::kLayer)->active;
     element(mainid::kUpperIndicator)->active = !lower;
     element(mainid::kLowerIndicator)->active = lower;
     element(mainid::kLanguage)->active = config_.language == kLanguageEnglish;
-    const QString summary = summaryFor(keyUnderPointer);
+    refreshSummary();
+    repaintAll();
+}
+
+void CTR51Dlg::refreshSummary()
+{
+    if (summary_ == nullptr)
+        return;
+    const QString summary = waiting() ? text(texts::kWaitingForPrevious) : summaryFor(keyUnderPointer_);
     if (summary_->toPlainText() != summary)
         summary_->setPlainText(summary);
+}
+
+void CTR51Dlg::pointerMoved()
+{
+    int key = 0;
+    for (const SkinElement& item : elements()) {
+        if (item.keyNumber >= 1 && item.rectangle.contains(lastPointer().x(), lastPointer().y())) {
+            key = item.keyNumber;
+            break;
+        }
+    }
+    if (key == keyUnderPointer_)
+        return;
+    keyUnderPointer_ = key;
+    refreshSummary();
+}
+
+void CTR51Dlg::waitingChanged()
+{
+    refreshSummary();
 }
 
 FileDialogSpec CTR51Dlg::profileDialog() const
@@ -241,8 +265,7 @@ void CTR51Dlg::elementClicked(int identifier)
     switch (identifier) {
     case kLanguage:
         config_.language = config_.language == kLanguageEnglish ? kLanguageChinese : kLanguageEnglish;
-        element(kLanguage)->active = config_.language == kLanguageEnglish;
-        repaintAll();
+        refreshView();
         break;
     case kHelp:
         // A help file that cannot be opened is not reported.
@@ -256,51 +279,57 @@ void CTR51Dlg::elementClicked(int identifier)
         reject();
         break;
     case kSave:
-        if (jobs_.waitUntilIdle(this))
-            saveProfileCommand();
-        repaintAll();
+        whenIdle([this] { saveProfileCommand(); });
         break;
     case kOpen:
-        if (jobs_.waitUntilIdle(this))
-            openProfileCommand();
-        repaintAll();
+        whenIdle([this] { openProfileCommand(); });
         break;
     case kClear:
-        if (jobs_.waitUntilIdle(this))
-            config_.reset();
-        repaintAll();
+        whenIdle([this] { config_.reset(); });
         break;
     case kWriteKeys:
         if (jobs_.run(kJobWriteKeys, this))
             changes_.markKept(config_);
         break;
     case kLightSet:
-        if (backlightDialog)
-            backlightDialog(this);
+        whenIdle([this] { openDialog(backlightDialog); });
         break;
     case kReadAll:
         if (jobs_.run(kJobReadAll, this))
             changes_.markKept(config_);
-        repaintAll();
+        refreshView();
         break;
     case kUpdate:
-        if (firmwareDialog)
-            firmwareDialog(this);
+        whenIdle([this] { openDialog(firmwareDialog); });
         break;
     case kLayer:
         config_.currentLevel = 1 - config_.currentLevel;
         element(kLayer)->active = !element(kLayer)->active;
-        repaintAll();
+        refreshView();
         break;
     default:
-        if (const int key = keyOfElementId(identifier); key != 0 && jobs_.waitUntilIdle(this)) {
-            config_.currentKey = key;
-            if (keySettingsDialog)
-                keySettingsDialog(this);
-            repaintAll();
+        if (const int key = keyOfElementId(identifier); key != 0) {
+            whenIdle([this, key] {
+                config_.currentKey = key;
+                openDialog(keySettingsDialog);
+            });
         }
         break;
     }
+}
+
+void CTR51Dlg::whenIdle(std::function<void()> command)
+{
+    jobs_.whenIdle(*this, [this, command = std::move(command)] {
+        command();
+        refreshView();
+    });
+}
+
+void CTR51Dlg::openDialog(const std::function<void(QWidget*)>& opener)
+{
+    if (opener)
+        opener(this);
 }
 
 } // namespace tr60

@@ -88,10 +88,18 @@ public:
 
 protected:
     void elementClicked(int identifier) override;
-    void beforePaint() override;
+    void pointerMoved() override;
+    void waitingChanged() override;
 
 private:
     void fillElements();
+    // State changed: the key looks, indicators, language switch and summary
+    // follow it, and the window repaints.
+    void refreshView();
+    void refreshSummary();
+    // Runs a command once no transfer uses the configuration, then refreshes.
+    void whenIdle(std::function<void()> command);
+    void openDialog(const std::function<void(QWidget*)>& opener);
     void hideToNotificationArea();
     void saveProfileCommand();
     void openProfileCommand();
@@ -108,6 +116,7 @@ private:
     std::unique_ptr<DeviceWatcher> watcher_;
     ChangeTracker changes_;
     bool deviceGone_ = false;
+    int keyUnderPointer_ = 0;
 };
 
 } // namespace tr60

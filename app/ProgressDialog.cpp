@@ -13,15 +13,24 @@ namespace layout = res::progress;
 
 constexpr int kClose = 89;
 constexpr int kCancel = 93;
+constexpr int kMessage = 187;
 
+constexpr const res::Caption& captionOf(int id)
+{
+    for (const res::Caption& caption : layout::kCaptions) {
+        if (caption.id == id)
+            return caption;
+    }
+    return layout::kCaptions.front();
+}
 // Where the Cancel button's caption lies.
 constexpr Rect cancelCaption()
 {
-    for (const res::Caption& caption : layout::kCaptions) {
-        if (caption.id == kCancel)
-            return caption.rect;
-    }
-    return {};
+    return captionOf(kCancel).rect;
+}
+constexpr Bilingual messageCaption()
+{
+    return captionOf(kMessage).text;
 }
 
 } // namespace
@@ -30,14 +39,13 @@ CTR51DialogProgress::CTR51DialogProgress(const SkinResources& resources, ConfigC
                                          int job, ProgressSettings settings, QWidget* parent)
     : SkinnedWindow(resources, {layout::kBackground, layout::kHover, layout::kActive},
                     rgb(layout::kColourKey), kProgressElementCount, config.language, parent),
-      config_(config), slot_(slot), job_(job), settings_(std::move(settings))
+      config_(config), slot_(slot), job_(job), settings_(std::move(settings)),
+      wait_(slot, settings_.waitLimits())
 {
     if (!ok())
         return;
     bar_ = resources.bitmap(layout::kBarPicture);
     fillElements();
-    retry_.setInterval(static_cast<int>(settings_.retryInterval.count()));
-    connect(&retry_, &QTimer::timeout, this, &CTR51DialogProgress::tryStartJob);
 }
 
 void CTR51DialogProgress::fillElements()
@@ -58,26 +66,28 @@ void CTR51DialogProgress::showEvent(QShowEvent* event)
         QTimer::singleShot(0, this, [this] { finish(Ending::cancelled, {}, QDialog::Rejected); });
         return;
     }
-    waitingSince_ = std::chrono::steady_clock::now();
-    tryStartJob();
+    // An earlier worker may still have the keyboard: wait for it.
+    (void)wait_.start(
+        *this, [this] { startJob(); },
+        [this] { finish(Ending::refused, JobSlot::kBusyReason, QDialog::Rejected); });
 }
 
-void CTR51DialogProgress::tryStartJob()
+void CTR51DialogProgress::startJob()
 {
     if (ending_ != Ending::running)
         return;
-    if (slot_.startDeviceJob(job_, config_, handle(), settings_.timing)) {
-        retry_.stop();
-        return;
-    }
-    // An earlier worker still has the keyboard: wait for it, within limits.
-    if (std::chrono::steady_clock::now() - waitingSince_ >= settings_.waitForPrevious) {
-        retry_.stop();
+    // Only this thread starts jobs, and the slot was free a moment ago.
+    if (!slot_.startDeviceJob(job_, config_, handle(), settings_.timing))
         finish(Ending::refused, JobSlot::kBusyReason, QDialog::Rejected);
+}
+
+void CTR51DialogProgress::waitingChanged()
+{
+    SkinElement* message = element(kMessage);
+    if (message == nullptr)
         return;
-    }
-    if (!retry_.isActive())
-        retry_.start();
+    message->label = waiting() ? texts::kWaitingForPrevious : messageCaption();
+    update();
 }
 
 void CTR51DialogProgress::finish(Ending ending, std::string reason, int result)
@@ -86,7 +96,7 @@ void CTR51DialogProgress::finish(Ending ending, std::string reason, int result)
         return;
     ending_ = ending;
     reason_ = std::move(reason);
-    retry_.stop();
+    wait_.cancel();
     done(result);
 }
 
@@ -95,7 +105,7 @@ void CTR51DialogProgress::done(int result)
     if (ending_ == Ending::running) {
         ending_ = Ending::cancelled;
         percent_ = 0;
-        retry_.stop();
+        wait_.cancel();
         result = QDialog::Rejected;
     }
     SkinnedWindow::done(result);
@@ -148,7 +158,8 @@ void CTR51DialogProgress::paintAfterElements(QPainter& painter)
 
 JobRunner::JobRunner(const SkinResources& resources, ConfigContext& config, JobSlot& slot, Prompts& prompts,
                      ProgressSettings settings)
-    : resources_(resources), config_(config), slot_(slot), prompts_(prompts), settings_(std::move(settings))
+    : resources_(resources), config_(config), slot_(slot), prompts_(prompts), settings_(std::move(settings)),
+      wait_(slot, settings_.waitLimits())
 {
 }
 
@@ -176,12 +187,13 @@ bool JobRunner::run(int job, QWidget* parent)
     }
 }
 
-bool JobRunner::waitUntilIdle(QWidget* parent)
+void JobRunner::whenIdle(SkinnedWindow& window, std::function<void()> command)
 {
-    if (slot_.waitIdleFor(settings_.waitForPrevious))
-        return true;
-    prompts_.message(parent, text(texts::kPreviousTransferRunning, config_.language));
-    return false;
+    wait_.limits() = settings_.waitLimits();
+    QPointer<SkinnedWindow> shown(&window);
+    (void)wait_.start(window, std::move(command), [this, shown] {
+        prompts_.message(shown, text(texts::kPreviousTransferRunning, config_.language));
+    });
 }
 
 } // namespace tr60

@@ -11,11 +11,11 @@
 // keyboard.
 #pragma once
 
-#include <QTimer>
-
 #include <chrono>
+#include <functional>
 #include <string>
 
+#include "app/IdleWait.h"
 #include "app/Prompts.h"
 #include "app/SkinnedWindow.h"
 #include "model/DeviceJobs.h"
@@ -26,10 +26,12 @@ class ConfigContext;
 
 struct ProgressSettings {
     JobTiming timing; // the jobs' waits after a transfer
-    // How long a new job waits for an earlier worker (one left running by
-    // Cancel) before it is refused.
+    // How long a new job or command waits for an earlier worker (one left
+    // running by Cancel) before it is refused, and how often it looks.
     std::chrono::milliseconds waitForPrevious{15000};
     std::chrono::milliseconds retryInterval{50};
+
+    IdleWaitLimits waitLimits() const { return {retryInterval, waitForPrevious}; }
 };
 
 inline constexpr int kProgressElementCount = 107;
@@ -59,10 +61,11 @@ protected:
     void paintOver(QPainter& painter, const SkinElement& element) override;
     void paintAfterElements(QPainter& painter) override;
     void showEvent(QShowEvent* event) override;
+    void waitingChanged() override;
 
 private:
     void fillElements();
-    void tryStartJob();
+    void startJob();
     void finish(Ending ending, std::string reason, int result);
 
     ConfigContext& config_;
@@ -74,8 +77,7 @@ private:
     std::string reason_;
     bool started_ = false;
     QImage bar_;
-    QTimer retry_;
-    std::chrono::steady_clock::time_point waitingSince_;
+    IdleWait wait_;
 };
 
 // Runs device jobs for a window: the progress dialog modally, then "OK!", the
@@ -88,9 +90,15 @@ public:
     // True when the job succeeded ("OK!" was shown).
     bool run(int job, QWidget* parent);
 
-    // Waits (at most the settings' time) until no worker uses the keyboard;
-    // false, after telling the user, when one still does.
-    bool waitUntilIdle(QWidget* parent);
+    // Runs `command` once no worker uses the keyboard: at once when none
+    // does; otherwise `window` stays live, shows a busy cursor and says that
+    // it waits, and the command runs when the worker has ended (or the user
+    // is told, after the settings' time, that it still runs). A command
+    // asked for while another one waits is dropped. Every command of a
+    // window that touches the configuration or the keyboard goes through
+    // here.
+    void whenIdle(SkinnedWindow& window, std::function<void()> command);
+    bool waiting() const { return wait_.pending(); }
 
     JobSlot& slot() { return slot_; }
     ProgressSettings& settings() { return settings_; }
@@ -101,6 +109,7 @@ private:
     JobSlot& slot_;
     Prompts& prompts_;
     ProgressSettings settings_;
+    IdleWait wait_;
 };
 
 } // namespace tr60

@@ -70,6 +70,7 @@ HitCode SkinnedWindow::hitTestAt(QPoint point)
         for (const Rect& changed : result.invalidated)
             update(QRect(changed.left, changed.top, changed.width(), changed.height()));
     }
+    pointerMoved();
     return result.code;
 }
 
@@ -81,6 +82,18 @@ int SkinnedWindow::releaseAt(QPoint point)
     const int identifier = target->identifier;
     elementClicked(identifier);
     return identifier;
+}
+
+void SkinnedWindow::setWaiting(bool waiting)
+{
+    if (waiting == waiting_)
+        return;
+    waiting_ = waiting;
+    if (waiting)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+    waitingChanged();
 }
 
 void SkinnedWindow::done(int result)
@@ -141,7 +154,6 @@ void SkinnedWindow::paintElements(QPainter& painter)
 
 void SkinnedWindow::paintEvent(QPaintEvent*)
 {
-    beforePaint();
     QPainter painter(this);
     painter.drawImage(0, 0, background_);
     paintElements(painter);

@@ -67,6 +67,12 @@ public:
     // A sentence of the text table in the window's language.
     QString text(const Bilingual& sentence) const;
 
+    // A command of this window waits for an earlier transfer to end
+    // (IdleWait): the window stays live with a busy cursor and says so
+    // (waitingChanged).
+    void setWaiting(bool waiting);
+    bool waiting() const { return waiting_; }
+
     // Ends the modal run and gives up the handle.
     void done(int result) override;
 
@@ -87,8 +93,11 @@ protected:
     virtual void paintOver(QPainter&, const SkinElement&) {}
     // Drawn after every element (the progress bar).
     virtual void paintAfterElements(QPainter&) {}
-    // Called at the start of every paint (windows refresh state flags here).
-    virtual void beforePaint() {}
+    // The window started or stopped waiting: it shows so (its text).
+    virtual void waitingChanged() {}
+    // The hit test stored a new pointer position (windows that show what
+    // lies under the pointer update here, never while painting).
+    virtual void pointerMoved() {}
     // Windows with pages answer their filter.
     virtual ElementFilter liveElements() const { return everyElement; }
 
@@ -124,6 +133,7 @@ private:
     std::string failure_;
     QPoint lastPointer_{0, 0};
     bool hoverRepaints_ = true;
+    bool waiting_ = false;
     PostedMessageReceiver receiver_;
 
     enum class Press { none, element, manualDrag };

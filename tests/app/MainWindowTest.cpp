@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <future>
@@ -13,6 +14,7 @@
 namespace tr60 {
 namespace {
 
+using testing::processEventsUntil;
 using testing::WindowTest;
 
 class MainWindowTest : public WindowTest {
@@ -366,28 +368,121 @@ TEST_F(MainWindowTest, AReadCancelledBeforeItsWorkerFinishesLeavesTheConfigurati
 
     heldWorker.open();
     slot.waitIdle();
-    testing::processEventsUntil([] { return false; }, std::chrono::milliseconds(50));
+    processEventsUntil([] { return false; }, std::chrono::milliseconds(50));
     EXPECT_EQ(config->modeAt(3, 0), 0);
     EXPECT_EQ(config->colours[1], (KeyColour{9, 9, 9}));
     EXPECT_EQ(renderedAt(probe), clearedLook);
 }
 
-TEST_F(MainWindowTest, EditsWaitForAWorkerStillUsingTheConfiguration)
+// A worker that holds the job slot until released (one left running by
+// Cancel).
+class BusyWorker {
+public:
+    explicit BusyWorker(JobSlot& slot) : slot_(slot)
+    {
+        std::shared_future<void> released = release_.get_future().share();
+        started = slot.tryStart([released] {
+            released.wait();
+            return JobOutcome{true, {}};
+        });
+    }
+    ~BusyWorker() { finish(); }
+    void finish()
+    {
+        if (!released_)
+            release_.set_value();
+        released_ = true;
+        slot_.waitIdle();
+    }
+    bool started = false;
+
+private:
+    JobSlot& slot_;
+    std::promise<void> release_;
+    bool released_ = false;
+};
+
+// Every command that touches the configuration or opens a dialog waits for
+// the worker without blocking: the click returns at once, the window stays
+// live with a busy cursor and says that it waits, and the command runs as
+// soon as the worker has ended.
+TEST_F(MainWindowTest, CommandsWaitForAnEarlierWorkerWithoutBlockingTheWindow)
 {
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    ASSERT_TRUE(slot.tryStart([released] {
-        released.wait();
-        return JobOutcome{true, {}};
-    }));
+    int keySettings = 0, backlight = 0, firmware = 0;
+    window->keySettingsDialog = [&](QWidget*) { ++keySettings; };
+    window->backlightDialog = [&](QWidget*) { ++backlight; };
+    window->firmwareDialog = [&](QWidget*) { ++firmware; };
+    struct Case {
+        const char* name;
+        QPoint point;
+        std::function<bool()> ran;
+    };
+    const Case cases[] = {
+        {"Save", {80, 110}, [&] { return prompts.fileDialogs.size() == 1; }},
+        {"Open", {200, 110}, [&] { return prompts.fileDialogs.size() == 1; }},
+        {"Clear", {300, 110}, [&] { return config->modeAt(6, 0) == 0; }},
+        {"a key", centreOf(7), [&] { return keySettings == 1 && config->currentKey == 7; }},
+        {"LightSet", {560, 110}, [&] { return backlight == 1; }},
+        {"Update", {800, 110}, [&] { return firmware == 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.fileDialogs.clear();
+        keySettings = backlight = firmware = 0;
+        config->modeAt(6, 0) = 1;
+        BusyWorker worker(slot);
+        ASSERT_TRUE(worker.started);
+
+        click(c.point);
+        EXPECT_FALSE(c.ran()) << "not under the worker's feet";
+        EXPECT_TRUE(window->waiting());
+        EXPECT_EQ(window->cursor().shape(), Qt::BusyCursor);
+        EXPECT_EQ(window->summaryText(), QString::fromUtf8(texts::kWaitingForPrevious.zh));
+        click({300, 110}); // a second command meanwhile is dropped
+        processEventsUntil([] { return false; }, std::chrono::milliseconds(20));
+        EXPECT_FALSE(c.ran());
+
+        worker.finish();
+        EXPECT_TRUE(processEventsUntil(c.ran));
+        EXPECT_FALSE(window->waiting());
+        EXPECT_NE(window->cursor().shape(), Qt::BusyCursor);
+        EXPECT_NE(window->summaryText(), QString::fromUtf8(texts::kWaitingForPrevious.zh));
+        EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(" | ").toStdString();
+    }
+}
+
+// After Cancel the worker of the cancelled read still runs; Save neither
+// freezes the window nor gives up while it finishes.
+TEST_F(MainWindowTest, SaveAfterACancelledReadRunsOnceTheWorkerEnds)
+{
+    jobs->settings().timing = heldTiming();
+    CancelWhenHeld cancel(heldWorker);
+    click({700, 110}); // read, cancelled while its worker is held
+    ASSERT_TRUE(cancel.pressed);
+    ASSERT_TRUE(slot.busy());
+
+    prompts.saveAnswers.push_back(QString::fromStdString(folder.file("after-cancel.pro")));
+    click({80, 110});
+    EXPECT_TRUE(prompts.fileDialogs.empty()) << "the click returned at once";
+    EXPECT_TRUE(window->waiting());
+    heldWorker.open();
+    ASSERT_TRUE(processEventsUntil([&] { return prompts.fileDialogs.size() == 1; }));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(folder.file("after-cancel.pro"))));
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(" | ").toStdString();
+}
+
+TEST_F(MainWindowTest, ACommandGivesUpWhenTheWorkerTakesTooLong)
+{
+    BusyWorker worker(slot);
+    ASSERT_TRUE(worker.started);
     config->modeAt(6, 0) = 1;
     jobs->settings().waitForPrevious = std::chrono::milliseconds(20);
     click({300, 110}); // Clear
-    EXPECT_EQ(config->modeAt(6, 0), 1) << "not cleared under the worker's feet";
-    ASSERT_EQ(prompts.messages.size(), 1);
+    ASSERT_TRUE(processEventsUntil([&] { return !prompts.messages.isEmpty(); }));
     EXPECT_TRUE(prompts.messages[0].contains(QStringLiteral("仍未结束")));
-    release.set_value();
-    slot.waitIdle();
+    EXPECT_EQ(config->modeAt(6, 0), 1) << "not cleared under the worker's feet";
+    EXPECT_FALSE(window->waiting());
+    worker.finish();
     click({300, 110});
     EXPECT_EQ(config->modeAt(6, 0), 0);
 }

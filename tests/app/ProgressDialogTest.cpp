@@ -103,8 +103,14 @@ TEST_F(ProgressDialogTest, CancelLeavesTheWorkerRunningAndTheNextJobWaitsForIt)
     second.show();
     processEventsUntil([] { return false; }, std::chrono::milliseconds(50));
     EXPECT_FALSE(ended(second)) << "waits while the first worker has the keyboard";
+    EXPECT_TRUE(second.waiting());
+    EXPECT_EQ(second.cursor().shape(), Qt::BusyCursor);
+    EXPECT_STREQ(second.element(187)->label.in(kLanguageEnglish), texts::kWaitingForPrevious.en)
+        << "says what it waits for";
 
     gate.open();
+    ASSERT_TRUE(processEventsUntil([&] { return !second.waiting(); }));
+    EXPECT_STREQ(second.element(187)->label.in(kLanguageEnglish), "Keep the keyboard connected!");
     ASSERT_TRUE(processEventsUntil([&] { return ended(second); }));
     EXPECT_EQ(second.ending(), CTR51DialogProgress::Ending::succeeded) << second.reason();
 }

@@ -209,11 +209,12 @@ void CTR51Dlg::saveProfileCommand()
     const std::optional<QString> path = prompts_.saveFileName(this, profileDialog());
     if (!path)
         return;
-    std::string reason;
-    if (saveProfile(config_, QDir::toNativeSeparators(*path).toStdString(), reason))
+    const ProfileResult saved = saveProfile(config_, QDir::toNativeSeparators(*path).toStdString());
+    if (saved)
         changes_.markKept(config_);
     else
-        prompts_.message(this, text(texts::kSaveFailed) + QString::fromStdString(reason));
+        prompts_.message(this, text(texts::kSaveFailed) +
+                                   QString::fromStdString(renderResult(saved, config_.language)));
 }
 
 void CTR51Dlg::openProfileCommand()
@@ -221,11 +222,12 @@ void CTR51Dlg::openProfileCommand()
     const std::optional<QString> path = prompts_.openFileName(this, profileDialog());
     if (!path)
         return;
-    std::string reason;
-    if (loadProfile(config_, QDir::toNativeSeparators(*path).toStdString(), reason))
+    const ProfileResult loaded = loadProfile(config_, QDir::toNativeSeparators(*path).toStdString());
+    if (loaded)
         changes_.markKept(config_);
     else
-        prompts_.message(this, text(texts::kOpenFailed) + QString::fromStdString(reason));
+        prompts_.message(this, text(texts::kOpenFailed) +
+                                   QString::fromStdString(renderResult(loaded, config_.language)));
 }
 
 void CTR51Dlg::hideToNotificationArea()

@@ -1,14 +1,12 @@
 // The commands that talk to the keyboard directly: detect, version,
 // firmware; and udev-rule, which prints the rule that lets a user reach it.
-#include <cerrno>
-#include <cstring>
 
 #include "cli/Commands.h"
 #include "cli/Progress.h"
 #include "cli/UdevRule.h"
 #include "device/FirmwareTransfer.h"
 #include "device/TR60HWI.h"
-#include "sim/FileText.h"
+#include "platform/FileAccess.h"
 
 namespace tr60::cli {
 namespace {
@@ -85,9 +83,8 @@ int firmwareCommand(std::span<const std::string> args, CommandIo& io)
     }
     const std::string& path = args[0];
     std::string text;
-    int error = 0;
-    if (!readFileText(path, text, error, kMostFirmwareFileBytes)) {
-        return fail(io, std::string(kFirmwareUnopened) + " " + path + ": " + std::strerror(error));
+    if (const FileResult read = readWholeFile(path, kMostFirmwareFileBytes, text); !read) {
+        return fail(io, std::string(kFirmwareUnopened) + ": " + renderResult(read, kLanguageEnglishTag));
     }
     CTR51HWI device;
     if (!openKeyboard(device, io)) {

@@ -20,19 +20,19 @@ std::unique_ptr<ConfigContext> clearedConfiguration()
 
 bool loadProfileFor(ConfigContext& config, const std::string& path, CommandIo& io)
 {
-    std::string reason;
-    if (loadProfile(config, path, reason))
+    const ProfileResult loaded = loadProfile(config, path);
+    if (loaded)
         return true;
-    fail(io, "cannot load the profile " + path + ": " + reason);
+    fail(io, "cannot load the profile: " + renderResult(loaded, kLanguageEnglish));
     return false;
 }
 
 bool saveProfileFor(const ConfigContext& config, const std::string& path, CommandIo& io)
 {
-    std::string reason;
-    if (saveProfile(config, path, reason))
+    const ProfileResult saved = saveProfile(config, path);
+    if (saved)
         return true;
-    fail(io, "cannot save the profile " + path + ": " + reason);
+    fail(io, "cannot save the profile: " + renderResult(saved, kLanguageEnglish));
     return false;
 }
 

@@ -4,14 +4,24 @@
 #include <cstring>
 #include <utility>
 
+#include <unistd.h>
+
+#include "platform/FileAccess.h"
+
 namespace tr60 {
 
 std::unique_ptr<ReportPort> TracePort::wrap(std::unique_ptr<ReportPort> inner, const std::string& path,
                                             std::string& reason)
 {
-    std::FILE* file = std::fopen(path.c_str(), "a");
+    int fd = -1;
+    if (const FileResult opened = openForAppending(path, fd); !opened) {
+        reason = "cannot open the trace file: " + renderResult(opened, kLanguageEnglishTag);
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "a");
     if (file == nullptr) {
         reason = "cannot open the trace file " + path + ": " + std::strerror(errno);
+        ::close(fd);
         return nullptr;
     }
     return std::unique_ptr<ReportPort>(new TracePort(std::move(inner), file, path));

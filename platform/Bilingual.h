@@ -7,6 +7,7 @@
 namespace tr60 {
 
 inline constexpr std::string_view kLanguageChineseTag = "zh-CN";
+inline constexpr std::string_view kLanguageEnglishTag = "en-US";
 
 struct Bilingual {
     const char* zh;

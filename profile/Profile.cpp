@@ -1,16 +1,8 @@
 #include "profile/Profile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <charconv>
 #include <climits>
-#include <cstring>
-#include <filesystem>
 #include <memory>
 #include <new>
 
@@ -27,43 +19,62 @@ constexpr std::u16string_view kDeclaration = u"<?xml version=\"1.0\" encoding=\"
 
 // --- Saving ------------------------------------------------------------------------
 
+// Every build call is looked at: the first that fails ends the build, and
+// the save then fails instead of writing what came before it.
 class ProfileWriter {
 public:
     explicit ProfileWriter(XmlDocument& document) : doc_(document) {}
 
-    void writeList(const ActionList& list)
+    // Where the list being written belongs, for the reason of a failure.
+    void setPlace(std::string place) { place_ = std::move(place); }
+
+    ProfileResult writeList(const ActionList& list)
     {
-        doc_.addElement(u"List", {{"SizeOfView", list.SizeOfView},
-                                  {"ViewStartAt", list.ViewStartAt},
-                                  {"CursorPos", list.CursorPos},
-                                  {"Cycles", list.Cycles},
-                                  {"IsAutoInterval", list.IsAutoInterval != 0 ? 1 : 0},
-                                  {"Delay", list.Delay},
-                                  {"PlayMode", list.PlayMode}});
-        doc_.enterElement();
+        if (!doc_.addElement(u"List", {{"SizeOfView", list.SizeOfView},
+                                       {"ViewStartAt", list.ViewStartAt},
+                                       {"CursorPos", list.CursorPos},
+                                       {"Cycles", list.Cycles},
+                                       {"IsAutoInterval", list.IsAutoInterval != 0 ? 1 : 0},
+                                       {"Delay", list.Delay},
+                                       {"PlayMode", list.PlayMode}}) ||
+            !doc_.enterElement())
+            return tooComplex();
         for (std::size_t i = 0; i < list.size(); ++i) {
             itemText_.clear();
             text::appendUtf16(itemText_, list.itemAt(i));
-            doc_.addElement(u"x",
-                            {{"ID", static_cast<std::int64_t>(i)}, {"t1", std::u16string_view(itemText_)}});
-            doc_.enterElement();
-            writeList(list.childAt(i));
-            doc_.leaveElement();
+            if (itemText_.size() > kProfileMaxItemText)
+                return ProfileResult::failure(ProfileCode::itemTooLong,
+                                              place_ + ", item " + std::to_string(i) + ": " +
+                                                  std::to_string(itemText_.size()) + " characters, at most " +
+                                                  std::to_string(kProfileMaxItemText));
+            if (!doc_.addElement(
+                    u"x", {{"ID", static_cast<std::int64_t>(i)}, {"t1", std::u16string_view(itemText_)}}) ||
+                !doc_.enterElement())
+                return tooComplex();
+            if (ProfileResult child = writeList(list.childAt(i)); !child)
+                return child;
+            if (!doc_.leaveElement())
+                return tooComplex();
         }
-        doc_.leaveElement();
+        return doc_.leaveElement() ? ProfileResult{} : tooComplex();
     }
 
-    void writeSection(std::u16string_view name, const ActionList& list)
+    ProfileResult writeSection(std::u16string_view name, const ActionList& list)
     {
-        doc_.addElement(name);
-        doc_.enterElement();
-        writeList(list);
-        doc_.leaveElement();
+        setPlace(toUtf8(name));
+        if (!doc_.addElement(name) || !doc_.enterElement())
+            return tooComplex();
+        if (ProfileResult written = writeList(list); !written)
+            return written;
+        return doc_.leaveElement() ? ProfileResult{} : tooComplex();
     }
+
+    ProfileResult tooComplex() const { return ProfileResult::failure(ProfileCode::tooComplex, place_); }
 
 private:
     XmlDocument& doc_;
     std::u16string itemText_;
+    std::string place_;
 };
 
 // About how long the document will be, so that a big one is not copied
@@ -84,38 +95,6 @@ std::size_t estimatedLength(const ConfigContext& config)
     for (const ActionList& list : config.list)
         units += itemUnits(list);
     return units;
-}
-
-// A name beside the target that no one else uses, created empty.
-bool createTemporaryBeside(const std::string& target, std::string& temporary, std::string& reason)
-{
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = target + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-        const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            close(fd);
-            return true;
-        }
-        if (errno != EEXIST) {
-            reason = "cannot write beside " + target + ": " + std::strerror(errno);
-            return false;
-        }
-    }
-    reason = "cannot find a temporary name beside " + target;
-    return false;
-}
-
-// Makes the rename itself durable.
-void syncDirectoryOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
-    }
 }
 
 // --- Loading -----------------------------------------------------------------------
@@ -359,7 +338,9 @@ class ProfileReader {
 public:
     explicit ProfileReader(XmlDocument& document) : doc_(document) {}
 
-    bool tooManyItems() const { return tooManyItems_; }
+    // The first reason the file cannot be taken ("" while there is none).
+    const ProfileResult& failure() const { return failure_; }
+    void setPlace(std::string place) { place_ = std::move(place); }
 
     // Reads the "List" at the current level into `list` (cleared first; a
     // missing "List" leaves it cleared).
@@ -386,11 +367,16 @@ public:
             if (list.size() < position + 1) {
                 const std::size_t added = position + 1 - list.size();
                 if (items_ + added > kProfileMaxItems) {
-                    tooManyItems_ = true;
+                    fail(ProfileCode::tooManyItems, {});
                     continue;
                 }
                 items_ += added;
                 list.resize(position + 1);
+            }
+            if (textRaw.size() > kProfileMaxItemText && decodedUnits(textRaw) > kProfileMaxItemText) {
+                fail(ProfileCode::itemTooLong, place_ + ", item " + std::to_string(index) + ": more than " +
+                                                   std::to_string(kProfileMaxItemText) + " characters");
+                continue;
             }
             assignText(list.itemAt(position), textRaw, decoded_);
             ActionList& child = list.childAt(position);
@@ -415,8 +401,24 @@ public:
     }
 
 private:
+    void fail(ProfileCode code, std::string detail)
+    {
+        if (failure_.ok())
+            failure_ = ProfileResult::failure(code, std::move(detail));
+    }
+
+    std::size_t decodedUnits(std::u16string_view raw)
+    {
+        decoded_.clear();
+        xml::appendDecoded(decoded_, raw);
+        return decoded_.size();
+    }
+
+    // An attribute that is absent reads as 0, as every absent number does.
     void readListAttributes(ActionList& list)
     {
+        list.SizeOfView = list.ViewStartAt = list.CursorPos = list.Cycles = list.IsAutoInterval = list.Delay =
+            list.PlayMode = 0;
         unsigned seen = 0;
         doc_.forEachAttribute([&](const XmlAttributeView& a) {
             const int field = listField(a.name);
@@ -473,117 +475,132 @@ private:
     XmlDocument& doc_;
     std::u16string decoded_;
     std::size_t items_ = 0;
-    bool tooManyItems_ = false;
+    std::string place_;
+    ProfileResult failure_;
 };
 
 } // namespace
 
 // -----------------------------------------------------------------------------
 
-void buildProfileDocument(const ConfigContext& config, XmlDocument& document)
+Bilingual describe(ProfileCode code)
 {
-    document.setText(std::u16string(kDeclaration));
-    document.reserve(estimatedLength(config));
-    document.addElement(u"TR60");
-    document.enterElement();
-    ProfileWriter writer(document);
-    writer.writeSection(u"PredefinedCombo", config.predefinedCombos);
-    writer.writeSection(u"PredefinedMacro", config.predefinedMacros);
-    writer.writeSection(u"PredefinedEmu", config.predefinedEmus);
+    switch (code) {
+    case ProfileCode::ok:
+        return {"完成", "done"};
+    case ProfileCode::fileNotFound:
+        return {"配置文件不存在", "the profile does not exist"};
+    case ProfileCode::notRegularFile:
+        return {"配置文件不是普通文件", "the profile is not a regular file"};
+    case ProfileCode::fileTooLarge:
+        return {"配置文件太大", "the profile file is too large"};
+    case ProfileCode::cannotRead:
+        return {"无法读取配置文件", "cannot read the profile"};
+    case ProfileCode::cannotWrite:
+        return {"无法写入配置文件，原文件保持不变", "cannot write the profile; the previous file is kept"};
+    case ProfileCode::notAProfile:
+        return {"不是配置文件（没有 TR60 元素）", "not a profile (no TR60 element)"};
+    case ProfileCode::cutShort:
+        return {"配置文件不完整（TR60 元素没有结束）",
+                "the profile is cut short (its TR60 element is never closed)"};
+    case ProfileCode::tooManyItems:
+        return {"配置文件中的项目超过程序能容纳的数量",
+                "the profile holds more items than the program can hold"};
+    case ProfileCode::itemTooLong:
+        return {"项目文字太长", "an item's text is too long"};
+    case ProfileCode::tooComplex:
+        return {"配置太大，无法写成一个文件", "the configuration is too large to be written as one file"};
+    case ProfileCode::outOfMemory:
+        return {"内存不足", "not enough memory"};
+    }
+    return {"配置文件错误", "profile error"};
+}
 
-    document.addElement(u"BackgroundLightSettings");
-    document.enterElement();
+ProfileResult buildProfileDocument(const ConfigContext& config, XmlDocument& document)
+{
+    (void)document.setText(std::u16string(kDeclaration)); // a declaration alone has no root yet
+    document.reserve(estimatedLength(config));
+    ProfileWriter writer(document);
+    if (!document.addElement(u"TR60") || !document.enterElement())
+        return writer.tooComplex();
+    if (ProfileResult written = writer.writeSection(u"PredefinedCombo", config.predefinedCombos); !written)
+        return written;
+    if (ProfileResult written = writer.writeSection(u"PredefinedMacro", config.predefinedMacros); !written)
+        return written;
+    if (ProfileResult written = writer.writeSection(u"PredefinedEmu", config.predefinedEmus); !written)
+        return written;
+
+    writer.setPlace("BackgroundLightSettings");
+    if (!document.addElement(u"BackgroundLightSettings") || !document.enterElement())
+        return writer.tooComplex();
     for (int key = 1; key <= kKeyCount; ++key) {
         const KeyColour& colour = config.colours[key];
-        document.addElement(
-            u"AREA", {{"ID", key}, {"Red", colour.red}, {"Green", colour.green}, {"Blue", colour.blue}});
+        if (!document.addElement(
+                u"AREA", {{"ID", key}, {"Red", colour.red}, {"Green", colour.green}, {"Blue", colour.blue}}))
+            return writer.tooComplex();
     }
-    document.leaveElement();
-
-    document.addElement(u"CurrentSettings");
-    document.enterElement();
+    if (!document.leaveElement() || !document.addElement(u"CurrentSettings") || !document.enterElement())
+        return writer.tooComplex();
     for (int key = 1; key <= kKeyCount; ++key) {
         for (int level = 0; level < kLevelCount; ++level) {
-            document.addElement(u"KEY", {{"ID", key},
-                                         {"Level", level},
-                                         {"Mode", config.modeAt(key, level)},
-                                         {"HWCode", config.codeAt(key, level)}});
-            document.enterElement();
-            document.addElement(u"ComboKey");
-            document.enterElement();
-            writer.writeList(config.listAt(key, level));
-            document.leaveElement();
-            document.leaveElement();
+            writer.setPlace("key " + std::to_string(key) + " level " + std::to_string(level));
+            if (!document.addElement(u"KEY", {{"ID", key},
+                                              {"Level", level},
+                                              {"Mode", config.modeAt(key, level)},
+                                              {"HWCode", config.codeAt(key, level)}}) ||
+                !document.enterElement() || !document.addElement(u"ComboKey") || !document.enterElement())
+                return writer.tooComplex();
+            if (ProfileResult written = writer.writeList(config.listAt(key, level)); !written)
+                return written;
+            if (!document.leaveElement() || !document.leaveElement())
+                return writer.tooComplex();
         }
     }
-    document.leaveElement();
-    document.leaveElement();
+    if (!document.leaveElement() || !document.leaveElement())
+        return writer.tooComplex();
+    return {};
 }
 
 namespace {
 
-bool writeProfile(const ConfigContext& config, const std::string& requestedPath, std::string& reason)
+// What the file layer said, as this layer's code; the detail names the path.
+ProfileResult fromFile(const FileResult& file, ProfileCode otherwise)
+{
+    switch (file.code()) {
+    case FileCode::ok:
+        return {};
+    case FileCode::notFound:
+        return ProfileResult::failure(ProfileCode::fileNotFound, file.detail());
+    case FileCode::notRegularFile:
+        return ProfileResult::failure(ProfileCode::notRegularFile, file.detail());
+    case FileCode::tooLarge:
+        return ProfileResult::failure(ProfileCode::fileTooLarge, file.detail());
+    default:
+        return ProfileResult::failure(otherwise, file.detail());
+    }
+}
+
+ProfileResult writeProfile(const ConfigContext& config, const std::string& path)
 {
     XmlDocument document;
-    buildProfileDocument(config, document);
-
-    // Through a symbolic link, replace the file it names, not the link.
-    std::string path = requestedPath;
-    std::error_code ignored;
-    if (std::filesystem::is_symlink(requestedPath, ignored)) {
-        const std::filesystem::path target = std::filesystem::weakly_canonical(requestedPath, ignored);
-        if (!ignored)
-            path = target.string();
-    }
-
-    std::string temporary;
-    if (!createTemporaryBeside(path, temporary, reason))
-        return false;
-    if (!document.saveFile(temporary, true)) {
-        reason = "cannot write " + path + ": " + document.fileError();
-        unlink(temporary.c_str());
-        return false;
-    }
-    // Keep the permissions of the file we replace.
-    struct stat info {};
-    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-        chmod(temporary.c_str(), info.st_mode & 07777);
-    if (rename(temporary.c_str(), path.c_str()) != 0) {
-        reason = "cannot replace " + path + ": " + std::strerror(errno);
-        unlink(temporary.c_str());
-        return false;
-    }
-    syncDirectoryOf(path);
-    return true;
+    if (ProfileResult built = buildProfileDocument(config, document); !built)
+        return built;
+    return fromFile(document.saveFile(path), ProfileCode::cannotWrite);
 }
 
 } // namespace
 
-bool saveProfile(const ConfigContext& config, const std::string& path, std::string& reason)
-{
-    try {
-        return writeProfile(config, path, reason);
-    } catch (const std::bad_alloc&) {
-        reason = "not enough memory to save the profile";
-        return false;
-    }
-}
-
-bool applyProfileDocument(ConfigContext& config, XmlDocument& document, std::string& reason)
+ProfileResult applyProfileDocument(ConfigContext& config, XmlDocument& document)
 {
     document.resetPosition();
-    if (!document.findElement(u"TR60")) {
-        reason = "not a profile: no TR60 element";
-        return false;
-    }
+    if (!document.findElement(u"TR60"))
+        return ProfileResult::failure(ProfileCode::notAProfile);
     // A "TR60" never closed (a file cut short) keeps none of its content:
     // its sections fall outside it. Loading it would replace everything with
     // nothing, so it is refused.
     const XmlElementRecord& root = document.record(document.currentPos());
-    if (!root.isShortForm() && root.endTagLength() == 0) {
-        reason = "the profile is cut short: its TR60 element is never closed";
-        return false;
-    }
+    if (!root.isShortForm() && root.endTagLength() == 0)
+        return ProfileResult::failure(ProfileCode::cutShort);
     document.enterElement();
     auto working = std::make_unique<Working>(config);
     ProfileReader reader(document);
@@ -596,6 +613,7 @@ bool applyProfileDocument(ConfigContext& config, XmlDocument& document, std::str
                     {u"PredefinedEmu", &working->emus}};
     for (const auto& section : sections) {
         if (reader.enterSection(section.name)) {
+            reader.setPlace(toUtf8(section.name));
             reader.readList(*section.list, 1);
             document.leaveElement();
         }
@@ -626,6 +644,7 @@ bool applyProfileDocument(ConfigContext& config, XmlDocument& document, std::str
             document.enterElement();
             if (document.findElement(u"ComboKey")) {
                 document.enterElement();
+                reader.setPlace("key " + std::to_string(v[0]) + " level " + std::to_string(v[1]));
                 reader.readList(working->list[index], 1);
                 document.leaveElement();
             } else {
@@ -636,10 +655,8 @@ bool applyProfileDocument(ConfigContext& config, XmlDocument& document, std::str
         document.leaveElement();
     }
 
-    if (reader.tooManyItems()) {
-        reason = "the profile holds more items than the program can hold";
-        return false;
-    }
+    if (ProfileResult read = reader.failure(); !read)
+        return read;
 
     config.predefinedCombos = std::move(working->combos);
     config.predefinedMacros = std::move(working->macros);
@@ -649,47 +666,61 @@ bool applyProfileDocument(ConfigContext& config, XmlDocument& document, std::str
     config.code = working->code;
     for (std::size_t i = 0; i < config.list.size(); ++i)
         config.list[i] = std::move(working->list[i]);
-    return true;
+    return {};
 }
 
 namespace {
 
 // A file too big for the memory there is fails like any unreadable file:
 // the configuration is only replaced after everything was read.
-template <class Load> bool withoutExhaustion(std::string& reason, Load&& load)
+template <class Load> ProfileResult withoutExhaustion(Load&& load)
 {
     try {
         return load();
     } catch (const std::bad_alloc&) {
-        reason = "not enough memory to read the profile";
-        return false;
+        return ProfileResult::failure(ProfileCode::outOfMemory);
     }
+}
+
+// A failure names the file it is about, first in its detail.
+ProfileResult naming(ProfileResult result, const std::string& path)
+{
+    if (result.ok() || result.detail().starts_with(path))
+        return result;
+    return ProfileResult::failure(result.code(),
+                                  result.detail().empty() ? path : path + ": " + result.detail());
 }
 
 } // namespace
 
-bool loadProfile(ConfigContext& config, const std::string& path, std::string& reason)
+ProfileResult loadProfile(ConfigContext& config, const std::string& path)
 {
-    return withoutExhaustion(reason, [&] {
+    return naming(withoutExhaustion([&] {
+                      XmlDocument document;
+                      if (ProfileResult read = fromFile(document.loadFile(path, kProfileMaxFileBytes),
+                                                        ProfileCode::cannotRead);
+                          !read)
+                          return read;
+                      return applyProfileDocument(config, document);
+                  }),
+                  path);
+}
+
+ProfileResult loadProfileBytes(ConfigContext& config, std::string_view bytes)
+{
+    return withoutExhaustion([&] {
         XmlDocument document;
-        if (!document.loadFile(path)) {
-            reason = "cannot read " + path + ": " + document.fileError();
-            return false;
-        }
-        return applyProfileDocument(config, document, reason);
+        if (ProfileResult read =
+                fromFile(document.loadBytes(bytes, kProfileMaxFileBytes), ProfileCode::cannotRead);
+            !read)
+            return read;
+        return applyProfileDocument(config, document);
     });
 }
 
-bool loadProfileBytes(ConfigContext& config, std::string_view bytes, std::string& reason)
+ProfileResult saveProfile(const ConfigContext& config, const std::string& path)
 {
-    return withoutExhaustion(reason, [&] {
-        XmlDocument document;
-        if (!document.loadBytes(bytes)) {
-            reason = "cannot read the profile: " + document.fileError();
-            return false;
-        }
-        return applyProfileDocument(config, document, reason);
-    });
+    return naming(withoutExhaustion([&] { return writeProfile(config, path); }), path);
 }
 
 } // namespace tr60

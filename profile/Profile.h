@@ -1,9 +1,9 @@
 // Profile files (".pro"): the whole configuration as an XML document.
 //
 // saveProfile writes UTF-8 without a byte-order mark, CR LF after every
-// line, no indentation. It writes to a temporary file beside the target and
-// renames it over the target only once it is completely written and flushed,
-// so a failed save leaves the previous file as it was.
+// line, no indentation. It replaces the file atomically (platform/
+// FileAccess.h): a failed save leaves the previous file as it was, and a
+// save writes the whole configuration or fails with a reason.
 //
 // loadProfile reads a profile in any encoding the file layer recognises.
 // It replaces the configuration whole; entries the file does not supply get
@@ -14,8 +14,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/Result.h"
 
 namespace tr60 {
 
@@ -29,21 +32,50 @@ inline constexpr int kProfileMaxListDepth = 8;
 // largest profile the program can produce (168 lists of 1599 items). A file
 // asking for more is refused.
 inline constexpr std::size_t kProfileMaxItems = std::size_t{1} << 20;
+// The longest item text, in UTF-16 code units (a character beyond U+FFFF
+// counts two). The program's own items are key names and short texts; an
+// item this long still fits one start tag escaped six times over. A save of
+// a longer item fails, and a load of a file holding one is refused: what is
+// loaded can always be saved again.
+inline constexpr std::size_t kProfileMaxItemText = 4096;
+// The largest profile file read: the largest profile the program writes is
+// about 39 MB (UTF-8; twice that in UTF-16), so 128 MiB leaves room.
+inline constexpr std::uint64_t kProfileMaxFileBytes = std::uint64_t{128} << 20;
+
+enum class ProfileCode {
+    ok = 0,
+    fileNotFound,   // detail: the path and the system's reason
+    notRegularFile, // a FIFO, a device, a folder
+    fileTooLarge,   // more than kProfileMaxFileBytes
+    cannotRead,
+    cannotWrite, // the previous file is kept
+    notAProfile, // no "TR60" element
+    cutShort,    // "TR60" never closed
+    tooManyItems,
+    itemTooLong, // detail: where
+    tooComplex,  // the document cannot be built (the engine's limits)
+    outOfMemory,
+};
+
+Bilingual describe(ProfileCode code);
+
+using ProfileResult = Result<ProfileCode>;
 
 class ConfigContext;
 class XmlDocument;
 
-// Both give true on success; on false `reason` says why.
-bool saveProfile(const ConfigContext& config, const std::string& path, std::string& reason);
-bool loadProfile(ConfigContext& config, const std::string& path, std::string& reason);
+// Failures name the file (or where in the configuration) in their detail.
+[[nodiscard]] ProfileResult saveProfile(const ConfigContext& config, const std::string& path);
+[[nodiscard]] ProfileResult loadProfile(ConfigContext& config, const std::string& path);
 
 // The same load from a file's bytes already in memory.
-bool loadProfileBytes(ConfigContext& config, std::string_view bytes, std::string& reason);
+[[nodiscard]] ProfileResult loadProfileBytes(ConfigContext& config, std::string_view bytes);
 
-// The document saveProfile writes (exposed for tools and benchmarks).
-void buildProfileDocument(const ConfigContext& config, XmlDocument& document);
+// The document saveProfile writes (exposed for tools and benchmarks); a
+// failure when the configuration cannot be written whole.
+[[nodiscard]] ProfileResult buildProfileDocument(const ConfigContext& config, XmlDocument& document);
 // The configuration a parsed document holds, applied to `config` only when
-// the document is a profile. False with a reason otherwise.
-bool applyProfileDocument(ConfigContext& config, XmlDocument& document, std::string& reason);
+// the document is a profile; otherwise a failure and `config` unchanged.
+[[nodiscard]] ProfileResult applyProfileDocument(ConfigContext& config, XmlDocument& document);
 
 } // namespace tr60

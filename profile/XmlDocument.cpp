@@ -1146,31 +1146,31 @@ bool XmlDocument::setAttribute(std::string_view asciiName, std::int64_t number)
 // ---------------------------------------------------------------------------
 // Files
 
-bool XmlDocument::loadFile(const std::string& path)
+FileResult XmlDocument::loadFile(const std::string& path, std::uint64_t maxBytes)
 {
     result_.clear();
     xmlfile::ReadResult read;
-    const bool ok = xmlfile::readFile(path, read, *this);
+    FileResult loaded = xmlfile::readFile(path, maxBytes, read, *this);
     text_ = std::move(read.text);
     flags_ = (flags_ & ~kXmlBomMask) | read.bomFlags;
     parse();
-    return ok;
+    return loaded;
 }
 
-bool XmlDocument::loadBytes(std::string_view bytes)
+FileResult XmlDocument::loadBytes(std::string_view bytes, std::uint64_t maxBytes)
 {
     result_.clear();
     xmlfile::ReadResult read;
-    const bool ok = xmlfile::readBytes(bytes, read, *this);
+    FileResult loaded = xmlfile::readBytes(bytes, maxBytes, read, *this);
     text_ = std::move(read.text);
     flags_ = (flags_ & ~kXmlBomMask) | read.bomFlags;
     parse();
-    return ok;
+    return loaded;
 }
 
-bool XmlDocument::saveFile(const std::string& path, bool sync)
+FileResult XmlDocument::saveFile(const std::string& path)
 {
-    return xmlfile::writeFile(path, text_, flags_, *this, sync);
+    return xmlfile::writeFile(path, text_, flags_, *this);
 }
 
 // ---------------------------------------------------------------------------

@@ -27,6 +27,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/FileAccess.h"
+
 namespace tr60 {
 
 // Document option bits (XmlDocument::flags()).
@@ -36,6 +38,9 @@ inline constexpr unsigned kXmlBomUtf16BE = 0x80; // FE FF
 inline constexpr unsigned kXmlBomMask = kXmlBomUtf16LE | kXmlBomUtf8 | kXmlBomUtf16BE;
 inline constexpr unsigned kXmlTrimValues = 0x100;     // values read lose leading/trailing white space
 inline constexpr unsigned kXmlCollapseValues = 0x200; // ... and runs of white space become one blank
+
+// The most a document file may hold (offsets in the index are 32-bit).
+inline constexpr std::uint64_t kXmlMaxFileBytes = 0x7FFFFFFF;
 
 // addElement option: write the short form as "<name />" instead of "<name/>".
 inline constexpr unsigned kXmlSpaceBeforeSlash = 0x10;
@@ -131,21 +136,26 @@ public:
     // Inserts a new element after the current one among the children of the
     // parent position (as last child when there is no current one) and makes
     // it current. Without content it is written in the short form; content
-    // is escaped as text. Every element is followed by CR LF.
-    bool addElement(std::u16string_view name, std::u16string_view content = {}, unsigned options = 0);
-    bool addElement(std::string_view asciiName);
+    // is escaped as text. Every element is followed by CR LF. False, with
+    // nothing changed, when the name cannot be written, the start tag would
+    // outgrow its 22-bit length, or a short-form parent's name is longer
+    // than its end tag's 10-bit length leaves room for (1020 units).
+    [[nodiscard]] bool addElement(std::u16string_view name, std::u16string_view content = {},
+                                  unsigned options = 0);
+    [[nodiscard]] bool addElement(std::string_view asciiName);
     // Same, in the short form with these attributes, in one edit (as
     // addElement followed by setAttribute for each, only faster).
-    bool addElement(std::u16string_view name, std::initializer_list<XmlNewAttribute> attributes);
+    [[nodiscard]] bool addElement(std::u16string_view name,
+                                  std::initializer_list<XmlNewAttribute> attributes);
     // Room for a text of this many units, for building big documents.
     void reserve(std::size_t units);
     // Replaces the value of the current element's attribute of that name, or
     // appends the attribute at the end of its start tag. The value is
     // escaped for attributes.
-    bool setAttribute(std::u16string_view name, std::u16string_view value);
-    bool setAttribute(std::string_view asciiName, std::u16string_view value);
+    [[nodiscard]] bool setAttribute(std::u16string_view name, std::u16string_view value);
+    [[nodiscard]] bool setAttribute(std::string_view asciiName, std::u16string_view value);
     // A decimal number.
-    bool setAttribute(std::string_view asciiName, std::int64_t number);
+    [[nodiscard]] bool setAttribute(std::string_view asciiName, std::int64_t number);
 
     // --- Reading ----------------------------------------------------------
     // The value of the current element's attribute, entity references
@@ -169,14 +179,15 @@ public:
 
     // --- Files ------------------------------------------------------------
     // Reads and decodes the file into the text (then parses it as setText
-    // does). True when the file was read.
-    bool loadFile(const std::string& path);
+    // does). A failure when the file cannot be read, is not a regular file
+    // or holds more than `maxBytes` bytes; the text is then empty.
+    [[nodiscard]] FileResult loadFile(const std::string& path, std::uint64_t maxBytes = kXmlMaxFileBytes);
     // Same, from bytes already in memory.
-    bool loadBytes(std::string_view bytes);
+    [[nodiscard]] FileResult loadBytes(std::string_view bytes, std::uint64_t maxBytes = kXmlMaxFileBytes);
     // Encodes the text in its declared encoding (UTF-8 without one) and
-    // writes it to the file, replacing it. True when written. With `sync`
-    // the data is also flushed to the disk before the file is closed.
-    bool saveFile(const std::string& path, bool sync = false);
+    // replaces the file with it atomically; on failure the previous file is
+    // left as it was.
+    [[nodiscard]] FileResult saveFile(const std::string& path);
 
     // --- State ------------------------------------------------------------
     const std::string& result() const { return result_; }
@@ -189,10 +200,6 @@ public:
     // Records in use, record 0 included.
     std::uint32_t recordCount() const { return recordCount_; }
     const XmlElementRecord& record(std::uint32_t number) const;
-
-    // Why the last loadFile or saveFile failed (the system's message).
-    const std::string& fileError() const { return fileError_; }
-    void setFileError(std::string reason) { fileError_ = std::move(reason); }
 
     // Appends one event to the result text (dropped once it is longer than
     // 999 characters). `attributes` is already-formed text such as
@@ -236,7 +243,6 @@ private:
     std::uint32_t childPos_ = 0;
     unsigned flags_ = 0;
     std::string result_;
-    std::string fileError_;
     std::u16string markup_; // scratch of addElement (its size is room, not content)
     std::u16string splice_;
 };

@@ -1,8 +1,6 @@
 #include "profile/XmlFile.h"
 
 #include <iconv.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -61,11 +59,16 @@ std::string number(std::string_view name, std::size_t value)
     return quoted(name, std::string_view(digits, static_cast<std::size_t>(done.ptr - digits)));
 }
 
-bool fileError(XmlDocument& log, std::string message)
+// Records "file_error" with the reason and gives the failure back.
+FileResult fileError(XmlDocument& log, FileResult failure)
 {
-    log.addResult("file_error", quoted("msg", message));
-    log.setFileError(std::move(message));
-    return false;
+    log.addResult("file_error", quoted("msg", renderResult(failure, kLanguageEnglishTag)));
+    return failure;
+}
+
+FileResult fileError(XmlDocument& log, FileCode code, std::string detail)
+{
+    return fileError(log, FileResult::failure(code, std::move(detail)));
 }
 
 // --- Byte sources --------------------------------------------------------------
@@ -76,16 +79,30 @@ public:
     // Up to `size` bytes; fewer only at the end or on an error.
     virtual std::size_t read(char* buffer, std::size_t size) = 0;
     virtual bool failed() const = 0;
+    virtual FileResult failure() const = 0;
 };
 
 class FileSource final : public ByteSource {
 public:
-    explicit FileSource(std::FILE* file) : file_(file) {}
-    std::size_t read(char* buffer, std::size_t size) override { return std::fread(buffer, 1, size, file_); }
-    bool failed() const override { return std::ferror(file_) != 0; }
+    explicit FileSource(InputFile& file) : file_(file) {}
+    std::size_t read(char* buffer, std::size_t size) override
+    {
+        std::size_t total = 0;
+        while (total < size && failure_.ok()) {
+            std::size_t got = 0;
+            failure_ = file_.read(buffer + total, size - total, got);
+            if (got == 0)
+                break;
+            total += got;
+        }
+        return total;
+    }
+    bool failed() const override { return !failure_.ok(); }
+    FileResult failure() const override { return failure_; }
 
 private:
-    std::FILE* file_;
+    InputFile& file_;
+    FileResult failure_;
 };
 
 class MemorySource final : public ByteSource {
@@ -99,6 +116,7 @@ public:
         return n;
     }
     bool failed() const override { return false; }
+    FileResult failure() const override { return {}; }
 
 private:
     std::string_view bytes_;
@@ -283,6 +301,7 @@ std::string valueAfter(std::string_view text, std::size_t at)
 struct Reader {
     ByteSource& source;
     std::size_t expectedSize;
+    std::size_t maxBytes;
     ReadResult& out;
     XmlDocument& log;
 
@@ -309,7 +328,7 @@ struct Reader {
         return got > 0;
     }
 
-    bool tooLarge() const { return totalBytes > kMaxFileSize; }
+    bool tooLarge() const { return totalBytes > maxBytes; }
 
     // The text is reserved once to what the file can give (asking for huge
     // pages when it is big). Units are converted a slice at a time into a
@@ -478,7 +497,7 @@ struct Reader {
         return true;
     }
 
-    bool run()
+    FileResult run()
     {
         limit = expectedSize;
         fill();
@@ -538,28 +557,23 @@ struct Reader {
         }
         if (!ok) {
             out.text.clear();
-            return fileError(log, "file too large");
+            return fileError(log, FileCode::tooLarge, "more than " + std::to_string(maxBytes) + " bytes");
         }
         if (source.failed()) {
             out.text.clear();
-            return fileError(log, std::strerror(errno));
+            return fileError(log, source.failure());
         }
         out.text.resize(written);
         log.addResult("read", quoted("encoding", out.encoding) + number("length", totalBytes));
-        return true;
+        return {};
     }
 };
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePointer = std::unique_ptr<std::FILE, FileCloser>;
-
 // --- Writing ---------------------------------------------------------------------------
 
-bool writeAll(std::FILE* file, const char* data, std::size_t size)
+bool writeAll(FileReplacement& file, const char* data, std::size_t size)
 {
-    return size == 0 || std::fwrite(data, 1, size, file) == size;
+    return size == 0 || file.write(std::string_view(data, size)).ok();
 }
 
 } // namespace
@@ -625,39 +639,30 @@ std::string declaredEncoding(std::u16string_view head)
     return declaredEncoding(narrow);
 }
 
-bool readFile(const std::string& path, ReadResult& out, XmlDocument& log)
+FileResult readFile(const std::string& path, std::uint64_t maxBytes, ReadResult& out, XmlDocument& log)
 {
     out = ReadResult{};
-    FilePointer file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        return fileError(log, std::strerror(errno));
-    struct stat info {};
-    if (fstat(fileno(file.get()), &info) != 0)
-        return fileError(log, std::strerror(errno));
-    if (S_ISDIR(info.st_mode))
-        return fileError(log, std::strerror(EISDIR));
-    if (!S_ISREG(info.st_mode))
-        return fileError(log, "not a regular file"); // a device or pipe could be endless
-    const auto size = static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0);
-    if (size > kMaxFileSize)
-        return fileError(log, "file too large");
-    FileSource source(file.get());
-    Reader reader{source, size, out, log};
+    InputFile file;
+    if (FileResult opened = InputFile::open(path, maxBytes, file); !opened)
+        return fileError(log, std::move(opened));
+    FileSource source(file);
+    const auto size = static_cast<std::size_t>(file.size());
+    Reader reader{source, size, static_cast<std::size_t>(maxBytes), out, log};
     return reader.run();
 }
 
-bool readBytes(std::string_view bytes, ReadResult& out, XmlDocument& log)
+FileResult readBytes(std::string_view bytes, std::uint64_t maxBytes, ReadResult& out, XmlDocument& log)
 {
     out = ReadResult{};
-    if (bytes.size() > kMaxFileSize)
-        return fileError(log, "file too large");
+    if (bytes.size() > maxBytes)
+        return fileError(log, FileCode::tooLarge,
+                         std::to_string(bytes.size()) + " bytes, at most " + std::to_string(maxBytes));
     MemorySource source(bytes);
-    Reader reader{source, bytes.size(), out, log};
+    Reader reader{source, bytes.size(), static_cast<std::size_t>(maxBytes), out, log};
     return reader.run();
 }
 
-bool writeFile(const std::string& path, const std::u16string& text, unsigned flags, XmlDocument& log,
-               bool sync)
+FileResult writeFile(const std::string& path, const std::u16string& text, unsigned flags, XmlDocument& log)
 {
     std::string encoding = declaredEncoding(std::u16string_view(text));
     if (encoding.empty())
@@ -672,18 +677,19 @@ bool writeFile(const std::string& path, const std::u16string& text, unsigned fla
         encoding = "UTF-8";
     }
 
-    FilePointer file(std::fopen(path.c_str(), "wb"));
-    if (!file)
-        return fileError(log, std::strerror(errno));
+    FileReplacement replacement;
+    if (FileResult begun = replacement.begin(path); !begun)
+        return fileError(log, std::move(begun));
+    FileReplacement* const file = &replacement;
 
     bool ok = true;
     if ((flags & kXmlBomMask) != 0) {
         if (codePage == kCodePageUtf8)
-            ok = writeAll(file.get(), "\xEF\xBB\xBF", 3);
+            ok = writeAll(*file, "\xEF\xBB\xBF", 3);
         else if (codePage == kCodePageUtf16LE)
-            ok = writeAll(file.get(), "\xFF\xFE", 2);
+            ok = writeAll(*file, "\xFF\xFE", 2);
         else if (codePage == kCodePageUtf16BE)
-            ok = writeAll(file.get(), "\xFE\xFF", 2);
+            ok = writeAll(*file, "\xFE\xFF", 2);
     }
 
     constexpr std::size_t kUnits = 64 * 1024;
@@ -721,14 +727,14 @@ bool writeFile(const std::string& path, const std::u16string& text, unsigned fla
                 std::size_t outLeft = bytes.size();
                 const std::size_t done = iconv(conversion.handle, &in, &inLeft, &o, &outLeft);
                 const int error = errno;
-                ok = writeAll(file.get(), bytes.data(), bytes.size() - outLeft);
+                ok = writeAll(*file, bytes.data(), bytes.size() - outLeft);
                 totalBytes += bytes.size() - outLeft;
                 if (done != static_cast<std::size_t>(-1) || error == E2BIG)
                     continue;
                 if (error == EINVAL && !final)
                     break;
                 ++lost;
-                ok = ok && writeAll(file.get(), "?", 1);
+                ok = ok && writeAll(*file, "?", 1);
                 ++totalBytes;
                 const std::size_t skip = std::min<std::size_t>(inLeft, 2);
                 in += skip;
@@ -739,7 +745,7 @@ bool writeFile(const std::string& path, const std::u16string& text, unsigned fla
                 char* o = bytes.data();
                 std::size_t outLeft = bytes.size();
                 iconv(conversion.handle, nullptr, nullptr, &o, &outLeft);
-                ok = ok && writeAll(file.get(), bytes.data(), bytes.size() - outLeft);
+                ok = ok && writeAll(*file, bytes.data(), bytes.size() - outLeft);
                 totalBytes += bytes.size() - outLeft;
             }
             at += consumed;
@@ -747,28 +753,21 @@ bool writeFile(const std::string& path, const std::u16string& text, unsigned fla
                 break;
             continue;
         }
-        ok = writeAll(file.get(), bytes.data(), produced);
+        ok = writeAll(*file, bytes.data(), produced);
         totalBytes += produced;
         at += consumed;
         if (consumed == 0)
             break;
     }
-    if (ok)
-        ok = std::fflush(file.get()) == 0;
-    if (ok && sync)
-        ok = fsync(fileno(file.get())) == 0;
-    const int error = ok ? 0 : errno;
-    std::FILE* raw = file.release();
-    if (std::fclose(raw) != 0 && ok)
-        return fileError(log, std::strerror(errno));
-    if (!ok)
-        return fileError(log, std::strerror(error != 0 ? error : EIO));
+    // A failed write is kept by the replacement and given again here.
+    if (FileResult committed = replacement.commit(); !committed)
+        return fileError(log, std::move(committed));
     if (lost != 0)
         log.addResult("conversion_loss", quoted("encoding", encoding) + number("count", lost));
     if (codePage != kCodePageUtf16LE)
         log.addResult("converted_from", quoted("encoding", "UTF-16") + quoted("type", encoding));
     log.addResult("write", quoted("encoding", encoding) + number("length", totalBytes));
-    return true;
+    return {};
 }
 
 } // namespace tr60::xmlfile

@@ -11,8 +11,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/FileAccess.h"
 
 namespace tr60 {
 class XmlDocument;
@@ -25,24 +28,24 @@ inline constexpr int kCodePageUtf16LE = 1200;
 inline constexpr int kCodePageUtf16BE = 1201;
 inline constexpr int kCodePageUtf32 = 65005;
 
-// Files larger than this are refused (offsets in the index are 32-bit).
-inline constexpr std::size_t kMaxFileSize = 0x7FFFFFFF;
-
 struct ReadResult {
     std::u16string text;
     unsigned bomFlags = 0; // kXmlBom... of the mark found
     std::string encoding;  // as found or chosen ("UTF-8", "GBK", ...)
 };
 
-// False (with "file_error" recorded and the document's fileError set) when
-// the file cannot be opened or read.
-bool readFile(const std::string& path, ReadResult& out, XmlDocument& log);
-bool readBytes(std::string_view bytes, ReadResult& out, XmlDocument& log);
+// A failure (with "file_error" recorded in the document's result text) when
+// the file cannot be opened or read, is not a regular file, or holds more
+// than `maxBytes` bytes.
+[[nodiscard]] FileResult readFile(const std::string& path, std::uint64_t maxBytes, ReadResult& out,
+                                  XmlDocument& log);
+[[nodiscard]] FileResult readBytes(std::string_view bytes, std::uint64_t maxBytes, ReadResult& out,
+                                   XmlDocument& log);
 
-// False (with "file_error") when the file cannot be opened or written. With
-// `sync` the data reaches the disk before the file is closed.
-bool writeFile(const std::string& path, const std::u16string& text, unsigned flags, XmlDocument& log,
-               bool sync);
+// Replaces the file atomically (platform/FileAccess.h); a failure (with
+// "file_error") leaves the previous file as it was.
+[[nodiscard]] FileResult writeFile(const std::string& path, const std::u16string& text, unsigned flags,
+                                   XmlDocument& log);
 
 // The Windows code page of an encoding name, or -1. Names beginning with
 // "UTF-32" in exactly these capitals give 65005; others are looked up

@@ -124,7 +124,7 @@ bool SimulatedKeyboard::receiveKeyImage(std::span<const std::uint8_t, kPayloadSi
         receiving_ = Receiving::nothing;
         state_.records = std::move(incomingRecords_);
         incomingRecords_.clear();
-        commit();
+        commit(Receiving::keyImage);
         return true;
     }
     if (payload[0] != 0x00 || payload[1] != kKeyRecord) {
@@ -140,7 +140,7 @@ bool SimulatedKeyboard::receiveLight(std::span<const std::uint8_t, kPayloadSize>
     if (payload[1] == kLightImageEnd) {
         receiving_ = Receiving::nothing;
         state_.light = incomingLight_;
-        commit();
+        commit(Receiving::lightImage);
         return true;
     }
     if (payload[0] != 0x00 || payload[1] != kLightChunk) {
@@ -202,13 +202,26 @@ void SimulatedKeyboard::checkFirmwareLine(std::span<const std::uint8_t, kPayload
     }
 }
 
-void SimulatedKeyboard::commit()
+void SimulatedKeyboard::commit(Receiving image)
 {
     if (!statePath_) {
         return;
     }
+    // Only the image that was written replaces what the file holds now: a
+    // second program writing the other image meanwhile keeps its write.
+    auto keepWritten = [&](SimulatedState& stored) {
+        if (image == Receiving::keyImage) {
+            stored.records = state_.records;
+        } else {
+            stored.light = state_.light;
+        }
+    };
     std::string reason;
-    if (!saveSimulatedState(*statePath_, state_, reason)) {
+    SimulatedState stored;
+    if (updateSimulatedState(*statePath_, keepWritten, stored, reason)) {
+        state_.records = std::move(stored.records);
+        state_.light = stored.light;
+    } else {
         // Like a flash that failed to program: the write that completed the
         // image reports the failure.
         error_ = "the simulated keyboard could not keep what was written: " + reason;

@@ -70,7 +70,8 @@ private:
     void answerLight();
     void answerVersion();
     void checkFirmwareLine(std::span<const std::uint8_t, kPayloadSize> payload);
-    void commit();
+    // Stores the image just received in the state file.
+    void commit(Receiving image);
 
     SimulatedState state_;
     std::optional<std::string> statePath_;

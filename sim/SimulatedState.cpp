@@ -2,13 +2,10 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <unistd.h>
 
 #include "device/Hex.h"
-#include "sim/FileText.h"
+#include "platform/FileAccess.h"
 
 namespace tr60 {
 namespace {
@@ -116,29 +113,14 @@ std::string parseItem(std::string_view line, SimulatedState& state, bool& sawVer
 // lines of 136 bytes, 28 MB; a longer file is no state this keyboard wrote.
 constexpr std::size_t kMostStateFileBytes = 64u << 20;
 
-bool readStateFile(const std::string& path, std::string& text, bool& missing, std::string& reason)
+std::string unreadable(const FileResult& result)
 {
-    int error = 0;
-    if (readFileText(path, text, error, kMostStateFileBytes)) {
-        return true;
-    }
-    missing = error == ENOENT;
-    reason = "cannot read the simulated keyboard's state file " + path + ": " + std::strerror(error);
-    return false;
+    return "cannot read the simulated keyboard's state file: " + renderResult(result, kLanguageEnglishTag);
 }
 
-bool loadState(const std::string& path, SimulatedState& state, std::string& reason, bool create)
+bool parseStateText(const std::string& path, std::string_view text, SimulatedState& state,
+                    std::string& reason)
 {
-    std::string text;
-    bool missing = false;
-    if (!readStateFile(path, text, missing, reason)) {
-        if (!missing) {
-            return false;
-        }
-        state = SimulatedState{};
-        reason.clear();
-        return !create || saveSimulatedState(path, state, reason);
-    }
     SimulatedState parsed;
     const StateParseResult result = parseSimulatedState(text, parsed);
     if (!result.ok) {
@@ -150,10 +132,38 @@ bool loadState(const std::string& path, SimulatedState& state, std::string& reas
     return true;
 }
 
+bool createFolderOf(const std::string& path, std::string& reason)
+{
+    const std::filesystem::path target(path);
+    std::error_code ec;
+    if (target.has_parent_path()) {
+        std::filesystem::create_directories(target.parent_path(), ec);
+        if (ec) {
+            reason = "cannot create the folder of " + path + ": " + ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool writeState(const std::string& path, const SimulatedState& state, std::string& reason)
+{
+    // A new state file is private; one that exists keeps its mode.
+    const FileResult saved = replaceFile(path, formatSimulatedState(state), kPrivateFileMode);
+    if (!saved) {
+        reason = "cannot save the simulated keyboard's state: " + renderResult(saved, kLanguageEnglishTag);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 StateParseResult parseSimulatedState(std::string_view text, SimulatedState& state)
 {
+    // Editors on some systems start UTF-8 text with a byte-order mark.
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
     SimulatedState parsed;
     bool sawVersion = false;
     bool sawLight = false;
@@ -196,56 +206,58 @@ std::string formatSimulatedState(const SimulatedState& state)
 
 bool loadOrCreateSimulatedState(const std::string& path, SimulatedState& state, std::string& reason)
 {
-    return loadState(path, state, reason, true);
+    return updateSimulatedState(
+        path, [](SimulatedState&) {}, state, reason);
 }
 
 bool peekSimulatedState(const std::string& path, SimulatedState& state, std::string& reason)
 {
-    return loadState(path, state, reason, false);
+    std::string text;
+    const FileResult read = readWholeFile(path, kMostStateFileBytes, text);
+    if (read.code() == FileCode::notFound) {
+        state = SimulatedState{};
+        return true;
+    }
+    if (!read) {
+        reason = unreadable(read);
+        return false;
+    }
+    return parseStateText(path, text, state, reason);
 }
 
 bool saveSimulatedState(const std::string& path, const SimulatedState& state, std::string& reason)
 {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    std::error_code ec;
-    if (target.has_parent_path()) {
-        fs::create_directories(target.parent_path(), ec);
-        if (ec) {
-            reason = "cannot create the folder of " + path + ": " + ec.message();
-            return false;
-        }
-    }
-    // A temporary of its own: two programs saving at once must not write into one file.
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        reason = "cannot write a temporary file beside " + path + ": " + std::strerror(errno);
+    return createFolderOf(path, reason) && writeState(path, state, reason);
+}
+
+bool updateSimulatedState(const std::string& path, const std::function<void(SimulatedState&)>& change,
+                          SimulatedState& state, std::string& reason)
+{
+    if (!createFolderOf(path, reason))
+        return false;
+    // Held from the read to the rename: another program changing the same
+    // file waits, then reads what this one wrote.
+    InputFile locked;
+    if (const FileResult opened = InputFile::openLocked(path, kMostStateFileBytes, locked); !opened) {
+        reason = unreadable(opened);
         return false;
     }
-    std::FILE* file = ::fdopen(fd, "wb");
-    if (file == nullptr) {
-        reason = "cannot write " + temporary + ": " + std::strerror(errno);
-        ::close(fd);
-        std::remove(temporary.c_str());
+    const bool created = locked.size() == 0;
+    std::string text;
+    if (const FileResult read = locked.readRest(text); !read) {
+        reason = unreadable(read);
         return false;
     }
-    const std::string text = formatSimulatedState(state);
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    written = std::fflush(file) == 0 && written;
-    written = ::fsync(fileno(file)) == 0 && written;
-    const int savedErrno = errno;
-    written = std::fclose(file) == 0 && written;
-    if (!written) {
-        reason = "cannot write " + temporary + ": " + std::strerror(savedErrno);
-        std::remove(temporary.c_str());
+    SimulatedState stored;
+    if (!parseStateText(path, text, stored, reason))
         return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        reason = "cannot replace " + path + ": " + std::strerror(errno);
-        std::remove(temporary.c_str());
+    const SimulatedState before = stored;
+    change(stored);
+    // An empty (new) file gets the default state written out, so that the
+    // user finds a file to edit.
+    if ((created || !(stored == before)) && !writeState(path, stored, reason))
         return false;
-    }
+    state = std::move(stored);
     return true;
 }
 

@@ -10,15 +10,18 @@
 //   disconnect-after <N>   (fault: after N reports every read and write fails)
 //   mute                   (fault: writes succeed, reads never answer)
 //
-// A file that cannot be parsed is reported with its line number and is never
-// written over; saving goes through a temporary file of its own beside the
-// state file that is flushed and then renamed over it, so a crash, or another
-// program saving at the same moment, leaves one whole state, never a mix.
+// A UTF-8 byte-order mark at the start is skipped. A file that cannot be
+// parsed is reported with its line number and is never written over; saving
+// replaces the file atomically (platform/FileAccess.h: the mode is kept, a
+// link is followed, anything but a regular file is refused), and a change
+// holds an exclusive lock on the file from its read to its replacement, so
+// that two programs changing the same file one after the other lose nothing.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,17 +60,28 @@ StateParseResult parseSimulatedState(std::string_view text, SimulatedState& stat
 // The text of a state file holding `state`; parseSimulatedState reads it back.
 std::string formatSimulatedState(const SimulatedState& state);
 
-// Loads the state file at `path`. A missing file is created (with its folder)
-// holding the default state. False with a one-line reason naming the file
-// (and the line, for a parse error) otherwise; the file is then untouched.
-bool loadOrCreateSimulatedState(const std::string& path, SimulatedState& state, std::string& reason);
+// Loads the state file at `path`. A missing (or empty) file is created (with
+// its folder) holding the default state. False with a one-line reason naming
+// the file (and the line, for a parse error) otherwise; the file is then
+// untouched.
+[[nodiscard]] bool loadOrCreateSimulatedState(const std::string& path, SimulatedState& state,
+                                              std::string& reason);
 
 // Reads the state file without creating anything; a missing file gives the
 // default state. Used to tell whether the simulated keyboard is usable.
-bool peekSimulatedState(const std::string& path, SimulatedState& state, std::string& reason);
+[[nodiscard]] bool peekSimulatedState(const std::string& path, SimulatedState& state, std::string& reason);
 
-// Writes `state` to `path` atomically (a temporary file of its own, flush,
-// rename); false with a reason naming the file, the old file then intact.
-bool saveSimulatedState(const std::string& path, const SimulatedState& state, std::string& reason);
+// Writes `state` to `path` atomically; false with a reason naming the file,
+// the old file then intact.
+[[nodiscard]] bool saveSimulatedState(const std::string& path, const SimulatedState& state,
+                                      std::string& reason);
+
+// Load, change, save under the file's lock: reads what is stored now
+// (creating the file as loadOrCreateSimulatedState does), applies `change`
+// and saves the result when it differs; `state` then holds what is stored.
+// False with a reason when the file cannot be read, parsed or saved.
+[[nodiscard]] bool updateSimulatedState(const std::string& path,
+                                        const std::function<void(SimulatedState&)>& change,
+                                        SimulatedState& state, std::string& reason);
 
 } // namespace tr60

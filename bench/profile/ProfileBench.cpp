@@ -86,10 +86,9 @@ void evictCaches()
 void ourLoad(benchmark::State& state, const std::string& path)
 {
     ConfigContext& config = sharedConfig();
-    std::string reason;
     for (auto _ : state) {
-        if (!loadProfile(config, path, reason))
-            state.SkipWithError(reason.c_str());
+        if (const ProfileResult loaded = loadProfile(config, path); !loaded)
+            state.SkipWithError(renderResult(loaded, kLanguageEnglishTag).c_str());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
@@ -112,7 +111,6 @@ void ourSave(benchmark::State& state, const Shape& shape, bool wholeSaveProfile,
     ConfigContext& config = sharedConfig();
     fillMacros(config, shape.keys, shape.items);
     const std::string path = g_directory + "/our-save.pro";
-    std::string reason;
     for (auto _ : state) {
         if (cold) {
             state.PauseTiming();
@@ -120,12 +118,11 @@ void ourSave(benchmark::State& state, const Shape& shape, bool wholeSaveProfile,
             state.ResumeTiming();
         }
         if (wholeSaveProfile) {
-            if (!saveProfile(config, path, reason))
-                state.SkipWithError(reason.c_str());
+            if (const ProfileResult saved = saveProfile(config, path); !saved)
+                state.SkipWithError(renderResult(saved, kLanguageEnglishTag).c_str());
         } else {
             XmlDocument document;
-            buildProfileDocument(config, document);
-            if (!document.saveFile(path))
+            if (!buildProfileDocument(config, document) || !document.saveFile(path))
                 state.SkipWithError("save failed");
         }
     }
@@ -169,13 +166,12 @@ void pugiLoad(benchmark::State& state, const std::string& path)
 void ourLoadCold(benchmark::State& state, const std::string& path)
 {
     ConfigContext& config = sharedConfig();
-    std::string reason;
     for (auto _ : state) {
         state.PauseTiming();
         evictCaches();
         state.ResumeTiming();
-        if (!loadProfile(config, path, reason))
-            state.SkipWithError(reason.c_str());
+        if (const ProfileResult loaded = loadProfile(config, path); !loaded)
+            state.SkipWithError(renderResult(loaded, kLanguageEnglishTag).c_str());
     }
 }
 
@@ -263,12 +259,11 @@ void appendInOrder(benchmark::State& state)
     for (auto _ : state) {
         XmlDocument document;
         document.setText(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
-        document.addElement(u"r");
-        document.enterElement();
-        for (std::int64_t i = 0; i < count; ++i) {
-            document.addElement(u"x");
-            document.setAttribute("ID", i);
-        }
+        bool built = document.addElement(u"r") && document.enterElement();
+        for (std::int64_t i = 0; i < count; ++i)
+            built = built && document.addElement(u"x") && document.setAttribute("ID", i);
+        if (!built)
+            state.SkipWithError("build failed");
         benchmark::DoNotOptimize(document.text().size());
     }
     state.SetItemsProcessed(state.iterations() * count);
@@ -288,7 +283,8 @@ void insertAtFront(benchmark::State& state)
             document.findElement(u"r");
             document.enterElement();
             document.findElement(u"first");
-            document.addElement(u"x");
+            if (!document.addElement(u"x"))
+                state.SkipWithError("build failed");
         }
         benchmark::DoNotOptimize(document.text().size());
     }
@@ -305,7 +301,8 @@ void insertNearEnd(benchmark::State& state)
     document.findElement(u"r");
     document.enterElement();
     for (std::int64_t i = 0; i < count; ++i)
-        document.addElement(u"x", {{"ID", i}});
+        if (!document.addElement(u"x", {{"ID", i}}))
+            state.SkipWithError("build failed");
     for (auto _ : state) {
         state.PauseTiming();
         XmlDocument copy;
@@ -317,7 +314,8 @@ void insertNearEnd(benchmark::State& state)
             copy.findElement(u"x"); // to the last but one
         state.ResumeTiming();
         for (int k = 0; k < 1000; ++k)
-            copy.addElement(u"y", {{"k", k}});
+            if (!copy.addElement(u"y", {{"k", k}}))
+                state.SkipWithError("build failed");
         benchmark::DoNotOptimize(copy.text().size());
     }
     state.SetItemsProcessed(state.iterations() * 1000);
@@ -340,8 +338,7 @@ long peakOfLoad(bool ours, const std::string& path)
     const long before = maxResidentKilobytes();
     std::size_t sink = 0;
     if (ours) {
-        std::string reason;
-        sink = loadProfile(*config, path, reason) ? config->listAt(1, 0).size() : 0;
+        sink = loadProfile(*config, path) ? config->listAt(1, 0).size() : 0;
     } else {
         pugi::xml_document document;
         if (document.load_file(path.c_str()))
@@ -395,11 +392,11 @@ int main(int argc, char** argv)
 
     {
         ConfigContext& config = sharedConfig();
-        std::string reason;
         for (const Shape& shape : kShapes) {
             fillMacros(config, shape.keys, shape.items);
-            if (!saveProfile(config, profilePath(shape.name), reason)) {
-                std::fprintf(stderr, "cannot write the test profile: %s\n", reason.c_str());
+            if (const ProfileResult saved = saveProfile(config, profilePath(shape.name)); !saved) {
+                std::fprintf(stderr, "cannot write the test profile: %s\n",
+                             renderResult(saved, kLanguageEnglishTag).c_str());
                 return 1;
             }
         }

@@ -16,10 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // hold it), so it shows whether a failed load touched anything.
     config.colours[0].red = 12345;
     config.listAt(1, 0).pushItem("marker");
-    std::string reason;
-    const bool loaded =
-        tr60::loadProfileBytes(config, std::string_view(reinterpret_cast<const char*>(data), size), reason);
-    if (!loaded && (config.colours[0].red != 12345 || config.listAt(1, 0).size() != 1 || reason.empty()))
+    const tr60::ProfileResult loaded =
+        tr60::loadProfileBytes(config, std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!loaded && (config.colours[0].red != 12345 || config.listAt(1, 0).size() != 1))
         std::abort();
     if (loaded && config.colours[0].red != 0)
         std::abort();

@@ -78,9 +78,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint32_t root = doc.record(0).firstChild;
     if (root != 0 && doc.findElement(nameAt(doc, root))) {
         doc.enterElement();
-        if (!doc.addElement(u"added", {{"n", 1}, {"t", std::u16string_view(u"<&\"'>")}}))
+        // A root in the short form becomes "<root>...</root>"; an end tag
+        // holds at most kEndTagMax units, so a root whose name is longer
+        // than that leaves cannot get a child, and the text stays as it was.
+        const bool roomForEndTag = !doc.record(root).isShortForm() ||
+                                   nameAt(doc, root).size() + 3 <= tr60::XmlElementRecord::kEndTagMax;
+        const std::u16string before = doc.text();
+        const bool added = doc.addElement(u"added", {{"n", 1}, {"t", std::u16string_view(u"<&\"'>")}});
+        if (added != roomForEndTag || (!added && doc.text() != before))
             std::abort();
-        doc.setAttribute("more", u"x&y");
+        if (!added)
+            return 0;
+        if (!doc.setAttribute("more", u"x&y"))
+            std::abort();
         if (doc.getAttribute("t") != u"<&\"'>" || doc.getAttribute("more") != u"x&y")
             std::abort();
         const std::uint32_t count = doc.recordCount();

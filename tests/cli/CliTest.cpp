@@ -191,7 +191,7 @@ TEST_F(Tr60ctlTest, FirmwareFailuresGiveTheOutcomeTextOnOneLine)
     const Case cases[] = {
         {"missing file", "", "", "Can't open firmware file", 0},
         {"folder", "", "folder", "Can't open firmware file", 0},
-        {"endless device", "", "/dev/zero", "File too large", 0},
+        {"endless device", "", "/dev/zero", "not a regular file", 0},
         {"not a firmware file", "", "hello\r\n", "Firmware download failed.", 0},
         {"empty file", "", "\n", "Firmware download failed.", 0},
         {"cable pulled after two lines", "disconnect-after 2\n", kFirmwareText, "Firmware download failed.",

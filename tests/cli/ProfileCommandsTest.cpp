@@ -48,16 +48,16 @@ protected:
         config->colours.setAll({10, 20, 30});
         config->colours.setKey(84, {1, 2, 300});
         const std::string path = file("sample.pro");
-        std::string reason;
-        EXPECT_TRUE(saveProfile(*config, path, reason)) << reason;
+        const ProfileResult saved = saveProfile(*config, path);
+        EXPECT_TRUE(saved) << renderResult(saved, kLanguageEnglishTag);
         return path;
     }
 
     std::unique_ptr<ConfigContext> loaded(const std::string& path)
     {
         auto config = clearedConfiguration();
-        std::string reason;
-        EXPECT_TRUE(loadProfile(*config, path, reason)) << reason;
+        const ProfileResult result = loadProfile(*config, path);
+        EXPECT_TRUE(result) << renderResult(result, kLanguageEnglishTag);
         return config;
     }
 

@@ -5,6 +5,7 @@
 #include <iconv.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,13 @@
 
 namespace tr60 {
 namespace {
+
+// True for a success; `reason` gets the failure as the program shows it.
+bool ok(const ProfileResult& result, std::string& reason)
+{
+    reason = renderResult(result, kLanguageEnglishTag);
+    return result.ok();
+}
 
 std::string readAll(const std::string& path)
 {
@@ -98,7 +106,7 @@ TEST_F(ProfileFiles, ClearedConfigurationIsWrittenByteForByte)
 {
     config.reset();
     const std::string path = dir.path("cleared.pro");
-    ASSERT_TRUE(saveProfile(config, path, reason)) << reason;
+    ASSERT_TRUE(ok(saveProfile(config, path), reason)) << reason;
     EXPECT_EQ(readAll(path), readAll(TR60_TEST_DATA_DIR "/cleared.pro"));
 }
 
@@ -107,10 +115,10 @@ TEST_F(ProfileFiles, RoundTripKeepsEverythingAndSavingIsStable)
     fillEverything(config);
     const Snapshot before = snapshot(config);
     const std::string first = dir.path("first.pro");
-    ASSERT_TRUE(saveProfile(config, first, reason)) << reason;
+    ASSERT_TRUE(ok(saveProfile(config, first), reason)) << reason;
 
     ConfigContext loaded;
-    ASSERT_TRUE(loadProfile(loaded, first, reason)) << reason;
+    ASSERT_TRUE(ok(loadProfile(loaded, first), reason)) << reason;
     // Row 0 is never saved: it comes back as after "Clear".
     EXPECT_EQ(loaded.codeAt(0, 0), 0);
     loaded.codeAt(0, 0) = config.codeAt(0, 0);
@@ -120,7 +128,7 @@ TEST_F(ProfileFiles, RoundTripKeepsEverythingAndSavingIsStable)
     EXPECT_EQ(loaded.predefinedCombos.itemAt(1), "a&b<c>d\"e'f");
 
     const std::string second = dir.path("second.pro");
-    ASSERT_TRUE(saveProfile(loaded, second, reason)) << reason;
+    ASSERT_TRUE(ok(saveProfile(loaded, second), reason)) << reason;
     EXPECT_EQ(readAll(first), readAll(second));
     EXPECT_NE(readAll(first).find("t1=\"a&amp;b&lt;c&gt;d&quot;e&apos;f\""), std::string::npos);
 }
@@ -132,7 +140,7 @@ protected:
     {
         fillEverything(config);
         const std::string path = dir.path("utf8.pro");
-        ASSERT_TRUE(saveProfile(config, path, reason)) << reason;
+        ASSERT_TRUE(ok(saveProfile(config, path), reason)) << reason;
         utf8 = readAll(path);
         expected = snapshot(config);
         expected.code[0] = expected.code[1] = 0;
@@ -144,7 +152,7 @@ protected:
         const std::string path = dir.path(label + ".pro");
         writeAll(path, bytes);
         ConfigContext loaded;
-        ASSERT_TRUE(loadProfile(loaded, path, reason)) << reason;
+        ASSERT_TRUE(ok(loadProfile(loaded, path), reason)) << reason;
         EXPECT_TRUE(snapshot(loaded) == expected);
     }
 
@@ -192,7 +200,7 @@ TEST_F(ProfileFiles, FailedSaveKeepsThePreviousFile)
 {
     const std::string path = dir.path("kept.pro");
     fillEverything(config);
-    ASSERT_TRUE(saveProfile(config, path, reason)) << reason;
+    ASSERT_TRUE(ok(saveProfile(config, path), reason)) << reason;
     const std::string previous = readAll(path);
 
     // Writes beyond 4 KB fail (EFBIG), as on a full disk.
@@ -206,7 +214,7 @@ TEST_F(ProfileFiles, FailedSaveKeepsThePreviousFile)
     rlimit small = saved;
     small.rlim_cur = 4096;
     setrlimit(RLIMIT_FSIZE, &small);
-    const bool saved_ok = saveProfile(config, path, reason);
+    const bool saved_ok = ok(saveProfile(config, path), reason);
     setrlimit(RLIMIT_FSIZE, &saved);
     sigaction(SIGXFSZ, &old, nullptr);
 
@@ -222,13 +230,13 @@ TEST_F(ProfileFiles, FailedSaveKeepsThePreviousFile)
 TEST_F(ProfileFiles, SaveThatCannotWriteReportsWhy)
 {
     config.reset();
-    EXPECT_FALSE(saveProfile(config, dir.path("no/such/dir/x.pro"), reason));
+    EXPECT_FALSE(ok(saveProfile(config, dir.path("no/such/dir/x.pro")), reason));
     EXPECT_NE(reason.find("No such file"), std::string::npos) << reason;
 
     // A directory in the way of the target stays as it is.
     std::filesystem::create_directory(dir.path("taken.pro"));
     reason.clear();
-    EXPECT_FALSE(saveProfile(config, dir.path("taken.pro"), reason));
+    EXPECT_FALSE(ok(saveProfile(config, dir.path("taken.pro")), reason));
     EXPECT_FALSE(reason.empty());
     EXPECT_TRUE(std::filesystem::is_directory(dir.path("taken.pro")));
 }
@@ -247,7 +255,7 @@ TEST_F(ProfileFiles, UnreadableOrForeignFilesLeaveTheConfiguration)
          {"missing.pro", "empty.pro", "text.pro", "other.xml", "binary.pro", "folder.pro"}) {
         SCOPED_TRACE(name);
         reason.clear();
-        EXPECT_FALSE(loadProfile(config, dir.path(name), reason));
+        EXPECT_FALSE(ok(loadProfile(config, dir.path(name)), reason));
         EXPECT_FALSE(reason.empty());
         EXPECT_TRUE(snapshot(config) == before);
     }
@@ -260,10 +268,10 @@ TEST_F(ProfileFiles, CutProfileIsRefused)
     fillEverything(config);
     const Snapshot before = snapshot(config);
     const std::string path = dir.path("whole.pro");
-    ASSERT_TRUE(saveProfile(config, path, reason)) << reason;
+    ASSERT_TRUE(ok(saveProfile(config, path), reason)) << reason;
     std::string bytes = readAll(path);
     bytes.resize(bytes.find("<KEY ID=\"5\""));
-    EXPECT_FALSE(loadProfileBytes(config, bytes, reason));
+    EXPECT_FALSE(ok(loadProfileBytes(config, bytes), reason));
     EXPECT_NE(reason.find("cut short"), std::string::npos) << reason;
     EXPECT_TRUE(snapshot(config) == before);
 
@@ -271,11 +279,11 @@ TEST_F(ProfileFiles, CutProfileIsRefused)
     std::string damaged = readAll(path);
     damaged.replace(damaged.find("<KEY ID=\"5\""), 4, "<KEY ID=\"5\"></x");
     ConfigContext loaded;
-    ASSERT_TRUE(loadProfileBytes(loaded, damaged, reason)) << reason;
+    ASSERT_TRUE(ok(loadProfileBytes(loaded, damaged), reason)) << reason;
     EXPECT_EQ(loaded.colours[7], config.colours[7]);
     EXPECT_EQ(loaded.listAt(4, 1), config.listAt(4, 1));
     // An empty profile in the short form is a profile: everything cleared.
-    EXPECT_TRUE(loadProfileBytes(loaded, "<TR60/>", reason)) << reason;
+    EXPECT_TRUE(ok(loadProfileBytes(loaded, "<TR60/>"), reason)) << reason;
     EXPECT_EQ(loaded.modeAt(4, 1), 0);
 }
 
@@ -283,7 +291,7 @@ TEST_F(ProfileFiles, DevicesAreNotReadAsProfiles)
 {
     fillEverything(config);
     const Snapshot before = snapshot(config);
-    EXPECT_FALSE(loadProfile(config, "/dev/zero", reason)); // would never end
+    EXPECT_FALSE(ok(loadProfile(config, "/dev/zero"), reason)); // would never end
     EXPECT_NE(reason.find("not a regular file"), std::string::npos) << reason;
     EXPECT_TRUE(snapshot(config) == before);
 }
@@ -294,9 +302,109 @@ TEST_F(ProfileFiles, SaveThroughASymbolicLinkReplacesItsTarget)
     const std::string target = dir.path("real.pro");
     writeAll(target, "old");
     std::filesystem::create_symlink(target, dir.path("link.pro"));
-    ASSERT_TRUE(saveProfile(config, dir.path("link.pro"), reason)) << reason;
+    ASSERT_TRUE(ok(saveProfile(config, dir.path("link.pro")), reason)) << reason;
     EXPECT_TRUE(std::filesystem::is_symlink(dir.path("link.pro")));
     EXPECT_EQ(readAll(target), readAll(TR60_TEST_DATA_DIR "/cleared.pro"));
+}
+
+TEST_F(ProfileFiles, SaveRefusesWhatIsNotARegularFileAndLeavesItAlone)
+{
+    config.reset();
+    ASSERT_EQ(mkfifo(dir.path("fifo.pro").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir.path("fifo.pro"), dir.path("to-fifo.pro"));
+    std::filesystem::create_symlink(dir.path("loop-b.pro"), dir.path("loop-a.pro"));
+    std::filesystem::create_symlink(dir.path("loop-a.pro"), dir.path("loop-b.pro"));
+    const struct {
+        const char* name;
+        ProfileCode code;
+    } cases[] = {{"fifo.pro", ProfileCode::notRegularFile},
+                 {"to-fifo.pro", ProfileCode::notRegularFile},
+                 {"loop-a.pro", ProfileCode::cannotWrite}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProfileResult saved = saveProfile(config, dir.path(c.name));
+        EXPECT_EQ(saved.code(), c.code) << renderResult(saved, kLanguageEnglishTag);
+        EXPECT_NE(saved.detail().find(c.name), std::string::npos) << saved.detail();
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.path("fifo.pro")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path("loop-a.pro")));
+}
+
+TEST_F(ProfileFiles, AFifoWithoutWriterIsRefusedWithoutWaiting)
+{
+    fillEverything(config);
+    const Snapshot before = snapshot(config);
+    ASSERT_EQ(mkfifo(dir.path("fifo.pro").c_str(), 0600), 0);
+    const ProfileResult loaded = loadProfile(config, dir.path("fifo.pro"));
+    EXPECT_EQ(loaded.code(), ProfileCode::notRegularFile);
+    EXPECT_TRUE(snapshot(config) == before);
+}
+
+TEST_F(ProfileFiles, AFileBeyondTheProfileSizeIsRefusedUnread)
+{
+    const std::string path = dir.path("huge.pro");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "<TR60/>";
+    }
+    std::filesystem::resize_file(path, kProfileMaxFileBytes + 1); // sparse: costs no disk
+    const ProfileResult loaded = loadProfile(config, path);
+    EXPECT_EQ(loaded.code(), ProfileCode::fileTooLarge) << renderResult(loaded, kLanguageEnglishTag);
+}
+
+// An item of a million apostrophes grows six times when escaped: more than
+// one start tag of the engine holds. The save must fail, not write half.
+TEST_F(ProfileFiles, AnItemTooLongToWriteFailsTheSaveAndKeepsThePreviousFile)
+{
+    const std::string path = dir.path("kept.pro");
+    fillEverything(config);
+    ASSERT_TRUE(ok(saveProfile(config, path), reason)) << reason;
+    const std::string previous = readAll(path);
+
+    config.listAt(5, 0) = listOf({"", "B"});
+    config.listAt(5, 0).itemAt(0) = std::string(1000000, '\'');
+    const ProfileResult saved = saveProfile(config, path);
+    EXPECT_EQ(saved.code(), ProfileCode::itemTooLong);
+    EXPECT_NE(saved.detail().find("key 5 level 0, item 0"), std::string::npos) << saved.detail();
+    EXPECT_EQ(readAll(path), previous);
+}
+
+TEST_F(ProfileFiles, ItemTextsUpToTheLimitRoundTripAndLongerOnesAreRefusedOnLoad)
+{
+    config.reset();
+    config.listAt(5, 0) = listOf({"", "B"});
+    config.listAt(5, 0).itemAt(0) = std::string(kProfileMaxItemText, '\'');
+    const std::string path = dir.path("limit.pro");
+    ASSERT_TRUE(ok(saveProfile(config, path), reason)) << reason;
+    ConfigContext loaded;
+    ASSERT_TRUE(ok(loadProfile(loaded, path), reason)) << reason;
+    EXPECT_EQ(loaded.listAt(5, 0), config.listAt(5, 0));
+
+    // The same file with one more apostrophe (as another program could write it).
+    std::string bytes = readAll(path);
+    bytes.insert(bytes.find("&apos;"), "&apos;");
+    fillEverything(loaded);
+    const Snapshot before = snapshot(loaded);
+    const ProfileResult refused = loadProfileBytes(loaded, bytes);
+    EXPECT_EQ(refused.code(), ProfileCode::itemTooLong);
+    EXPECT_NE(refused.detail().find("key 5 level 0, item 0"), std::string::npos) << refused.detail();
+    EXPECT_TRUE(snapshot(loaded) == before);
+}
+
+TEST_F(ProfileFiles, AbsentListAttributesReadAsZero)
+{
+    const std::string bytes = "<TR60><CurrentSettings><KEY ID=\"1\" Level=\"0\" Mode=\"3\"><ComboKey>"
+                              "<List SizeOfView=\"9\"><x ID=\"0\" t1=\"A\"/></List>"
+                              "</ComboKey></KEY></CurrentSettings></TR60>";
+    ASSERT_TRUE(ok(loadProfileBytes(config, bytes), reason)) << reason;
+    const ActionList& list = config.listAt(1, 0);
+    EXPECT_EQ(list.SizeOfView, 9);
+    EXPECT_EQ(list.ViewStartAt, 0);
+    EXPECT_EQ(list.CursorPos, 0);
+    EXPECT_EQ(list.Cycles, 0);
+    EXPECT_EQ(list.IsAutoInterval, 0);
+    EXPECT_EQ(list.Delay, 0);
+    EXPECT_EQ(list.PlayMode, 0);
 }
 
 TEST_F(ProfileFiles, MissingEntriesGetTheClearedValues)
@@ -316,7 +424,7 @@ TEST_F(ProfileFiles, MissingEntriesGetTheClearedValues)
         "<BackgroundLightSettings>\r\n<AREA ID=\"5\" Red=\"9\"/>\r\n</BackgroundLightSettings>\r\n"
         "</TR60>\r\n";
     writeAll(dir.path("sparse.pro"), bytes);
-    ASSERT_TRUE(loadProfile(config, dir.path("sparse.pro"), reason)) << reason;
+    ASSERT_TRUE(ok(loadProfile(config, dir.path("sparse.pro")), reason)) << reason;
 
     ConfigContext cleared;
     for (auto& cell : cleared.list)
@@ -330,6 +438,7 @@ TEST_F(ProfileFiles, MissingEntriesGetTheClearedValues)
     ActionList& list = expected.list[two];
     list.SizeOfView = 5;
     list.Cycles = 2;
+    list.Delay = 0; // absent attributes of a "List" read as 0
     list.resize(3); // IDs 2 and 0: three items, the second empty
     list.itemAt(0) = "A";
     list.itemAt(2) = "C";
@@ -359,7 +468,7 @@ TEST_F(ProfileFiles, ElementsOutsideTheModelAreSkipped)
         "</List></ComboKey></KEY>\r\n"
         "</CurrentSettings>\r\n"
         "</TR60>\r\n";
-    ASSERT_TRUE(loadProfileBytes(config, bytes, reason)) << reason;
+    ASSERT_TRUE(ok(loadProfileBytes(config, bytes), reason)) << reason;
     EXPECT_EQ(config.colours[0].red, 0);
     EXPECT_EQ(config.colours[84].red, 4);
     EXPECT_EQ(config.modeAt(0, 0), 0);
@@ -371,9 +480,11 @@ TEST_F(ProfileFiles, ElementsOutsideTheModelAreSkipped)
 TEST_F(ProfileFiles, LargestIndexIsAcceptedButNoFileAllocatesWithoutBound)
 {
     config.reset();
-    ASSERT_TRUE(loadProfileBytes(
-        config, "<TR60><PredefinedCombo><List><x ID=\"65535\" t1=\"last\"/></List></PredefinedCombo></TR60>",
-        reason))
+    ASSERT_TRUE(
+        ok(loadProfileBytes(
+               config,
+               "<TR60><PredefinedCombo><List><x ID=\"65535\" t1=\"last\"/></List></PredefinedCombo></TR60>"),
+           reason))
         << reason;
     EXPECT_EQ(config.predefinedCombos.size(), 65536u);
     EXPECT_EQ(config.predefinedCombos.itemAt(65535), "last");
@@ -386,7 +497,7 @@ TEST_F(ProfileFiles, LargestIndexIsAcceptedButNoFileAllocatesWithoutBound)
         bytes += "<KEY ID=\"" + std::to_string(key) +
                  "\" Level=\"0\"><ComboKey><List><x ID=\"65535\"/></List></ComboKey></KEY>";
     bytes += "</CurrentSettings></TR60>";
-    EXPECT_FALSE(loadProfileBytes(config, bytes, reason));
+    EXPECT_FALSE(ok(loadProfileBytes(config, bytes), reason));
     EXPECT_NE(reason.find("more items"), std::string::npos) << reason;
     EXPECT_TRUE(snapshot(config) == before);
 }
@@ -401,7 +512,7 @@ TEST_F(ProfileFiles, DeepNestingIsCutOff)
     for (int i = 0; i < depth; ++i)
         bytes += "</x></List>";
     bytes += "</PredefinedCombo></TR60>";
-    ASSERT_TRUE(loadProfileBytes(config, bytes, reason)) << reason;
+    ASSERT_TRUE(ok(loadProfileBytes(config, bytes), reason)) << reason;
     int levels = 0;
     for (const ActionList* list = &config.predefinedCombos; !list->empty(); list = &list->childAt(0))
         ++levels;
@@ -415,7 +526,7 @@ TEST_F(ProfileFiles, SectionsInAnotherOrderAreFound)
         "<TR60><CurrentSettings><KEY ID=\"1\" Level=\"0\" Mode=\"1\" HWCode=\"7\"/></CurrentSettings>"
         "<PredefinedEmu><List SizeOfView=\"3\"><x ID=\"0\" t1=\"e\"/></List></PredefinedEmu>"
         "<PredefinedCombo><List><x ID=\"0\" t1=\"c\"/></List></PredefinedCombo></TR60>";
-    ASSERT_TRUE(loadProfileBytes(config, bytes, reason)) << reason;
+    ASSERT_TRUE(ok(loadProfileBytes(config, bytes), reason)) << reason;
     EXPECT_EQ(config.codeAt(1, 0), 7);
     EXPECT_EQ(config.predefinedEmus.SizeOfView, 3);
     EXPECT_EQ(config.predefinedEmus.itemAt(0), "e");
@@ -446,7 +557,7 @@ TEST(ProfileNumbers, ReadWithTheUsualDecimalConversion)
         std::string reason;
         const std::string bytes = std::string("<TR60><BackgroundLightSettings><AREA ID=\"1\" Red=\"") +
                                   c.text + "\"/></BackgroundLightSettings></TR60>";
-        ASSERT_TRUE(loadProfileBytes(config, bytes, reason)) << reason;
+        ASSERT_TRUE(ok(loadProfileBytes(config, bytes), reason)) << reason;
         EXPECT_EQ(config.colours[1].red, c.value);
     }
 }

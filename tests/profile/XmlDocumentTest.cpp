@@ -72,6 +72,27 @@ TEST(XmlDocument, ShortFormParentGetsAChild)
     EXPECT_EQ(again.recordCount(), doc.recordCount());
 }
 
+// An end tag holds at most 1023 units, so a short-form element whose name is
+// longer than 1020 cannot get a child: the engine refuses and changes nothing.
+TEST(XmlDocument, ShortFormParentWithANameNoEndTagHoldsGetsNoChild)
+{
+    for (const std::size_t length : {std::size_t{1020}, std::size_t{1021}}) {
+        SCOPED_TRACE(length);
+        XmlDocument doc;
+        const std::u16string text = u"$<" + std::u16string(length, u'\uFFFD') + u"/>";
+        doc.setText(text);
+        ASSERT_TRUE(doc.findElement(std::u16string(length, u'\uFFFD')));
+        ASSERT_TRUE(doc.enterElement());
+        const bool added = doc.addElement(u"b");
+        EXPECT_EQ(added, length <= 1020);
+        if (!added) {
+            EXPECT_EQ(doc.text(), text);
+            EXPECT_EQ(doc.recordCount(), 2u);
+        }
+        expectIndexConsistent(doc);
+    }
+}
+
 TEST(XmlDocument, ChildOfAnOddShortFormStaysParseable)
 {
     // A stray slash before "/>" must not leave a start tag that reads as short again.
@@ -100,9 +121,9 @@ TEST(XmlDocument, AddElementWithAttributesEqualsAddThenSet)
     one.enterElement();
     two.enterElement();
     ASSERT_TRUE(one.addElement(u"x", {{"ID", -12}, {"t1", std::u16string_view(u"a<&\"'>b")}}));
-    two.addElement(u"x");
-    two.setAttribute("ID", -12);
-    two.setAttribute("t1", u"a<&\"'>b");
+    ASSERT_TRUE(two.addElement(u"x"));
+    ASSERT_TRUE(two.setAttribute("ID", -12));
+    ASSERT_TRUE(two.setAttribute("t1", u"a<&\"'>b"));
     EXPECT_EQ(one.text(), two.text());
     EXPECT_EQ(one.getAttribute("t1"), u"a<&\"'>b");
     EXPECT_FALSE(one.addElement(u"y", {{"bad name", 1}}));
@@ -115,14 +136,14 @@ TEST(XmlDocument, BuildsTheSavedShapeFromTheDeclaration)
     doc.setText(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
     ASSERT_TRUE(doc.addElement(u"R"));
     doc.enterElement();
-    doc.addElement(u"A");
-    doc.setAttribute("n", 1);
-    doc.addElement(u"B");
+    ASSERT_TRUE(doc.addElement(u"A"));
+    ASSERT_TRUE(doc.setAttribute("n", 1));
+    ASSERT_TRUE(doc.addElement(u"B"));
     doc.enterElement();
-    doc.addElement(u"C");
-    doc.setAttribute("t", u"x");
+    ASSERT_TRUE(doc.addElement(u"C"));
+    ASSERT_TRUE(doc.setAttribute("t", u"x"));
     doc.leaveElement();
-    doc.addElement(u"D", u"a<b");
+    ASSERT_TRUE(doc.addElement(u"D", u"a<b"));
     EXPECT_EQ(utf8(doc.text()), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<R>\r\n<A n=\"1\"/>\r\n<B>\r\n"
                                 "<C t=\"x\"/>\r\n</B>\r\n<D>a&lt;b</D>\r\n</R>\r\n");
     expectIndexConsistent(doc);
@@ -192,7 +213,7 @@ TEST(XmlDocument, AttributeEscapingRoundTrips)
     XmlDocument doc;
     doc.setText(u"<a/>");
     doc.findElement(u"a");
-    doc.setAttribute("t1", u"<&\"'>");
+    ASSERT_TRUE(doc.setAttribute("t1", u"<&\"'>"));
     EXPECT_EQ(utf8(doc.text()), "<a t1=\"&lt;&amp;&quot;&apos;&gt;\"/>");
 }
 

@@ -288,9 +288,10 @@ TEST_F(XmlFiles, ConversionLossIsRecorded)
 TEST_F(XmlFiles, FileErrors)
 {
     XmlDocument doc;
-    EXPECT_FALSE(doc.loadFile(dir.path("missing.xml")));
+    const FileResult missing = doc.loadFile(dir.path("missing.xml"));
+    EXPECT_EQ(missing.code(), FileCode::notFound);
     EXPECT_TRUE(hasEvent(doc, "file_error"));
-    EXPECT_FALSE(doc.fileError().empty());
+    EXPECT_NE(missing.detail().find("missing.xml"), std::string::npos) << missing.detail();
     EXPECT_EQ(doc.recordCount(), 1u);
     EXPECT_FALSE(doc.loadFile(dir.path(""))); // a directory
 

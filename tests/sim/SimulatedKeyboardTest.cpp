@@ -1,7 +1,10 @@
 #include "sim/SimulatedKeyboard.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -316,8 +319,60 @@ TEST(SimulatedKeyboardFile, FailingToKeepTheImageFailsTheEndReport)
     auto keyboard = SimulatedKeyboard::open(path, reason);
     ASSERT_TRUE(keyboard) << reason;
     ASSERT_TRUE(send(*keyboard, payloadOf({0x00, 0xF1})));
+    ASSERT_TRUE(send(*keyboard, payloadOf({0x00, 0xF0, 1, 1, 0x00, 0x01, 4})));
     EXPECT_FALSE(send(*keyboard, filled(0xF6, 0x00)));
     EXPECT_NE(keyboard->error().find("could not keep"), std::string::npos) << keyboard->error();
+}
+
+// Two programs on one state file, both opened before either writes (as
+// tr60ctl write-keys and write-colours started together): each write keeps
+// the other's.
+TEST(SimulatedKeyboardFile, KeysAndColoursWrittenByTwoProgramsAreBothKept)
+{
+    testing::TempDir dir;
+    const std::string path = dir.file("state.txt");
+    std::string reason;
+    auto keys = SimulatedKeyboard::open(path, reason);
+    auto colours = SimulatedKeyboard::open(path, reason);
+    ASSERT_TRUE(keys && colours) << reason;
+    writeKeyImage(*keys, {keyRecord(1, 5, 9)});
+    std::array<std::uint8_t, kSimLightSize> light{};
+    light.fill(0x42);
+    writeLight(*colours, light);
+
+    SimulatedState stored;
+    ASSERT_TRUE(peekSimulatedState(path, stored, reason)) << reason;
+    ASSERT_EQ(stored.records.size(), 1u) << "the key image is not lost";
+    EXPECT_EQ(stored.records[0], keyRecord(1, 5, 9));
+    EXPECT_EQ(stored.light, light);
+    EXPECT_EQ(colours->state().records, stored.records) << "what the keyboard answers is what it keeps";
+}
+
+TEST(SimulatedKeyboardFile, SavingKeepsTheModeAndTheLink)
+{
+    testing::TempDir dir;
+    const std::string target = dir.file("state.txt");
+    testing::writeText(target, "version V1\n");
+    ::chmod(target.c_str(), 0644);
+    std::filesystem::create_symlink(target, dir.file("link.txt"));
+    std::string reason;
+    auto keyboard = SimulatedKeyboard::open(dir.file("link.txt"), reason);
+    ASSERT_TRUE(keyboard) << reason;
+    writeKeyImage(*keyboard, {keyRecord(0, 1, 1)});
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.txt")));
+    EXPECT_NE(testing::readText(target).find("record "), std::string::npos);
+    EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms(0644));
+}
+
+TEST(SimulatedKeyboardFile, AFifoInPlaceOfTheStateIsRefusedWithoutWaiting)
+{
+    testing::TempDir dir;
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string reason;
+    EXPECT_FALSE(SimulatedKeyboard::open(fifo, reason));
+    EXPECT_NE(reason.find("not a regular file"), std::string::npos) << reason;
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 } // namespace

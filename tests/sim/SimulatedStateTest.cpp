@@ -220,7 +220,7 @@ TEST(SimulatedStateFile, EndlessDeviceInPlaceOfTheFileIsAnError)
     state.version = "untouched";
     std::string reason;
     EXPECT_FALSE(loadOrCreateSimulatedState("/dev/zero", state, reason));
-    EXPECT_NE(reason.find("File too large"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("not a regular file"), std::string::npos) << reason;
     EXPECT_FALSE(peekSimulatedState("/dev/zero", state, reason));
     EXPECT_EQ(state.version, "untouched");
 }
@@ -284,6 +284,15 @@ TEST(SimulatedStateFile, FailedSaveKeepsTheOldFile)
     EXPECT_FALSE(saveSimulatedState(path, SimulatedState{}, reason));
     EXPECT_NE(reason.find(path), std::string::npos) << reason;
     EXPECT_EQ(readText(path), "version old\n");
+}
+
+TEST(SimulatedStateParse, AByteOrderMarkAtTheStartIsSkipped)
+{
+    SimulatedState state;
+    const StateParseResult result =
+        parseSimulatedState("\xEF\xBB\xBF# saved by an editor\nversion V2\n", state);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(state.version, "V2");
 }
 
 } // namespace

@@ -39,6 +39,24 @@ SkinnedWindow::SkinnedWindow(const SkinResources& resources, SkinPictures pictur
     centreOnPrimaryScreen();
 }
 
+bool SkinnedWindow::setPictures(SkinPictures pictures)
+{
+    std::string reason;
+    QImage background = resources_.bitmap(pictures.background, reason);
+    QImage hover = pictures.hover != 0 ? resources_.bitmap(pictures.hover, reason) : QImage();
+    QImage active = pictures.active != 0 ? resources_.bitmap(pictures.active, reason) : QImage();
+    if (background.isNull() || (pictures.hover != 0 && hover.isNull()) ||
+        (pictures.active != 0 && active.isNull())) {
+        failure_ = reason;
+        return false;
+    }
+    background_ = std::move(background);
+    hover_ = std::move(hover);
+    active_ = std::move(active);
+    update();
+    return true;
+}
+
 SkinnedWindow::~SkinnedWindow()
 {
     receiver_.close();

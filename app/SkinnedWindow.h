@@ -107,6 +107,10 @@ protected:
 
     const SkinResources& resources() const { return resources_; }
     const QImage& background() const { return background_; }
+    // Windows with pages show another page's pictures; the outline stays
+    // that of the first background. False, with failure() set, when one is
+    // missing (the pictures shown stay as they were).
+    bool setPictures(SkinPictures pictures);
     // Draws an element's label for the language, centred, top-aligned.
     void drawLabel(QPainter& painter, const SkinElement& element, Rect rect) const;
     // Copies a rectangle of a picture onto the window at the same place.

@@ -1,7 +1,11 @@
 #include "app/Application.h"
+#include "keyeditor/KeyMapSettingsDialog.h"
 
 int main(int argc, char** argv)
 {
     tr60::DialogOpeners openers;
+    openers.keySettings = [](const tr60::DialogContext& context, QWidget* parent) {
+        (void)tr60::runKeyMapSettings(context, parent);
+    };
     return tr60::runProgram(argc, argv, openers);
 }

@@ -1,0 +1,724 @@
+#include "keyeditor/KeyMapSettingsDialog.h"
+
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <span>
+#include <utility>
+
+#include "keyeditor/KeyMapTexts.h"
+#include "model/ConfigContext.h"
+#include "resources/PictureLayout.h"
+
+namespace tr60 {
+namespace {
+
+namespace ks = res::keysettings;
+namespace text = keymaptext;
+using namespace keymapid;
+
+constexpr std::uint32_t kRowText = rgb(200, 200, 200);
+constexpr std::uint32_t kActiveRowText = rgb(255, 255, 255);
+constexpr int kTitleFont = 16;
+// Long enough for any name a user gives, short enough that a profile with
+// 65,535 of them stays a file a program can load.
+constexpr int kNameLengthLimit = 255;
+constexpr int kNumberLengthLimit = 9;
+
+constexpr Rect toRect(res::Rect r)
+{
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+QRect toQRect(Rect r)
+{
+    return {r.left, r.top, r.width(), r.height()};
+}
+
+SkinElement picture(int identifier, res::Rect rect, const Bilingual& tip)
+{
+    SkinElement element = pictureElement(identifier, toRect(rect));
+    element.tip = {{kLanguageChinese, tip.zh}, {kLanguageEnglish, tip.en}};
+    return element;
+}
+
+SkinElement caption(int identifier, res::Rect rect, const Bilingual& label, int font = kDefaultFontIndex)
+{
+    SkinElement element = textElement(identifier, toRect(rect), label.zh, label.en);
+    element.fontIndex = font;
+    return element;
+}
+
+// The union of a list's rows.
+template <std::size_t N> Rect rowsArea(const std::array<res::Element, N>& rows)
+{
+    return {rows.front().rect.left, rows.front().rect.top, rows.back().rect.right, rows.back().rect.bottom};
+}
+
+bool isReturn(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+// A name as it may go into a profile: no control characters.
+QString cleanName(QString name)
+{
+    name.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+    return name;
+}
+
+} // namespace
+
+CTR51DialogKeyMapSettings::CTR51DialogKeyMapSettings(const SkinResources& resources, ConfigContext& config,
+                                                     Prompts& prompts, QWidget* parent, TimerSeam* timers)
+    : SkinnedWindow(resources, {ks::background(1), ks::hover(1), ks::active(1)},
+                    rgb(ks::kColourKey.red, ks::kColourKey.green, ks::kColourKey.blue), kKeyMapElementCount,
+                    config.language, parent),
+      config_(config), prompts_(prompts),
+      edit_(openKeyMapEdit(config, config.currentKey, config.currentLevel))
+{
+    setWindowTitle(tr60Text(text::kTitle));
+    if (!ok())
+        return;
+    std::string reason;
+    skin_ = resources.bitmap(res::scrollbar::kSkin, reason);
+    for (int page = kPageSingleCombo; page <= kPageEmulation; ++page) {
+        normaliseView(*edit_.library(page));
+        normaliseView(*edit_.edited(page));
+    }
+    fillElements();
+    createControls(timers);
+    showPage(edit_.page);
+}
+
+CTR51DialogKeyMapSettings::~CTR51DialogKeyMapSettings()
+{
+    (void)stopRecording();
+}
+
+QString CTR51DialogKeyMapSettings::tr60Text(const Bilingual& bilingual) const
+{
+    return QString::fromUtf8(bilingual.in(language()));
+}
+
+void CTR51DialogKeyMapSettings::fillElements()
+{
+    auto& table = elements();
+    std::size_t next = 0;
+    auto add = [&](SkinElement element) { table.at(next++) = std::move(element); };
+
+    // Every page: close, tabs, Clear, OK, Cancel, with their captions.
+    for (const res::Element& e : ks::kCommon) {
+        if (e.id == kClose)
+            add(picture(e.id, e.rect, text::kClose));
+        else if (e.id >= kFirstTab && e.id <= kLastTab)
+            add(picture(e.id, e.rect, text::kTabs[e.id - kFirstTab]));
+        else
+            add(picture(e.id, e.rect,
+                        e.id == kClear ? text::kClear
+                        : e.id == kOk  ? text::kOk
+                                       : text::kCancel));
+    }
+    add(caption(50, ks::kTitle, text::kTitle, kTitleFont));
+    for (int i = 0; i < 7; ++i)
+        add(caption(51 + i, ks::captionOf(ks::tab(i)), text::kTabs[i]));
+    add(caption(58, ks::captionOf(ks::kCommon[8].rect), text::kClear));
+    add(caption(59, ks::captionOf(ks::kCommon[9].rect), text::kOk));
+    add(caption(60, ks::captionOf(ks::kCommon[10].rect), text::kCancel));
+
+    // Pages 1 to 3: buttons with their captions, then the rows.
+    struct Labelled {
+        int id;
+        const Bilingual* label;
+    };
+    const Labelled labels[] = {
+        {kSingleMode, &text::kUniques},
+        {kComboMode, &text::kCombo},
+        {kRecordSingle, &text::kRecord},
+        {kNewCombo, &text::kNew},
+        {kRemoveCombo, &text::kDelete},
+        {kRecordCombo, &text::kRecord},
+        {kTimesPlay, &text::kTimesPlay},
+        {kPressPlay, &text::kPressPlay},
+        {kTogglePlay, &text::kTogglePlay},
+        {kAutoDelay, &text::kAutoDelay},
+        {kRecordDelay, &text::kRecordDelay},
+        {kNewMacro, &text::kNew},
+        {kRemoveMacro, &text::kRemove},
+        {kRecordMacro, &text::kRecord},
+        {kNewEmu, &text::kNew},
+        {kRemoveEmu, &text::kRemove},
+        {kRecordEmu, &text::kRecord},
+    };
+    auto labelOf = [&](int id) -> const Bilingual* {
+        for (const Labelled& l : labels)
+            if (l.id == id)
+                return l.label;
+        return nullptr;
+    };
+    auto addButtons = [&](std::span<const res::Element> buttons) {
+        for (const res::Element& e : buttons) {
+            const Bilingual* label = labelOf(e.id);
+            add(picture(e.id, e.rect, label ? *label : text::kPressAKey));
+            if (label != nullptr)
+                add(caption(e.id + kCaptionOffset, ks::captionOf(e.rect), *label));
+        }
+    };
+    auto addRows = [&](std::span<const res::Element> rows, const Bilingual& tip) {
+        for (const res::Element& e : rows)
+            add(picture(e.id, e.rect, tip));
+    };
+
+    addButtons(ks::page1::kButtons);
+    addRows(ks::page1::kLibraryRows, text::kComboList);
+    addRows(ks::page1::kKeyRows, text::kRecordList);
+    add(caption(kCapturedKey, ks::captionOf(ks::page1::kButtons[2].rect), {"", ""}));
+    add(caption(159, ks::page1::kPrompt, text::kPressAKey));
+    add(caption(160, ks::page1::kLibraryHeader, text::kComboList));
+    add(caption(161, ks::page1::kKeyHeader, text::kRecordList));
+
+    addButtons(ks::page2::kButtons);
+    addRows(ks::page2::kLibraryRows, text::kMacroList);
+    addRows(ks::page2::kStepRows, text::kRecordList);
+    add(caption(261, ks::page2::kLibraryHeader, text::kMacroList));
+    add(caption(262, ks::page2::kStepHeader, text::kRecordList));
+    add(caption(263, ks::page2::kCyclesUnit, text::kTimes));
+    add(caption(264, ks::page2::kDelayUnit, text::kMilliseconds));
+
+    addButtons(ks::page3::kButtons);
+    addRows(ks::page3::kLibraryRows, text::kEmuList);
+    addRows(ks::page3::kKeyRows, text::kRecordList);
+    add(caption(361, ks::page3::kLibraryHeader, text::kEmuList));
+    add(caption(362, ks::page3::kKeyHeader, text::kRecordList));
+    add(caption(363, ks::page3::kDelayLabel, text::kDelay));
+
+    // Pages 4 to 7: the function tiles; their names are in the pictures.
+    auto addTiles = [&](std::span<const ks::FunctionTile> tiles) {
+        for (const ks::FunctionTile& t : tiles) {
+            add(picture(t.id, t.rect, t.id == 613 ? text::kFnTip : Bilingual{t.zh, t.en}));
+        }
+    };
+    addTiles(ks::page4::kTiles);
+    addTiles(ks::page5::kTiles);
+    addTiles(ks::page6::kTiles);
+    addTiles(ks::page7::kTiles);
+
+    // The action code of every tile, in element order.
+    static constexpr std::pair<int, int> kTileCodes[] = {
+        {401, 115}, {402, 111}, {403, 110}, {404, 108}, {405, 109}, {406, 114}, {407, 113}, {408, 112},
+        {409, 121}, {410, 122}, {411, 123}, {412, 124}, {413, 125}, {414, 119}, {415, 116}, {416, 120},
+        {417, 118}, {418, 117}, {502, 126}, {503, 127}, {504, 128}, {505, 129}, {506, 130}, {507, 131},
+        {508, 132}, {509, 133}, {510, 134}, {511, 199}, {602, 150}, {604, 152}, {608, 153}, {611, 158},
+        {612, 157}, {613, 156}, {614, 159}, {615, 137}, {616, 138}, {617, 139}, {618, 145}, {619, 144},
+        {622, 135}, {623, 141}, {624, 136}, {625, 143}, {626, 142}, {627, 146}, {628, 148}, {701, 75},
+        {702, 76},  {703, 77},
+    };
+    for (const auto& [id, code] : kTileCodes)
+        element(id)->value = code;
+}
+
+void CTR51DialogKeyMapSettings::createControls(TimerSeam* timers)
+{
+    views_ = {{
+        {kPageSingleCombo, true, kFirstComboRow, 6, rowsArea(ks::page1::kLibraryRows)},
+        {kPageSingleCombo, false, kFirstComboKeyRow, 6, rowsArea(ks::page1::kKeyRows)},
+        {kPageMacro, true, kFirstMacroRow, 9, rowsArea(ks::page2::kLibraryRows)},
+        {kPageMacro, false, kFirstStepRow, 9, rowsArea(ks::page2::kStepRows)},
+        {kPageEmulation, true, kFirstEmuRow, 9, rowsArea(ks::page3::kLibraryRows)},
+        {kPageEmulation, false, kFirstEmuKeyRow, 9, rowsArea(ks::page3::kKeyRows)},
+    }};
+    const res::Rect bars[] = {ks::page1::kLibraryScrollBar, ks::page1::kKeyScrollBar,
+                              ks::page2::kLibraryScrollBar, ks::page2::kStepScrollBar,
+                              ks::page3::kLibraryScrollBar, ks::page3::kKeyScrollBar};
+    for (std::size_t i = 0; i < views_.size(); ++i) {
+        ListView& view = views_[i];
+        view.bar = new CSkinScrollBar(Qt::Vertical, this, timers);
+        view.bar->setGeometry(toQRect(toRect(bars[i])));
+        view.bar->SetSkinBitmap(&skin_);
+        view.bar->hide();
+        const ListView* bound = &view;
+        view.bar->setHandler(
+            [this, bound](CSkinScrollBar&, int code, int position) { scrolled(*bound, code, position); });
+    }
+
+    auto numberBox = [this](int id) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QStringLiteral("control%1").arg(id));
+        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
+        box->setMaxLength(kNumberLengthLimit);
+        box->setFrame(false);
+        styleChildControl(box);
+        box->installEventFilter(this);
+        box->hide();
+        connect(box, &QLineEdit::textEdited, this, [this, box] { numberEdited(box); });
+        connect(box, &QLineEdit::editingFinished, this, [this, box] { numberFinished(box); });
+        return box;
+    };
+    cyclesBox_ = numberBox(kCyclesBoxId);
+    delayBox_ = numberBox(kDelayBoxId);
+    delayBox_->setGeometry(toQRect(toRect(ks::page2::kDelayBox)));
+
+    rowEditor_ = new QLineEdit(this);
+    rowEditor_->setObjectName(QStringLiteral("control%1").arg(kRowEditorId));
+    rowEditor_->setMaxLength(kNameLengthLimit);
+    rowEditor_->setFrame(false);
+    styleChildControl(rowEditor_);
+    rowEditor_->installEventFilter(this);
+    rowEditor_->hide();
+    connect(rowEditor_, &QLineEdit::editingFinished, this, [this] { (void)commitRowEditor(); });
+}
+
+CSkinScrollBar* CTR51DialogKeyMapSettings::scrollBar(int page, int list) const
+{
+    for (const ListView& view : views_) {
+        if (view.page == page && view.isLibrary == (list == 0))
+            return view.bar;
+    }
+    return nullptr;
+}
+
+ActionList& CTR51DialogKeyMapSettings::listOf(const ListView& view)
+{
+    return view.isLibrary ? *edit_.library(view.page) : *edit_.edited(view.page);
+}
+
+const ActionList& CTR51DialogKeyMapSettings::listOf(const ListView& view) const
+{
+    return view.isLibrary ? *edit_.library(view.page) : *edit_.edited(view.page);
+}
+
+const CTR51DialogKeyMapSettings::ListView* CTR51DialogKeyMapSettings::viewOfRow(int identifier) const
+{
+    for (const ListView& view : views_) {
+        if (identifier >= view.firstRowId && identifier < view.firstRowId + view.rows)
+            return &view;
+    }
+    return nullptr;
+}
+
+ElementFilter CTR51DialogKeyMapSettings::liveElements() const
+{
+    return pageFilter(edit_.page);
+}
+
+// ---- pages --------------------------------------------------------------------
+
+void CTR51DialogKeyMapSettings::showPage(int page)
+{
+    if (page < 1 || page > kKeyMapPageCount)
+        return;
+    (void)commitRowEditor();
+    edit_.page = page;
+    if (!setPictures({ks::background(page), ks::hover(page), ks::active(page)}))
+        return; // the pictures of the page shown stay
+    for (const ListView& view : views_)
+        view.bar->setVisible(view.page == page);
+    cyclesBox_->setVisible(page == kPageMacro || page == kPageEmulation);
+    delayBox_->setVisible(page == kPageMacro);
+    if (page == kPageMacro)
+        cyclesBox_->setGeometry(toQRect(toRect(ks::page2::kCyclesBox)));
+    else if (page == kPageEmulation)
+        cyclesBox_->setGeometry(toQRect(toRect(ks::page3::kDelayBox)));
+    refresh();
+}
+
+void CTR51DialogKeyMapSettings::refresh()
+{
+    syncLooks();
+    syncBars();
+    syncBoxes();
+    repaintAll();
+}
+
+void CTR51DialogKeyMapSettings::syncLooks()
+{
+    const int page = edit_.page;
+    element(kSingleMode)->active = edit_.singleMode;
+    element(kComboMode)->active = !edit_.singleMode;
+    const std::string* name = edit_.capturedKey >= 0 ? config_.catalogues.nameOf(edit_.capturedKey) : nullptr;
+    SkinElement* captured = element(kCapturedKey);
+    captured->label = {{kLanguageChinese, name ? *name : ""}, {kLanguageEnglish, name ? *name : ""}};
+
+    for (const ListView& view : views_) {
+        const ActionList& list = listOf(view);
+        for (int row = 0; row < view.rows; ++row) {
+            const long index = static_cast<long>(list.ViewStartAt) + row;
+            const bool holdsItem = index >= 0 && static_cast<std::size_t>(index) < list.size();
+            element(view.firstRowId + row)->active = holdsItem && row == list.CursorPos;
+        }
+    }
+    element(kTimesPlay)->active = edit_.editMacro.PlayMode == 0;
+    element(kPressPlay)->active = edit_.editMacro.PlayMode == 1;
+    element(kTogglePlay)->active = edit_.editMacro.PlayMode == 2;
+    element(kAutoDelay)->active = edit_.editMacro.IsAutoInterval == 1;
+    element(kRecordDelay)->active = edit_.editMacro.IsAutoInterval == 0;
+
+    for (SkinElement& item : elements()) {
+        if (item.identifier >= 400 && item.isPicture() && KeyMapEdit::isPickPage(item.identifier / 100))
+            item.active = item.value > 0 && item.value == std::as_const(edit_).pickOf(item.identifier / 100);
+    }
+    (void)page;
+}
+
+void CTR51DialogKeyMapSettings::syncBars()
+{
+    for (const ListView& view : views_) {
+        if (view.page != edit_.page)
+            continue;
+        const ActionList& list = listOf(view);
+        const int count = static_cast<int>(std::min<std::size_t>(list.size(), 1u << 30));
+        // The range never empties: at least one page.
+        view.bar->setScrollInfo(0, std::max(count, view.rows) - 1, view.rows, list.ViewStartAt);
+    }
+}
+
+void CTR51DialogKeyMapSettings::syncBoxes()
+{
+    const ActionList& macro = edit_.editMacro;
+    if (edit_.page == kPageMacro) {
+        cyclesBox_->setText(QString::number(macro.Cycles));
+        delayBox_->setText(QString::number(macro.Delay));
+        cyclesBox_->setEnabled(macro.PlayMode == 0);
+        delayBox_->setEnabled(macro.IsAutoInterval == 1);
+    } else if (edit_.page == kPageEmulation) {
+        cyclesBox_->setText(QString::number(edit_.editEmu.Delay));
+        cyclesBox_->setEnabled(true);
+    }
+}
+
+// ---- clicks ---------------------------------------------------------------------
+
+void CTR51DialogKeyMapSettings::mousePressEvent(QMouseEvent* event)
+{
+    // A click anywhere first ends the row editor or a recording; the click
+    // itself then counts only on "OK" or "Cancel".
+    if (event->button() == Qt::LeftButton) {
+        const bool committed = commitRowEditor();
+        const bool stopped = stopRecording();
+        clickInterrupted_ = committed || stopped;
+    }
+    SkinnedWindow::mousePressEvent(event);
+}
+
+void CTR51DialogKeyMapSettings::mouseReleaseEvent(QMouseEvent* event)
+{
+    SkinnedWindow::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton)
+        clickInterrupted_ = false;
+}
+
+void CTR51DialogKeyMapSettings::elementClicked(int identifier)
+{
+    if (clickInterrupted_) {
+        clickInterrupted_ = false;
+        if (identifier != kOk && identifier != kCancel)
+            return;
+    }
+    if (identifier >= kFirstTab && identifier <= kLastTab) {
+        showPage(identifier - kFirstTab + 1);
+        return;
+    }
+    if (const ListView* view = viewOfRow(identifier)) {
+        const int row = identifier - view->firstRowId;
+        if (view->isLibrary)
+            libraryRowClicked(*view, row);
+        else
+            recordRowClicked(*view, row);
+        return;
+    }
+    switch (identifier) {
+    case kOk:
+        okClicked();
+        return;
+    case kCancel:
+    case kClose:
+        reject();
+        return;
+    case kClear:
+        clearPage(edit_, edit_.page);
+        break;
+    case kSingleMode:
+    case kComboMode:
+        edit_.singleMode = identifier == kSingleMode;
+        break;
+    case kRecordSingle:
+    case kRecordCombo:
+    case kRecordMacro:
+    case kRecordEmu:
+        recordClicked(identifier);
+        break;
+    case kNewCombo:
+    case kNewMacro:
+    case kNewEmu:
+        newEntry();
+        return;
+    case kRemoveCombo:
+    case kRemoveMacro:
+    case kRemoveEmu:
+        removeEntry();
+        break;
+    case kTimesPlay:
+    case kPressPlay:
+    case kTogglePlay:
+        edit_.editMacro.PlayMode = identifier == kTimesPlay ? 0 : identifier == kPressPlay ? 1 : 2;
+        storeEditedEntry(edit_, kPageMacro);
+        break;
+    case kAutoDelay:
+    case kRecordDelay:
+        delayStyleClicked(identifier);
+        break;
+    default:
+        if (int* pick = edit_.pickOf(identifier / 100)) {
+            const SkinElement* tile = element(identifier);
+            if (tile == nullptr || tile->value < 1)
+                return;
+            *pick = *pick == tile->value ? kNoPick : tile->value;
+            break;
+        }
+        return;
+    }
+    refresh();
+}
+
+void CTR51DialogKeyMapSettings::libraryRowClicked(const ListView& view, int row)
+{
+    ActionList& library = listOf(view);
+    const long index = static_cast<long>(library.ViewStartAt) + row;
+    if (index < 0 || static_cast<std::size_t>(index) >= library.size())
+        return;
+    if (row == library.CursorPos) {
+        openRowEditor(view, row, QString::fromStdString(library.itemAt(static_cast<std::size_t>(index))));
+        return;
+    }
+    library.select(static_cast<int>(index));
+    copySelectedEntry(edit_, view.page);
+    normaliseView(*edit_.edited(view.page));
+    refresh();
+}
+
+void CTR51DialogKeyMapSettings::newEntry()
+{
+    const int page = edit_.page;
+    const std::string name = addNewEntry(edit_, page, language());
+    refresh();
+    const ListView& view = views_[static_cast<std::size_t>(2 * (page - 1))];
+    openRowEditor(view, edit_.library(page)->CursorPos, QString::fromStdString(name));
+}
+
+void CTR51DialogKeyMapSettings::removeEntry()
+{
+    if (removeSelectedEntry(edit_, edit_.page))
+        normaliseView(*edit_.edited(edit_.page));
+}
+
+void CTR51DialogKeyMapSettings::okClicked()
+{
+    (void)commitRowEditor();
+    (void)stopRecording();
+    applyKeyMapEdit(config_, edit_);
+    applied_ = true;
+    SkinnedWindow::done(Accepted);
+}
+
+void CTR51DialogKeyMapSettings::done(int result)
+{
+    // Enter (the framework's OK) gives the key what "OK" would: a dialog
+    // that ends with OK and writes nothing would tell the user a change was
+    // made that was not.
+    if (result == Accepted && !applied_) {
+        okClicked();
+        return;
+    }
+    (void)commitRowEditor();
+    (void)stopRecording();
+    SkinnedWindow::done(result);
+}
+
+void CTR51DialogKeyMapSettings::messagePosted(const PostedMessage& message)
+{
+    if (message.message == kMsgKeyEvent)
+        keyEventPosted(static_cast<std::uint32_t>(message.wParam),
+                       static_cast<std::uint32_t>(message.lParam));
+}
+
+// ---- the row editor and the number boxes ---------------------------------------
+
+void CTR51DialogKeyMapSettings::openRowEditor(const ListView& view, int row, const QString& name)
+{
+    const SkinElement* target = element(view.firstRowId + row);
+    ActionList& library = listOf(view);
+    const long index = static_cast<long>(library.ViewStartAt) + row;
+    if (target == nullptr || index < 0 || static_cast<std::size_t>(index) >= library.size())
+        return;
+    editorIndex_ = index;
+    editorPage_ = view.page;
+    rowEditor_->setGeometry(toQRect(target->rectangle));
+    rowEditor_->setText(name);
+    rowEditor_->show();
+    rowEditor_->raise();
+    rowEditor_->setFocus();
+    rowEditor_->selectAll();
+}
+
+bool CTR51DialogKeyMapSettings::commitRowEditor()
+{
+    if (editorIndex_ < 0)
+        return false;
+    const long index = editorIndex_;
+    editorIndex_ = -1; // hiding takes the focus away, which must not commit again
+    ActionList* library = edit_.library(editorPage_);
+    if (library != nullptr && static_cast<std::size_t>(index) < library->size())
+        library->itemAt(static_cast<std::size_t>(index)) = cleanName(rowEditor_->text()).toStdString();
+    rowEditor_->hide();
+    repaintAll();
+    return true;
+}
+
+void CTR51DialogKeyMapSettings::numberEdited(QLineEdit* box)
+{
+    long long typed = 0;
+    if (!parseDigits(box->text().toStdString(), typed))
+        return; // an empty box keeps the value until something is typed
+    int value = 0;
+    if (edit_.page == kPageMacro && box == cyclesBox_) {
+        value = edit_.editMacro.Cycles = clampedNumber(typed, kCyclesMin, kCyclesMax);
+    } else if (edit_.page == kPageMacro && box == delayBox_) {
+        value = edit_.editMacro.Delay = clampedNumber(typed, 0, kMacroDelayMax);
+    } else if (edit_.page == kPageEmulation && box == cyclesBox_) {
+        value = edit_.editEmu.Delay = clampedNumber(typed, 0, kEmulationDelayMax);
+    } else {
+        return;
+    }
+    const QString shown = QString::number(value);
+    if (box->text() != shown)
+        box->setText(shown);
+    storeEditedEntry(edit_, edit_.page);
+}
+
+void CTR51DialogKeyMapSettings::numberFinished(QLineEdit* box)
+{
+    if (box->text().isEmpty())
+        syncBoxes();
+}
+
+bool CTR51DialogKeyMapSettings::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && isReturn(static_cast<QKeyEvent*>(event))) {
+        // Enter commits a name and is swallowed in the number boxes; neither
+        // ends the dialog.
+        if (watched == rowEditor_)
+            (void)commitRowEditor();
+        return true;
+    }
+    return SkinnedWindow::eventFilter(watched, event);
+}
+
+void CTR51DialogKeyMapSettings::keyPressEvent(QKeyEvent* event)
+{
+    if (isReturn(event) && event->modifiers() == Qt::NoModifier) {
+        okClicked();
+        return;
+    }
+    SkinnedWindow::keyPressEvent(event);
+}
+
+// ---- scrolling --------------------------------------------------------------------
+
+void CTR51DialogKeyMapSettings::scrolled(const ListView& view, int code, int position)
+{
+    (void)commitRowEditor();
+    ActionList& list = listOf(view);
+    const int start = scrolledPosition(view.bar->scrollInfo(), code, position);
+    if (start == list.ViewStartAt)
+        return;
+    scrollView(list, start);
+    view.bar->setPosition(start);
+    syncLooks();
+    update(toQRect(view.rowsArea));
+}
+
+void CTR51DialogKeyMapSettings::wheelEvent(QWheelEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    for (const ListView& view : views_) {
+        if (view.page == edit_.page && view.rowsArea.contains(point.x(), point.y())) {
+            const QPoint delta = event->angleDelta();
+            view.bar->wheel(delta.y() != 0 ? delta.y() : delta.x());
+            event->accept();
+            return;
+        }
+    }
+    SkinnedWindow::wheelEvent(event);
+}
+
+// ---- painting ----------------------------------------------------------------------
+
+void CTR51DialogKeyMapSettings::paintOver(QPainter& painter, const SkinElement& item)
+{
+    const ListView* view = viewOfRow(item.identifier);
+    if (view == nullptr)
+        return;
+    const ActionList& list = listOf(*view);
+    const long index = static_cast<long>(list.ViewStartAt) + (item.identifier - view->firstRowId);
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size())
+        return;
+    const QRect area = toQRect(item.rectangle).adjusted(8, 0, -6, 0);
+    painter.setFont(resources().font(kDefaultFontIndex));
+    painter.setPen(toQColor(item.active ? kActiveRowText : kRowText));
+    const QString line = QString::fromStdString(list.itemAt(static_cast<std::size_t>(index)));
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     painter.fontMetrics().elidedText(line, Qt::ElideRight, area.width()));
+}
+
+void CTR51DialogKeyMapSettings::paintAfterElements(QPainter& painter)
+{
+    painter.setFont(resources().font(kDefaultFontIndex));
+    painter.setPen(toQColor(kRowText));
+    if (edit_.page == kPageSingleCombo) {
+        QStringList keys;
+        for (const std::string& item : edit_.editCombo.items())
+            keys << QString::fromStdString(item);
+        const QRect area = toQRect(toRect(ks::page1::kCombinationBox)).adjusted(8, 0, -8, 0);
+        painter.drawText(
+            area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+            painter.fontMetrics().elidedText(keys.join(QStringLiteral(" + ")), Qt::ElideRight, area.width()));
+    } else if (edit_.page == kPageMacro) {
+        painter.drawText(toQRect(toRect(ks::page2::kTip)).adjusted(8, 2, -8, -2),
+                         Qt::AlignLeft | Qt::AlignTop, tr60Text(text::kMacroTip));
+    }
+}
+
+bool CTR51DialogKeyMapSettings::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const SkinElement* target = clickTarget(elements(), help->pos().x(), help->pos().y(), liveElements());
+        const std::string tip = target ? textFor(target->tip, language()) : std::string();
+        if (tip.empty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), QString::fromStdString(tip), this);
+        return true;
+    }
+    return SkinnedWindow::event(event);
+}
+
+int runKeyMapSettings(const DialogContext& context, QWidget* parent)
+{
+    CTR51DialogKeyMapSettings dialog(context.resources, context.config, context.prompts, parent);
+    if (!dialog.ok()) {
+        context.prompts.message(parent,
+                                QString::fromUtf8(keymaptext::kCannotOpen.in(context.config.language)) +
+                                    QString::fromStdString(dialog.failure()));
+        return QDialog::Rejected;
+    }
+    return dialog.exec();
+}
+
+} // namespace tr60

@@ -1,0 +1,320 @@
+#include "model/KeyMapEdit.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "model/ConfigContext.h"
+#include "platform/Bilingual.h"
+
+namespace tr60 {
+namespace {
+
+int viewSizeOf(int page)
+{
+    return page == kPageSingleCombo ? kComboViewSize
+           : page == kPageMacro     ? kMacroViewSize
+                                    : kEmulationViewSize;
+}
+
+// "组合键%d" / "New Combo %d" and the like, split at the number.
+Bilingual newNamePrefix(int page)
+{
+    switch (page) {
+    case kPageSingleCombo:
+        return {"组合键", "New Combo "};
+    case kPageMacro:
+        return {"宏定义", "New Macro "};
+    default:
+        return {"模拟击键", "New Emu "};
+    }
+}
+
+} // namespace
+
+ActionList* KeyMapEdit::library(int p)
+{
+    return const_cast<ActionList*>(std::as_const(*this).library(p));
+}
+
+ActionList* KeyMapEdit::edited(int p)
+{
+    return const_cast<ActionList*>(std::as_const(*this).edited(p));
+}
+
+const ActionList* KeyMapEdit::library(int p) const
+{
+    switch (p) {
+    case kPageSingleCombo:
+        return &workCombos;
+    case kPageMacro:
+        return &workMacros;
+    case kPageEmulation:
+        return &workEmus;
+    default:
+        return nullptr;
+    }
+}
+
+const ActionList* KeyMapEdit::edited(int p) const
+{
+    switch (p) {
+    case kPageSingleCombo:
+        return &editCombo;
+    case kPageMacro:
+        return &editMacro;
+    case kPageEmulation:
+        return &editEmu;
+    default:
+        return nullptr;
+    }
+}
+
+int* KeyMapEdit::pickOf(int p)
+{
+    return isPickPage(p) ? &picked[static_cast<std::size_t>(p - kPageMultimedia)] : nullptr;
+}
+
+int KeyMapEdit::pickOf(int p) const
+{
+    return isPickPage(p) ? picked[static_cast<std::size_t>(p - kPageMultimedia)] : kNoPick;
+}
+
+long selectedIndex(const ActionList& list)
+{
+    const long index = static_cast<long>(list.ViewStartAt) + list.CursorPos;
+    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? index : -1;
+}
+
+void scrollView(ActionList& list, int start)
+{
+    const long long selected = static_cast<long long>(list.ViewStartAt) + list.CursorPos;
+    list.ViewStartAt = start;
+    list.CursorPos =
+        static_cast<std::int32_t>(std::clamp<long long>(selected - start, -(1LL << 30), 1LL << 30));
+}
+
+void normaliseView(ActionList& list)
+{
+    const long long count = static_cast<long long>(list.size());
+    const long long view = std::max(1, list.SizeOfView);
+    const long long selected = std::clamp<long long>(
+        static_cast<long long>(list.ViewStartAt) + list.CursorPos, 0, std::max(0LL, count - 1));
+    const long long start = std::clamp<long long>(list.ViewStartAt, 0, std::max(0LL, count - view));
+    list.ViewStartAt = static_cast<std::int32_t>(start);
+    list.CursorPos = static_cast<std::int32_t>(selected - start);
+}
+
+bool sameSequence(const ActionList& a, const ActionList& b)
+{
+    return a.Cycles == b.Cycles && a.IsAutoInterval == b.IsAutoInterval && a.Delay == b.Delay &&
+           a.PlayMode == b.PlayMode && a.items() == b.items();
+}
+
+std::size_t selectOrAppendEntry(ActionList& library, const ActionList& list)
+{
+    for (std::size_t i = 0; i < library.size(); ++i) {
+        if (sameSequence(library.childAt(i), list)) {
+            library.select(static_cast<int>(i));
+            return i;
+        }
+    }
+    library.pushItem(kDefaultEntryName, list);
+    const std::size_t index = library.size() - 1;
+    library.select(static_cast<int>(index));
+    return index;
+}
+
+void copySelectedEntry(KeyMapEdit& edit, int page)
+{
+    ActionList* library = edit.library(page);
+    ActionList* edited = edit.edited(page);
+    if (library == nullptr)
+        return;
+    const long index = selectedIndex(*library);
+    *edited = index >= 0 ? library->childAt(static_cast<std::size_t>(index)) : ActionList();
+    edited->SizeOfView = viewSizeOf(page);
+}
+
+void storeEditedEntry(KeyMapEdit& edit, int page)
+{
+    ActionList* library = edit.library(page);
+    if (library == nullptr)
+        return;
+    const long index = selectedIndex(*library);
+    if (index >= 0)
+        library->childAt(static_cast<std::size_t>(index)) = *edit.edited(page);
+}
+
+KeyMapEdit openKeyMapEdit(const ConfigContext& config, int key, int level)
+{
+    KeyMapEdit edit;
+    edit.key = key;
+    edit.level = level;
+    edit.workCombos.copyFrom(config.predefinedCombos);
+    edit.workMacros.copyFrom(config.predefinedMacros);
+    edit.workEmus.copyFrom(config.predefinedEmus);
+    edit.workCombos.SizeOfView = kComboViewSize;
+    edit.workMacros.SizeOfView = kMacroViewSize;
+    edit.workEmus.SizeOfView = kEmulationViewSize;
+    for (int page = kPageSingleCombo; page <= kPageEmulation; ++page)
+        copySelectedEntry(edit, page);
+    if (key < 1 || !ConfigContext::isCell(key, level))
+        return edit;
+
+    const int mode = config.modeAt(key, level);
+    const int code = config.codeAt(key, level);
+    switch (mode) {
+    case kModeSingle:
+        edit.capturedKey = config.catalogues.vkOf(code);
+        break;
+    case kModeCombo:
+    case kModeMacro:
+    case kModeEmulation: {
+        const int page = mode - 1; // 2 -> 1, 3 -> 2, 4 -> 3
+        edit.page = page;
+        edit.singleMode = mode != kModeCombo;
+        selectOrAppendEntry(*edit.library(page), config.listAt(key, level));
+        copySelectedEntry(edit, page);
+        break;
+    }
+    case kModeMultimedia:
+    case kModeMouse:
+    case kModeFunction:
+    case kModePower:
+        edit.page = mode - 1; // 5 -> 4 ... 8 -> 7
+        *edit.pickOf(edit.page) = code;
+        break;
+    default:
+        break;
+    }
+    return edit;
+}
+
+void applyKeyMapEdit(ConfigContext& config, const KeyMapEdit& edit)
+{
+    const int key = edit.key, level = edit.level;
+    if (key < 1 || !ConfigContext::isCell(key, level))
+        return;
+    std::int32_t& mode = config.modeAt(key, level);
+    mode = kModeNone;
+    auto takeList = [&](const ActionList& list, int newMode) {
+        if (list.empty())
+            return;
+        config.listAt(key, level).copyFrom(list);
+        mode = newMode;
+    };
+    switch (edit.page) {
+    case kPageSingleCombo:
+        if (edit.singleMode) {
+            const int code = edit.capturedKey >= 0 ? config.catalogues.codeOf(edit.capturedKey & 0x1FF) : 0;
+            if (code > 0) {
+                config.codeAt(key, level) = code;
+                mode = kModeSingle;
+            }
+        } else {
+            takeList(edit.editCombo, kModeCombo);
+        }
+        config.predefinedCombos.copyFrom(edit.workCombos);
+        break;
+    case kPageMacro:
+        takeList(edit.editMacro, kModeMacro);
+        config.predefinedMacros.copyFrom(edit.workMacros);
+        break;
+    case kPageEmulation:
+        takeList(edit.editEmu, kModeEmulation);
+        config.predefinedEmus.copyFrom(edit.workEmus);
+        break;
+    default: {
+        const int picked = edit.pickOf(edit.page);
+        if (picked < 1)
+            break;
+        config.codeAt(key, level) = picked;
+        mode = edit.page + 1; // 4 -> 5 ... 7 -> 8
+        if (edit.page == kPageFunction && picked == kFnCode) {
+            // FN works only when the key is FN on both levels.
+            const int other = 1 - level;
+            config.codeAt(key, other) = kFnCode;
+            config.modeAt(key, other) = kModeFunction;
+        }
+        break;
+    }
+    }
+}
+
+std::string newEntryName(const ActionList& library, int page, std::string_view language)
+{
+    const std::string prefix = newNamePrefix(page).in(language);
+    // Numbers 1..count+1 are the only candidates: one of them is free.
+    std::vector<bool> taken(library.size() + 2, false);
+    for (const std::string& name : library.items()) {
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+            name[prefix.size()] == '0')
+            continue;
+        long long number = 0;
+        if (parseDigits(std::string_view(name).substr(prefix.size()), number) &&
+            number < static_cast<long long>(taken.size()))
+            taken[static_cast<std::size_t>(number)] = true;
+    }
+    std::size_t free = 1;
+    while (taken[free])
+        ++free;
+    return prefix + std::to_string(free);
+}
+
+std::string addNewEntry(KeyMapEdit& edit, int page, std::string_view language)
+{
+    ActionList* library = edit.library(page);
+    if (library == nullptr)
+        return {};
+    std::string name = newEntryName(*library, page, language);
+    library->appendItem("");
+    copySelectedEntry(edit, page);
+    return name;
+}
+
+bool removeSelectedEntry(KeyMapEdit& edit, int page)
+{
+    ActionList* library = edit.library(page);
+    if (library == nullptr || library->empty() || selectedIndex(*library) < 0)
+        return false;
+    library->removeItem(library->CursorPos);
+    copySelectedEntry(edit, page);
+    return true;
+}
+
+void clearPage(KeyMapEdit& edit, int page)
+{
+    if (int* pick = edit.pickOf(page)) {
+        *pick = kNoPick;
+        return;
+    }
+    if (page == kPageSingleCombo)
+        edit.capturedKey = -1;
+    if (ActionList* library = edit.library(page)) {
+        library->clear();
+        edit.edited(page)->clear();
+    }
+}
+
+int clampedNumber(long long typed, int minimum, int maximum)
+{
+    return static_cast<int>(std::clamp<long long>(typed, minimum, maximum));
+}
+
+bool parseDigits(std::string_view text, long long& value)
+{
+    if (text.empty())
+        return false;
+    constexpr long long kCeiling = 1'000'000'000'000LL; // far above every bound
+    long long number = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        number = std::min(kCeiling, number * 10 + (c - '0'));
+    }
+    value = number;
+    return true;
+}
+
+} // namespace tr60

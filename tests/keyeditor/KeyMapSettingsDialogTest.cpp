@@ -1,0 +1,498 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include "app/ManualTimers.h"
+#include "catalog/ActionCodes.h"
+#include "keyeditor/KeyMapSettingsDialog.h"
+#include "tests/app/WindowFixture.h"
+
+namespace tr60 {
+namespace {
+
+using namespace keymapid;
+
+// A list of key names as a combination or emulation holds them.
+ActionList keysOf(std::initializer_list<const char*> names, int view = kComboViewSize)
+{
+    ActionList list(view);
+    for (const char* name : names)
+        list.pushItem(name);
+    return list;
+}
+
+// A library of named entries with the given nested lists.
+ActionList libraryOf(std::initializer_list<std::pair<const char*, ActionList>> entries, int view)
+{
+    ActionList library(view);
+    for (const auto& [name, list] : entries)
+        library.pushItem(name, list);
+    return library;
+}
+
+class KeyMapDialogTest : public testing::WindowTest {
+protected:
+    void open(int key, int level = 0)
+    {
+        config->currentKey = key;
+        config->currentLevel = level;
+        dialog = std::make_unique<CTR51DialogKeyMapSettings>(resources, *config, prompts, nullptr, &timers);
+        ASSERT_TRUE(dialog->ok()) << dialog->failure();
+        ended = false;
+        QObject::connect(dialog.get(), &QDialog::finished, [this] { ended = true; });
+    }
+    QPoint centreOf(int identifier)
+    {
+        const Rect r = dialog->element(identifier)->rectangle;
+        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    // A click as the user makes it: press and release over the element.
+    void click(int identifier) { clickAt(centreOf(identifier)); }
+    void clickAt(QPoint point)
+    {
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, QPointF(point), dialog->mapToGlobal(QPointF(point)), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(dialog.get(), &event);
+        }
+    }
+    void type(QLineEdit* box, const QString& text)
+    {
+        box->setFocus();
+        box->selectAll();
+        box->insert(text); // as typing does: through the validator, with textEdited
+        QApplication::processEvents();
+    }
+    void pressReturn(QWidget* target)
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+    }
+    bool finishedWith(int result) const { return ended && dialog->result() == result; }
+
+    ManualTimers timers;
+    std::unique_ptr<CTR51DialogKeyMapSettings> dialog;
+    bool ended = false;
+};
+
+TEST_F(KeyMapDialogTest, HoldsTheCommonElementsAndEveryPagesItems)
+{
+    open(1);
+    EXPECT_EQ(dialog->elements().size(), 202u);
+    for (int id : {87,  88,  89,  90,  91,  92,  93,  94,  95,  96,  97,  101, 107, 121, 126, 141, 146,
+                   201, 210, 221, 249, 302, 306, 321, 349, 401, 418, 502, 511, 602, 628, 701, 703})
+        EXPECT_NE(dialog->element(id), nullptr) << id;
+    EXPECT_EQ(dialog->element(511)->value, kDoubleClickCode);
+    EXPECT_EQ(dialog->element(613)->value, kFnCode);
+    EXPECT_EQ(textFor(dialog->element(50)->label, kLanguageEnglish), "Key Settings");
+    EXPECT_EQ(textFor(dialog->element(51)->label, kLanguageChinese), "单/组合键");
+    EXPECT_EQ(textFor(dialog->element(613)->tip, kLanguageEnglish),
+              "level down combination key,Keys level up and down must be set to FN");
+    EXPECT_EQ(textFor(dialog->element(418)->tip, kLanguageChinese), "计算器");
+    for (const SkinElement& element : dialog->elements()) {
+        if (element.inUse() && element.isPicture()) {
+            EXPECT_FALSE(textFor(element.tip, kLanguageEnglish).empty()) << element.identifier;
+        }
+    }
+}
+
+TEST_F(KeyMapDialogTest, EachPageShowsItsOwnPicturesAndControls)
+{
+    open(1);
+    for (int page = 1; page <= 7; ++page) {
+        SCOPED_TRACE(page);
+        click(90 + page - 1);
+        (void)dialog->hitTestAt(QPoint(400, 4)); // the pointer off every element
+        const QImage shown = dialog->render();
+        // The page's own tab is drawn selected in its background picture.
+        const Rect tab = dialog->element(90 + page - 1)->rectangle;
+        const QPoint inTab(tab.left + 4, tab.bottom - 4);
+        EXPECT_EQ(shown.pixel(inTab),
+                  testing::pictureAt(resources, 107 + 3 * (page - 1), inTab.x(), inTab.y()));
+        EXPECT_EQ(dialog->scrollBar(1, 0)->isVisibleTo(dialog.get()), page == 1);
+        EXPECT_EQ(dialog->scrollBar(2, 1)->isVisibleTo(dialog.get()), page == 2);
+        EXPECT_EQ(dialog->cyclesBox()->isVisibleTo(dialog.get()), page == 2 || page == 3);
+        EXPECT_EQ(dialog->delayBox()->isVisibleTo(dialog.get()), page == 2);
+    }
+}
+
+TEST_F(KeyMapDialogTest, OnlyThePageShownAndTheCommonElementsTakeClicks)
+{
+    open(1);
+    EXPECT_EQ(dialog->page(), 1);
+    EXPECT_EQ(dialog->releaseAt(centreOf(401)), 0) << "page 4's tiles are dead on page 1";
+    click(93);
+    EXPECT_EQ(dialog->page(), 4);
+    EXPECT_EQ(dialog->releaseAt(centreOf(401)), 401);
+    EXPECT_EQ(dialog->releaseAt(centreOf(88)), 88);
+}
+
+struct OpenCase {
+    const char* name;
+    int mode;
+    int code;
+    int page;
+};
+
+TEST_F(KeyMapDialogTest, OpensOnThePageOfTheKeysMode)
+{
+    const OpenCase cases[] = {
+        {"not set", kModeNone, 0, 1},
+        {"single key", kModeSingle, 4, 1},
+        {"multimedia", kModeMultimedia, 111, 4},
+        {"mouse", kModeMouse, 199, 5},
+        {"function", kModeFunction, 156, 6},
+        {"power", kModePower, 76, 7},
+        {"unknown mode", 42, 3, 1},
+    };
+    for (const OpenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        config->modeAt(30, 1) = c.mode;
+        config->codeAt(30, 1) = c.code;
+        open(30, 1);
+        EXPECT_EQ(dialog->page(), c.page);
+        if (c.mode >= kModeMultimedia && c.mode <= kModePower) {
+            EXPECT_EQ(dialog->edit().pickOf(c.page), c.code);
+        }
+        EXPECT_EQ(dialog->edit().singleMode, true);
+    }
+    config->modeAt(30, 1) = kModeSingle;
+    config->codeAt(30, 1) = config->catalogues.codeOf(65);
+    open(30, 1);
+    EXPECT_EQ(dialog->edit().capturedKey, 65);
+    EXPECT_EQ(textFor(dialog->element(kCapturedKey)->label, kLanguageEnglish), "A");
+}
+
+TEST_F(KeyMapDialogTest, AKeysListFoundInTheLibraryIsSelected)
+{
+    config->predefinedCombos =
+        libraryOf({{"one", keysOf({"A"})}, {"two", keysOf({"Left CONTROL", "C"})}}, kComboViewSize);
+    config->modeAt(10, 0) = kModeCombo;
+    config->listAt(10, 0) = keysOf({"Left CONTROL", "C"});
+    open(10);
+    EXPECT_EQ(dialog->page(), 1);
+    EXPECT_FALSE(dialog->edit().singleMode);
+    EXPECT_EQ(selectedIndex(dialog->edit().workCombos), 1);
+    EXPECT_EQ(dialog->edit().editCombo.items(), (std::vector<std::string>{"Left CONTROL", "C"}));
+    EXPECT_EQ(dialog->edit().workCombos.size(), 2u) << "nothing appended";
+    EXPECT_TRUE(dialog->element(122)->active);
+    EXPECT_TRUE(dialog->element(kComboMode)->active);
+}
+
+TEST_F(KeyMapDialogTest, AListNotInTheLibraryBecomesADefaultEntryThatOkWritesBack)
+{
+    config->predefinedCombos = libraryOf({{"one", keysOf({"A"})}}, kComboViewSize);
+    config->modeAt(10, 0) = kModeCombo;
+    config->listAt(10, 0) = keysOf({"B", "C"});
+    open(10);
+    ASSERT_EQ(dialog->edit().workCombos.size(), 2u);
+    EXPECT_EQ(dialog->edit().workCombos.itemAt(1), "default");
+    EXPECT_EQ(config->predefinedCombos.size(), 1u) << "the configuration is untouched until OK";
+    click(kOk);
+    EXPECT_TRUE(finishedWith(QDialog::Accepted));
+    ASSERT_EQ(config->predefinedCombos.size(), 2u);
+    EXPECT_EQ(config->predefinedCombos.itemAt(1), "default");
+    EXPECT_EQ(config->predefinedCombos.childAt(1).items(), (std::vector<std::string>{"B", "C"}));
+    EXPECT_EQ(config->modeAt(10, 0), kModeCombo);
+}
+
+TEST_F(KeyMapDialogTest, MacroListsDifferingInPlaySettingsAreDifferentEntries)
+{
+    ActionList macro = keysOf({"A Down", "<30 ms>", "A UP"}, kMacroViewSize);
+    ActionList other = macro;
+    other.PlayMode = 2;
+    config->predefinedMacros = libraryOf({{"m", other}}, kMacroViewSize);
+    config->modeAt(10, 0) = kModeMacro;
+    config->listAt(10, 0) = macro;
+    open(10);
+    EXPECT_EQ(dialog->page(), 2);
+    EXPECT_EQ(dialog->edit().workMacros.size(), 2u);
+    EXPECT_EQ(dialog->edit().editMacro.PlayMode, 0);
+    EXPECT_TRUE(dialog->element(kTimesPlay)->active);
+}
+
+TEST_F(KeyMapDialogTest, FnOnPageSixSetsBothLevels)
+{
+    open(80);
+    click(95);
+    click(613);
+    EXPECT_TRUE(dialog->element(613)->active);
+    click(kOk);
+    for (int level : {0, 1}) {
+        EXPECT_EQ(config->modeAt(80, level), kModeFunction) << level;
+        EXPECT_EQ(config->codeAt(80, level), kFnCode) << level;
+    }
+}
+
+TEST_F(KeyMapDialogTest, PickingAgainClearsThePickAndOkThenLeavesTheKeyNotSet)
+{
+    config->modeAt(7, 0) = kModeMultimedia;
+    config->codeAt(7, 0) = 111;
+    open(7);
+    EXPECT_EQ(dialog->page(), 4);
+    EXPECT_TRUE(dialog->element(402)->active);
+    click(402);
+    EXPECT_FALSE(dialog->element(402)->active);
+    click(kOk);
+    EXPECT_EQ(config->modeAt(7, 0), kModeNone);
+}
+
+TEST_F(KeyMapDialogTest, OnePickPerPageAndLeftDoubleClickStores199WithModeSix)
+{
+    open(7);
+    click(94);
+    click(506);
+    click(511);
+    EXPECT_FALSE(dialog->element(506)->active);
+    EXPECT_TRUE(dialog->element(511)->active);
+    click(kOk);
+    EXPECT_EQ(config->modeAt(7, 0), kModeMouse);
+    EXPECT_EQ(config->codeAt(7, 0), kDoubleClickCode);
+}
+
+TEST_F(KeyMapDialogTest, OnlyTheShownPagesLibraryIsWrittenBack)
+{
+    open(7);
+    click(92);
+    click(kNewEmu);
+    (void)dialog->commitRowEditor();
+    click(91);
+    click(kNewMacro);
+    (void)dialog->commitRowEditor();
+    click(93);
+    click(401);
+    click(kOk);
+    EXPECT_TRUE(config->predefinedMacros.empty());
+    EXPECT_TRUE(config->predefinedEmus.empty());
+    EXPECT_EQ(config->modeAt(7, 0), kModeMultimedia);
+    EXPECT_EQ(config->codeAt(7, 0), 115);
+}
+
+TEST_F(KeyMapDialogTest, CancelCloseAndEscapeWriteNothing)
+{
+    for (int how = 0; how < 3; ++how) {
+        SCOPED_TRACE(how);
+        open(7);
+        click(95);
+        click(602);
+        click(91);
+        click(kNewMacro);
+        (void)dialog->commitRowEditor();
+        if (how == 0) {
+            click(kCancel);
+        } else if (how == 1) {
+            click(kClose);
+        } else {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(dialog.get(), &escape);
+        }
+        EXPECT_TRUE(finishedWith(QDialog::Rejected));
+        EXPECT_EQ(config->modeAt(7, 0), kModeNone);
+        EXPECT_TRUE(config->predefinedMacros.empty());
+    }
+}
+
+TEST_F(KeyMapDialogTest, EnterOnTheDialogDoesWhatOkDoes)
+{
+    open(7);
+    click(96);
+    click(702);
+    pressReturn(dialog.get());
+    EXPECT_TRUE(finishedWith(QDialog::Accepted));
+    EXPECT_EQ(config->modeAt(7, 0), kModePower);
+    EXPECT_EQ(config->codeAt(7, 0), 76);
+}
+
+TEST_F(KeyMapDialogTest, NewProposesTheSmallestFreeNumber)
+{
+    config->language = kLanguageEnglish;
+    open(7);
+    click(kNewCombo);
+    ASSERT_TRUE(dialog->rowEditorOpen());
+    EXPECT_EQ(dialog->rowEditor()->text(), "New Combo 1");
+    EXPECT_EQ(dialog->edit().workCombos.itemAt(0), "") << "the entry is named only when the editor commits";
+    click(kNewCombo); // the click commits the first name and counts only on OK or Cancel
+    EXPECT_EQ(dialog->edit().workCombos.size(), 1u);
+    EXPECT_EQ(dialog->edit().workCombos.itemAt(0), "New Combo 1");
+    click(kNewCombo);
+    EXPECT_EQ(dialog->rowEditor()->text(), "New Combo 2");
+    dialog->rowEditor()->setText("New Combo 2");
+    (void)dialog->commitRowEditor();
+    // The first entry renamed to the second's name: 1 is free again.
+    click(121);
+    click(121);
+    ASSERT_TRUE(dialog->rowEditorOpen());
+    dialog->rowEditor()->setText("New Combo 2");
+    pressReturn(dialog->rowEditor());
+    EXPECT_FALSE(dialog->rowEditorOpen());
+    EXPECT_FALSE(ended) << "Enter in the name editor does not end the dialog";
+    click(kNewCombo);
+    EXPECT_EQ(dialog->rowEditor()->text(), "New Combo 1");
+}
+
+TEST_F(KeyMapDialogTest, NewNamesFollowTheLanguageAndThePage)
+{
+    open(7);
+    click(91);
+    click(kNewMacro);
+    EXPECT_EQ(dialog->rowEditor()->text(), "宏定义1");
+    (void)dialog->commitRowEditor();
+    click(92);
+    click(kNewEmu);
+    EXPECT_EQ(dialog->rowEditor()->text(), "模拟击键1");
+}
+
+TEST_F(KeyMapDialogTest, RenamedNamesKeepEveryCharacterButControlCharacters)
+{
+    open(7);
+    click(kNewCombo);
+    dialog->rowEditor()->setText(QString::fromUtf8("a&b<c>\"d'e 组合\x01"));
+    (void)dialog->commitRowEditor();
+    EXPECT_EQ(dialog->edit().workCombos.itemAt(0), "a&b<c>\"d'e 组合");
+}
+
+TEST_F(KeyMapDialogTest, RemoveTakesTheSelectedEntryAndShowsTheNextOne)
+{
+    config->predefinedCombos =
+        libraryOf({{"one", keysOf({"A"})}, {"two", keysOf({"B"})}, {"three", keysOf({"C"})}}, kComboViewSize);
+    open(7);
+    click(102);
+    click(122);
+    EXPECT_EQ(dialog->edit().editCombo.items(), (std::vector<std::string>{"B"}));
+    click(kRemoveCombo);
+    EXPECT_EQ(dialog->edit().workCombos.items(), (std::vector<std::string>{"one", "three"}));
+    EXPECT_EQ(dialog->edit().editCombo.items(), (std::vector<std::string>{"C"}));
+    click(kRemoveCombo);
+    click(kRemoveCombo);
+    click(kRemoveCombo); // on an empty library nothing happens
+    EXPECT_TRUE(dialog->edit().workCombos.empty());
+    EXPECT_TRUE(dialog->edit().editCombo.empty());
+}
+
+TEST_F(KeyMapDialogTest, ClearEmptiesOnlyThePageShown)
+{
+    config->predefinedCombos = libraryOf({{"one", keysOf({"A"})}}, kComboViewSize);
+    config->predefinedMacros = libraryOf({{"m", keysOf({"A Down"}, 9)}}, kMacroViewSize);
+    config->modeAt(7, 0) = kModeSingle;
+    config->codeAt(7, 0) = config->catalogues.codeOf(65);
+    open(7);
+    click(kClear);
+    EXPECT_EQ(dialog->edit().capturedKey, -1);
+    EXPECT_TRUE(dialog->edit().workCombos.empty());
+    EXPECT_EQ(dialog->edit().workMacros.size(), 1u);
+    click(kOk);
+    EXPECT_EQ(config->modeAt(7, 0), kModeNone);
+    EXPECT_TRUE(config->predefinedCombos.empty());
+    EXPECT_EQ(config->predefinedMacros.size(), 1u);
+}
+
+TEST_F(KeyMapDialogTest, SingleKeyOkStoresTheCapturedKeysCode)
+{
+    config->modeAt(7, 0) = kModeSingle;
+    config->codeAt(7, 0) = config->catalogues.codeOf(66);
+    open(7);
+    click(kOk);
+    EXPECT_EQ(config->modeAt(7, 0), kModeSingle);
+    EXPECT_EQ(config->codeAt(7, 0), config->catalogues.codeOf(66));
+}
+
+struct NumberCase {
+    const char* name;
+    int page;
+    int box; // 1001 or 1002
+    const char* typed;
+    const char* shown;
+    int stored;
+};
+
+TEST_F(KeyMapDialogTest, NumberBoxesClampIntoTheirBoundsAndStoreAtOnce)
+{
+    const NumberCase cases[] = {
+        {"delay 70000", 2, kDelayBoxId, "70000", "60000", 60000},
+        {"delay 0", 2, kDelayBoxId, "0", "0", 0},
+        {"cycles 300", 2, kCyclesBoxId, "300", "255", 255},
+        {"cycles 0", 2, kCyclesBoxId, "0", "1", 1},
+        {"cycles 7", 2, kCyclesBoxId, "7", "7", 7},
+        {"emulation delay 7000", 3, kCyclesBoxId, "7000", "6000", 6000},
+        {"letters are not taken", 2, kCyclesBoxId, "x", "1", 1},
+        {"a huge number", 2, kDelayBoxId, "999999999", "60000", 60000},
+    };
+    for (const NumberCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        config->predefinedMacros = libraryOf({{"m", keysOf({"A Down"}, 9)}}, kMacroViewSize);
+        config->predefinedEmus = libraryOf({{"e", keysOf({"A"}, 9)}}, kEmulationViewSize);
+        open(7);
+        click(90 + c.page - 1);
+        click(c.page == 2 ? kFirstMacroRow : kFirstEmuRow);
+        if (c.page == 2 && c.box == kDelayBoxId)
+            dialog->delayBox()->setEnabled(true);
+        QLineEdit* box = c.box == kCyclesBoxId ? dialog->cyclesBox() : dialog->delayBox();
+        type(box, QString::fromLatin1(c.typed));
+        EXPECT_EQ(box->text(), c.shown);
+        const KeyMapEdit& edit = dialog->edit();
+        const int stored = c.page == 3             ? edit.editEmu.Delay
+                           : c.box == kCyclesBoxId ? edit.editMacro.Cycles
+                                                   : edit.editMacro.Delay;
+        EXPECT_EQ(stored, c.stored);
+        const ActionList& entry = c.page == 3 ? edit.workEmus.childAt(0) : edit.workMacros.childAt(0);
+        EXPECT_EQ(c.page == 3             ? entry.Delay
+                  : c.box == kCyclesBoxId ? entry.Cycles
+                                          : entry.Delay,
+                  c.stored)
+            << "copied into the selected entry";
+        pressReturn(box);
+        EXPECT_FALSE(ended) << "Enter in a number box is swallowed";
+    }
+}
+
+TEST_F(KeyMapDialogTest, ACommittingClickCountsOnlyOnOkOrCancel)
+{
+    open(7);
+    click(kNewCombo);
+    ASSERT_TRUE(dialog->rowEditorOpen());
+    click(93); // commits; the tab is not taken
+    EXPECT_FALSE(dialog->rowEditorOpen());
+    EXPECT_EQ(dialog->page(), 1);
+    click(kNewCombo);
+    click(kOk); // commits, and OK counts
+    EXPECT_TRUE(finishedWith(QDialog::Accepted));
+    EXPECT_EQ(config->predefinedCombos.size(), 2u);
+}
+
+TEST_F(KeyMapDialogTest, ScrollingMovesTheViewAndKeepsTheSelection)
+{
+    ActionList library(kComboViewSize);
+    for (int i = 0; i < 20; ++i)
+        library.pushItem("c" + std::to_string(i), keysOf({"A"}));
+    config->predefinedCombos = library;
+    open(7);
+    CSkinScrollBar* bar = dialog->scrollBar(1, 0);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisibleTo(dialog.get()));
+    EXPECT_EQ(bar->scrollInfo().maximum, 19);
+    EXPECT_EQ(bar->scrollInfo().page, 6);
+    bar->pressAt(QPoint(5, bar->height() - 3)); // the down arrow
+    bar->releaseAt(QPoint(5, bar->height() - 3));
+    EXPECT_EQ(dialog->edit().workCombos.ViewStartAt, 1);
+    EXPECT_EQ(selectedIndex(dialog->edit().workCombos), 0) << "scrolling does not change the selection";
+    EXPECT_FALSE(dialog->element(121)->active) << "the selected entry scrolled out of view";
+    bar->wheel(-120 * 30);
+    EXPECT_EQ(dialog->edit().workCombos.ViewStartAt, 14);
+    EXPECT_EQ(bar->scrollInfo().position, 14);
+}
+
+TEST_F(KeyMapDialogTest, TheRecordButtonsAreThereAndDoNothingYet)
+{
+    open(7);
+    for (int id : {kRecordSingle, kRecordCombo})
+        EXPECT_EQ(dialog->releaseAt(centreOf(id)), id);
+    EXPECT_EQ(textFor(dialog->element(kRecordSingle + kCaptionOffset)->label, kLanguageEnglish), "Record");
+    EXPECT_FALSE(dialog->stopRecording());
+}
+
+} // namespace
+} // namespace tr60

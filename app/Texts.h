@@ -61,5 +61,19 @@ inline constexpr Bilingual kPreviousTransferRunning{"上一次键盘读写仍未
 inline constexpr Bilingual kWaitingForPrevious{"正在等待上一次键盘读写结束……",
                                                "Waiting for the previous keyboard transfer to end…"};
 
+// ---- key settings dialog ---------------------------------------------------
+inline constexpr Bilingual kKeySettingsClose{"关闭", "Close"};
+inline constexpr Bilingual kRecord{"开始录制", "Record"};
+inline constexpr Bilingual kStopRecord{"停止录制", "Stop Rec"};
+inline constexpr Bilingual kMacroTip{"温馨提示：录制框中单击鼠标右键可插入鼠标功能\n"
+                                     "录制框中选中延时参数并双击鼠标左键可对其编辑",
+                                     "Tip:Right of mouse click to insert mouse actions in\n"
+                                     "record list. Select delay parameter and double click\n"
+                                     "left of mouse to edit in record list."};
+// The FN tile's tip says how FN works.
+inline constexpr Bilingual kFnTip{"下档组合键,按键的上下档键须同时设置",
+                                  "level down combination key,Keys level up and down must be set to FN"};
+inline constexpr Bilingual kKeySettingsCannotOpen{"无法打开按键设置面板：", "Cannot open the key settings: "};
+
 } // namespace texts
 } // namespace tr60

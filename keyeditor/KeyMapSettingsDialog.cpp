@@ -12,7 +12,7 @@
 #include <span>
 #include <utility>
 
-#include "keyeditor/KeyMapTexts.h"
+#include "app/Texts.h"
 #include "model/ConfigContext.h"
 #include "resources/PictureLayout.h"
 
@@ -20,7 +20,6 @@ namespace tr60 {
 namespace {
 
 namespace ks = res::keysettings;
-namespace text = keymaptext;
 using namespace keymapid;
 
 constexpr std::uint32_t kRowText = rgb(200, 200, 200);
@@ -31,28 +30,9 @@ constexpr int kTitleFont = 16;
 constexpr int kNameLengthLimit = 255;
 constexpr int kNumberLengthLimit = 9;
 
-constexpr Rect toRect(res::Rect r)
-{
-    return {r.left, r.top, r.right, r.bottom};
-}
-
 QRect toQRect(Rect r)
 {
     return {r.left, r.top, r.width(), r.height()};
-}
-
-SkinElement picture(int identifier, res::Rect rect, const Bilingual& tip)
-{
-    SkinElement element = pictureElement(identifier, toRect(rect));
-    element.tip = {{kLanguageChinese, tip.zh}, {kLanguageEnglish, tip.en}};
-    return element;
-}
-
-SkinElement caption(int identifier, res::Rect rect, const Bilingual& label, int font = kDefaultFontIndex)
-{
-    SkinElement element = textElement(identifier, toRect(rect), label.zh, label.en);
-    element.fontIndex = font;
-    return element;
 }
 
 // The union of a list's rows.
@@ -77,13 +57,12 @@ QString cleanName(QString name)
 
 CTR51DialogKeyMapSettings::CTR51DialogKeyMapSettings(const SkinResources& resources, ConfigContext& config,
                                                      Prompts& prompts, QWidget* parent, TimerSeam* timers)
-    : SkinnedWindow(resources, {ks::background(1), ks::hover(1), ks::active(1)},
-                    rgb(ks::kColourKey.red, ks::kColourKey.green, ks::kColourKey.blue), kKeyMapElementCount,
-                    config.language, parent),
+    : SkinnedWindow(resources, {ks::background(1), ks::hover(1), ks::active(1)}, rgb(ks::kColourKey),
+                    kKeyMapElementCount, config.language, parent),
       config_(config), prompts_(prompts),
       edit_(openKeyMapEdit(config, config.currentKey, config.currentLevel))
 {
-    setWindowTitle(tr60Text(text::kTitle));
+    setWindowTitle(text(ks::kCaptions[0].text));
     if (!ok())
         return;
     std::string reason;
@@ -102,112 +81,55 @@ CTR51DialogKeyMapSettings::~CTR51DialogKeyMapSettings()
     (void)stopRecording();
 }
 
-QString CTR51DialogKeyMapSettings::tr60Text(const Bilingual& bilingual) const
-{
-    return QString::fromUtf8(bilingual.in(language()));
-}
-
 void CTR51DialogKeyMapSettings::fillElements()
 {
-    auto& table = elements();
+    std::span<SkinElement> table(elements());
     std::size_t next = 0;
-    auto add = [&](SkinElement element) { table.at(next++) = std::move(element); };
-
-    // Every page: close, tabs, Clear, OK, Cancel, with their captions.
-    for (const res::Element& e : ks::kCommon) {
-        if (e.id == kClose)
-            add(picture(e.id, e.rect, text::kClose));
-        else if (e.id >= kFirstTab && e.id <= kLastTab)
-            add(picture(e.id, e.rect, text::kTabs[e.id - kFirstTab]));
-        else
-            add(picture(e.id, e.rect,
-                        e.id == kClear ? text::kClear
-                        : e.id == kOk  ? text::kOk
-                                       : text::kCancel));
-    }
-    add(caption(50, ks::kTitle, text::kTitle, kTitleFont));
-    for (int i = 0; i < 7; ++i)
-        add(caption(51 + i, ks::captionOf(ks::tab(i)), text::kTabs[i]));
-    add(caption(58, ks::captionOf(ks::kCommon[8].rect), text::kClear));
-    add(caption(59, ks::captionOf(ks::kCommon[9].rect), text::kOk));
-    add(caption(60, ks::captionOf(ks::kCommon[10].rect), text::kCancel));
-
-    // Pages 1 to 3: buttons with their captions, then the rows.
-    struct Labelled {
-        int id;
-        const Bilingual* label;
+    auto addPictures = [&](std::span<const res::Element> pictures) {
+        next = placeButtons(table, next, pictures);
     };
-    const Labelled labels[] = {
-        {kSingleMode, &text::kUniques},
-        {kComboMode, &text::kCombo},
-        {kRecordSingle, &text::kRecord},
-        {kNewCombo, &text::kNew},
-        {kRemoveCombo, &text::kDelete},
-        {kRecordCombo, &text::kRecord},
-        {kTimesPlay, &text::kTimesPlay},
-        {kPressPlay, &text::kPressPlay},
-        {kTogglePlay, &text::kTogglePlay},
-        {kAutoDelay, &text::kAutoDelay},
-        {kRecordDelay, &text::kRecordDelay},
-        {kNewMacro, &text::kNew},
-        {kRemoveMacro, &text::kRemove},
-        {kRecordMacro, &text::kRecord},
-        {kNewEmu, &text::kNew},
-        {kRemoveEmu, &text::kRemove},
-        {kRecordEmu, &text::kRecord},
-    };
-    auto labelOf = [&](int id) -> const Bilingual* {
-        for (const Labelled& l : labels)
-            if (l.id == id)
-                return l.label;
-        return nullptr;
-    };
-    auto addButtons = [&](std::span<const res::Element> buttons) {
-        for (const res::Element& e : buttons) {
-            const Bilingual* label = labelOf(e.id);
-            add(picture(e.id, e.rect, label ? *label : text::kPressAKey));
-            if (label != nullptr)
-                add(caption(e.id + kCaptionOffset, ks::captionOf(e.rect), *label));
-        }
-    };
-    auto addRows = [&](std::span<const res::Element> rows, const Bilingual& tip) {
-        for (const res::Element& e : rows)
-            add(picture(e.id, e.rect, tip));
+    auto addCaptions = [&](std::span<const res::Caption> captions) {
+        next = placeCaptions(table, next, captions);
     };
 
-    addButtons(ks::page1::kButtons);
-    addRows(ks::page1::kLibraryRows, text::kComboList);
-    addRows(ks::page1::kKeyRows, text::kRecordList);
-    add(caption(kCapturedKey, ks::captionOf(ks::page1::kButtons[2].rect), {"", ""}));
-    add(caption(159, ks::page1::kPrompt, text::kPressAKey));
-    add(caption(160, ks::page1::kLibraryHeader, text::kComboList));
-    add(caption(161, ks::page1::kKeyHeader, text::kRecordList));
-
-    addButtons(ks::page2::kButtons);
-    addRows(ks::page2::kLibraryRows, text::kMacroList);
-    addRows(ks::page2::kStepRows, text::kRecordList);
-    add(caption(261, ks::page2::kLibraryHeader, text::kMacroList));
-    add(caption(262, ks::page2::kStepHeader, text::kRecordList));
-    add(caption(263, ks::page2::kCyclesUnit, text::kTimes));
-    add(caption(264, ks::page2::kDelayUnit, text::kMilliseconds));
-
-    addButtons(ks::page3::kButtons);
-    addRows(ks::page3::kLibraryRows, text::kEmuList);
-    addRows(ks::page3::kKeyRows, text::kRecordList);
-    add(caption(361, ks::page3::kLibraryHeader, text::kEmuList));
-    add(caption(362, ks::page3::kKeyHeader, text::kRecordList));
-    add(caption(363, ks::page3::kDelayLabel, text::kDelay));
-
-    // Pages 4 to 7: the function tiles; their names are in the pictures.
+    addPictures(ks::kCommon);
+    addCaptions(ks::kCaptions);
+    addPictures(ks::page1::kElements);
+    addCaptions(ks::page1::kCaptions);
+    addPictures(ks::page2::kElements);
+    addCaptions(ks::page2::kCaptions);
+    addPictures(ks::page3::kElements);
+    addCaptions(ks::page3::kCaptions);
     auto addTiles = [&](std::span<const ks::FunctionTile> tiles) {
         for (const ks::FunctionTile& t : tiles) {
-            add(picture(t.id, t.rect, t.id == 613 ? text::kFnTip : Bilingual{t.zh, t.en}));
+            SkinElement tile = pictureElement(t.id, t.rect);
+            tile.tip = t.id == 613 ? texts::kFnTip : t.name;
+            table[next++] = tile;
         }
     };
     addTiles(ks::page4::kTiles);
     addTiles(ks::page5::kTiles);
     addTiles(ks::page6::kTiles);
     addTiles(ks::page7::kTiles);
+    element(kTitle)->fontIndex = kTitleFont;
+    element(kClose)->tip = texts::kKeySettingsClose;
+
+    // Every picture names itself in its tip: its label, or its list's header.
+    auto tipOfRows = [this](int firstRow, int rows, int header) {
+        for (int row = 0; row < rows; ++row)
+            element(firstRow + row)->tip = element(header)->label;
+    };
+    tipOfRows(kFirstComboRow, 6, 160);
+    tipOfRows(kFirstComboKeyRow, 6, 161);
+    tipOfRows(kFirstMacroRow, 9, 261);
+    tipOfRows(kFirstStepRow, 9, 262);
+    tipOfRows(kFirstEmuRow, 9, 361);
+    tipOfRows(kFirstEmuKeyRow, 9, 362);
+    element(kCapturedBox)->tip = element(159)->label;
+    for (SkinElement& item : elements()) {
+        if (item.inUse() && item.isPicture() && item.tip.zh[0] == '\0')
+            item.tip = item.label;
+    }
 
     // The action code of every tile, in element order.
     static constexpr std::pair<int, int> kTileCodes[] = {
@@ -239,7 +161,7 @@ void CTR51DialogKeyMapSettings::createControls(TimerSeam* timers)
     for (std::size_t i = 0; i < views_.size(); ++i) {
         ListView& view = views_[i];
         view.bar = new CSkinScrollBar(Qt::Vertical, this, timers);
-        view.bar->setGeometry(toQRect(toRect(bars[i])));
+        view.bar->setGeometry(toQRect((bars[i])));
         view.bar->SetSkinBitmap(&skin_);
         view.bar->hide();
         const ListView* bound = &view;
@@ -262,7 +184,7 @@ void CTR51DialogKeyMapSettings::createControls(TimerSeam* timers)
     };
     cyclesBox_ = numberBox(kCyclesBoxId);
     delayBox_ = numberBox(kDelayBoxId);
-    delayBox_->setGeometry(toQRect(toRect(ks::page2::kDelayBox)));
+    delayBox_->setGeometry(toQRect((ks::page2::kDelayBox)));
 
     rowEditor_ = new QLineEdit(this);
     rowEditor_->setObjectName(QStringLiteral("control%1").arg(kRowEditorId));
@@ -322,9 +244,9 @@ void CTR51DialogKeyMapSettings::showPage(int page)
     cyclesBox_->setVisible(page == kPageMacro || page == kPageEmulation);
     delayBox_->setVisible(page == kPageMacro);
     if (page == kPageMacro)
-        cyclesBox_->setGeometry(toQRect(toRect(ks::page2::kCyclesBox)));
+        cyclesBox_->setGeometry(toQRect((ks::page2::kCyclesBox)));
     else if (page == kPageEmulation)
-        cyclesBox_->setGeometry(toQRect(toRect(ks::page3::kDelayBox)));
+        cyclesBox_->setGeometry(toQRect((ks::page3::kDelayBox)));
     refresh();
 }
 
@@ -341,9 +263,6 @@ void CTR51DialogKeyMapSettings::syncLooks()
     const int page = edit_.page;
     element(kSingleMode)->active = edit_.singleMode;
     element(kComboMode)->active = !edit_.singleMode;
-    const std::string* name = edit_.capturedKey >= 0 ? config_.catalogues.nameOf(edit_.capturedKey) : nullptr;
-    SkinElement* captured = element(kCapturedKey);
-    captured->label = {{kLanguageChinese, name ? *name : ""}, {kLanguageEnglish, name ? *name : ""}};
 
     for (const ListView& view : views_) {
         const ActionList& list = listOf(view);
@@ -661,6 +580,21 @@ void CTR51DialogKeyMapSettings::wheelEvent(QWheelEvent* event)
 
 void CTR51DialogKeyMapSettings::paintOver(QPainter& painter, const SkinElement& item)
 {
+    if (item.identifier == kCapturedKey) {
+        const std::string* name =
+            edit_.capturedKey >= 0 ? config_.catalogues.nameOf(edit_.capturedKey) : nullptr;
+        if (name != nullptr) {
+            painter.setFont(resources().font(kDefaultFontIndex));
+            painter.setPen(toQColor(kRowText));
+            painter.drawText(toQRect(item.rectangle), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+                             QString::fromStdString(*name));
+        }
+        return;
+    }
+    if (item.isPicture() && item.label.zh[0] != '\0') {
+        drawLabel(painter, item, ks::captionOf(item.rectangle));
+        return;
+    }
     const ListView* view = viewOfRow(item.identifier);
     if (view == nullptr)
         return;
@@ -684,13 +618,13 @@ void CTR51DialogKeyMapSettings::paintAfterElements(QPainter& painter)
         QStringList keys;
         for (const std::string& item : edit_.editCombo.items())
             keys << QString::fromStdString(item);
-        const QRect area = toQRect(toRect(ks::page1::kCombinationBox)).adjusted(8, 0, -8, 0);
+        const QRect area = toQRect((ks::page1::kCombinationBox)).adjusted(8, 0, -8, 0);
         painter.drawText(
             area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
             painter.fontMetrics().elidedText(keys.join(QStringLiteral(" + ")), Qt::ElideRight, area.width()));
     } else if (edit_.page == kPageMacro) {
-        painter.drawText(toQRect(toRect(ks::page2::kTip)).adjusted(8, 2, -8, -2),
-                         Qt::AlignLeft | Qt::AlignTop, tr60Text(text::kMacroTip));
+        painter.drawText(toQRect((ks::page2::kTip)).adjusted(8, 2, -8, -2), Qt::AlignLeft | Qt::AlignTop,
+                         text(texts::kMacroTip));
     }
 }
 
@@ -699,11 +633,11 @@ bool CTR51DialogKeyMapSettings::event(QEvent* event)
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const SkinElement* target = clickTarget(elements(), help->pos().x(), help->pos().y(), liveElements());
-        const std::string tip = target ? textFor(target->tip, language()) : std::string();
-        if (tip.empty())
+        const QString tip = target ? text(target->tip) : QString();
+        if (tip.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), QString::fromStdString(tip), this);
+            QToolTip::showText(help->globalPos(), tip, this);
         return true;
     }
     return SkinnedWindow::event(event);
@@ -713,9 +647,8 @@ int runKeyMapSettings(const DialogContext& context, QWidget* parent)
 {
     CTR51DialogKeyMapSettings dialog(context.resources, context.config, context.prompts, parent);
     if (!dialog.ok()) {
-        context.prompts.message(parent,
-                                QString::fromUtf8(keymaptext::kCannotOpen.in(context.config.language)) +
-                                    QString::fromStdString(dialog.failure()));
+        context.prompts.message(parent, text(texts::kKeySettingsCannotOpen, context.config.language) +
+                                            QString::fromStdString(dialog.failure()));
         return QDialog::Rejected;
     }
     return dialog.exec();

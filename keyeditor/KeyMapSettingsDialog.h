@@ -5,9 +5,9 @@
 // through applyKeyMapEdit; "Cancel" and the close button write nothing.
 //
 // Element identifiers 1..99 are live on every page; an identifier of 100 or
-// more belongs to page identifier / 100. Captions of page items are text
-// elements numbered item + 50 (the record buttons' captions, which
-// recording switches to "Stop Rec", are 154, 157, 257 and 352).
+// more belongs to page identifier / 100. A button's caption is its label
+// (recording switches the record buttons' labels to texts::kStopRecord);
+// the element table and the captions come from the picture layout.
 //
 // Recording from the live keyboard plugs in through the members in the
 // "Recording" section (KeyMapRecording.cpp): the record buttons, the key
@@ -40,7 +40,7 @@ inline constexpr int kKeyMapElementCount = 202;
 namespace keymapid {
 inline constexpr int kClear = 87, kOk = 88, kCancel = 89, kClose = 97;
 inline constexpr int kFirstTab = 90, kLastTab = 96;
-inline constexpr int kCaptionOffset = 50; // an item's caption: item + 50
+inline constexpr int kTitle = 50;
 // Page 1.
 inline constexpr int kSingleMode = 101, kComboMode = 102, kCapturedBox = 103, kRecordSingle = 104,
                      kNewCombo = 105, kRemoveCombo = 106, kRecordCombo = 107, kFirstComboRow = 121,
@@ -134,7 +134,6 @@ private:
     void syncLooks();
     void syncBars();
     void syncBoxes();
-    QString tr60Text(const Bilingual& text) const;
 
     // Recording (KeyMapRecording.cpp).
     void recordClicked(int identifier);

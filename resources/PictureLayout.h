@@ -332,6 +332,22 @@ constexpr Rect captionOf(Rect r)
 }
 inline constexpr Rect kContent{20, 100, 780, 494}; // the framed page area
 
+// The window draws these. A caption with a button's identifier is that
+// button's label, drawn at captionOf(button); the others are text elements.
+inline constexpr std::array<Caption, 11> kCaptions{{
+    {kTitle, {"按键设置面板", "Key Settings"}, 50},
+    {captionOf(tab(0)), {"单/组合键", "Uni/Combo"}, 90},
+    {captionOf(tab(1)), {"宏定义", "Macro"}, 91},
+    {captionOf(tab(2)), {"模拟击键", "Emulate"}, 92},
+    {captionOf(tab(3)), {"多媒体", "Multimedia"}, 93},
+    {captionOf(tab(4)), {"鼠标", "Mouse"}, 94},
+    {captionOf(tab(5)), {"操控键", "Function"}, 95},
+    {captionOf(tab(6)), {"电源键", "Power"}, 96},
+    {captionOf(kCommon[8].rect), {"清空配置", "Clear"}, 87},
+    {captionOf(kCommon[9].rect), {"确定", "OK"}, 88},
+    {captionOf(kCommon[10].rect), {"取消", "Cancel"}, 89},
+}};
+
 // The skinned scroll bars are 16 pixels wide (skin 138 has 16 x 16 cells).
 inline constexpr int kScrollBarWidth = 16;
 
@@ -355,6 +371,18 @@ inline constexpr Rect kKeyHeader{330, 158, 580, 180};    // "Record List"
 inline constexpr Rect kLibraryScrollBar{290, 182, 306, 372};
 inline constexpr Rect kKeyScrollBar{580, 182, 596, 372};
 inline constexpr Rect kCombinationBox{40, 388, 596, 416}; // the whole combination, joined by " + "
+inline constexpr std::array<Caption, 10> kCaptions{{
+    {captionOf(kButtons[0].rect), {"单键", "Uniques"}, 101},
+    {captionOf(kButtons[1].rect), {"组合键", "Combo"}, 102},
+    {captionOf(kButtons[2].rect), {"", ""}, 158}, // the captured key's name, drawn by the window
+    {captionOf(kButtons[3].rect), {"开始录制", "Record"}, 104},
+    {captionOf(kButtons[4].rect), {"新建", "New"}, 105},
+    {captionOf(kButtons[5].rect), {"删除", "Delete"}, 106},
+    {captionOf(kButtons[6].rect), {"开始录制", "Record"}, 107},
+    {kPrompt, {"请输入一个单键：", "Press a key:"}, 159},
+    {kLibraryHeader, {"组合键列表", "Combo List"}, 160},
+    {kKeyHeader, {"录制框", "Record List"}, 161},
+}};
 } // namespace page1
 
 // Page 2: macros.
@@ -380,7 +408,21 @@ inline constexpr Rect kCyclesBox{580, 234, 680, 256};  // control 1001
 inline constexpr Rect kCyclesUnit{686, 236, 740, 256}; // "times"
 inline constexpr Rect kDelayBox{580, 334, 680, 356};   // control 1002
 inline constexpr Rect kDelayUnit{686, 336, 740, 356};  // "ms"
-inline constexpr Rect kTip{40, 440, 770, 490};
+inline constexpr Rect kTip{40, 440, 770, 490};         // three lines, drawn by the window
+inline constexpr std::array<Caption, 12> kCaptions{{
+    {captionOf(kButtons[0].rect), {"次数播放", "Times Play"}, 201},
+    {captionOf(kButtons[1].rect), {"按下播放，释放停止", "Press play, release stop"}, 208},
+    {captionOf(kButtons[2].rect), {"按键开/关播放", "Press to play/stop"}, 209},
+    {captionOf(kButtons[3].rect), {"自动延时", "Auto delay"}, 203},
+    {captionOf(kButtons[4].rect), {"记录延时", "Record delay"}, 210},
+    {captionOf(kButtons[5].rect), {"新建", "New"}, 205},
+    {captionOf(kButtons[6].rect), {"删除", "Remove"}, 206},
+    {captionOf(kButtons[7].rect), {"开始录制", "Record"}, 207},
+    {kLibraryHeader, {"宏列表", "Macro List"}, 261},
+    {kStepHeader, {"录制框", "Record List"}, 262},
+    {kCyclesUnit, {"次", "times"}, 263},
+    {kDelayUnit, {"毫秒", "ms"}, 264},
+}};
 } // namespace page2
 
 // Page 3: emulations.
@@ -399,6 +441,14 @@ inline constexpr Rect kLibraryScrollBar{260, 134, 276, 384};
 inline constexpr Rect kKeyScrollBar{520, 134, 536, 384};
 inline constexpr Rect kDelayLabel{560, 138, 620, 160}; // "Delay"
 inline constexpr Rect kDelayBox{626, 136, 726, 158};   // control 1001
+inline constexpr std::array<Caption, 6> kCaptions{{
+    {captionOf(kButtons[0].rect), {"新建", "New"}, 305},
+    {captionOf(kButtons[1].rect), {"删除", "Remove"}, 306},
+    {captionOf(kButtons[2].rect), {"开始录制", "Record"}, 302},
+    {kLibraryHeader, {"模拟击键列表", "Emu List"}, 361},
+    {kKeyHeader, {"录制框", "Record List"}, 362},
+    {kDelayLabel, {"延时", "Delay"}, 363},
+}};
 } // namespace page3
 
 // Pages 4 to 7: one tile per function, in four columns of 170 x 40.

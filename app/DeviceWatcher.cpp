@@ -2,9 +2,7 @@
 
 #include <QSocketNotifier>
 
-#ifdef TR60_HAVE_UDEV
 #include <libudev.h>
-#endif
 
 namespace tr60 {
 
@@ -29,19 +27,16 @@ void DeviceWatcher::stop()
     poll_.stop();
     delete notifier_;
     notifier_ = nullptr;
-#ifdef TR60_HAVE_UDEV
     if (monitor_ != nullptr)
         udev_monitor_unref(monitor_);
     if (udev_ != nullptr)
         udev_unref(udev_);
-#endif
     monitor_ = nullptr;
     udev_ = nullptr;
 }
 
 bool DeviceWatcher::startUdev()
 {
-#ifdef TR60_HAVE_UDEV
     udev_ = udev_new();
     if (udev_ == nullptr)
         return false;
@@ -55,20 +50,15 @@ bool DeviceWatcher::startUdev()
     notifier_ = new QSocketNotifier(udev_monitor_get_fd(monitor_), QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &DeviceWatcher::udevReadable);
     return true;
-#else
-    return false;
-#endif
 }
 
 void DeviceWatcher::udevReadable()
 {
-#ifdef TR60_HAVE_UDEV
     // Drain the event; which device it was does not matter, the presence
     // check asks the device library.
     if (udev_device* device = udev_monitor_receive_device(monitor_))
         udev_device_unref(device);
     onChange_();
-#endif
 }
 
 } // namespace tr60

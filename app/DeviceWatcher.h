@@ -1,6 +1,6 @@
 // Calls back when keyboards may have come or gone: on every event of a
 // libudev monitor of the hidraw subsystem, read inside the Qt event loop;
-// or once a second where libudev is missing and for the simulated keyboard,
+// or once a second where the monitor cannot be started and for the simulated keyboard,
 // whose presence follows its state file rather than the kernel.
 #pragma once
 

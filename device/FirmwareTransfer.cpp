@@ -4,8 +4,8 @@
 #include <array>
 #include <cstring>
 
-#include "device/Hex.h"
 #include "device/KeyboardUtil.h"
+#include "platform/Hex.h"
 
 namespace tr60 {
 namespace {

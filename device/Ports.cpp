@@ -2,11 +2,11 @@
 // report trace around either.
 #include <cstdlib>
 #include <mutex>
+#include <utility>
 
 #include "device/HidPort.h"
 #include "device/ReportPort.h"
 #include "device/TracePort.h"
-#include "sim/SimulatedKeyboard.h"
 
 namespace tr60 {
 namespace {
@@ -18,6 +18,21 @@ PortOptions& storedOptions()
     return options;
 }
 
+std::mutex plugMutex;
+SimulatedKeyboardPlug& storedPlug()
+{
+    static SimulatedKeyboardPlug plug;
+    return plug;
+}
+
+SimulatedKeyboardPlug simulatedKeyboard()
+{
+    const std::lock_guard lock(plugMutex);
+    return storedPlug();
+}
+
+constexpr const char* kNoSimulatedKeyboard = "the simulated keyboard is not part of this program";
+
 const char* environment(const char* name)
 {
     const char* value = std::getenv(name);
@@ -25,6 +40,12 @@ const char* environment(const char* name)
 }
 
 } // namespace
+
+void plugSimulatedKeyboard(SimulatedKeyboardPlug plug)
+{
+    const std::lock_guard lock(plugMutex);
+    storedPlug() = std::move(plug);
+}
 
 void setPortOptions(const PortOptions& options)
 {
@@ -75,8 +96,12 @@ bool keyboardPresent(std::string& reason)
 {
     const PortOptions options = portOptions();
     if (options.simulatedStatePath) {
-        SimulatedState state;
-        return peekSimulatedState(*options.simulatedStatePath, state, reason);
+        const SimulatedKeyboardPlug simulated = simulatedKeyboard();
+        if (!simulated.usable) {
+            reason = kNoSimulatedKeyboard;
+            return false;
+        }
+        return simulated.usable(*options.simulatedStatePath, reason);
     }
     if (!HidPort::present()) {
         reason = "no TR60 keyboard found";
@@ -90,7 +115,12 @@ std::unique_ptr<ReportPort> openKeyboardPort(std::string& reason)
     const PortOptions options = portOptions();
     std::unique_ptr<ReportPort> port;
     if (options.simulatedStatePath) {
-        port = SimulatedKeyboard::open(*options.simulatedStatePath, reason);
+        const SimulatedKeyboardPlug simulated = simulatedKeyboard();
+        if (!simulated.open) {
+            reason = kNoSimulatedKeyboard;
+            return nullptr;
+        }
+        port = simulated.open(*options.simulatedStatePath, reason);
     } else {
         port = HidPort::open(reason);
     }

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -75,6 +76,18 @@ struct PortOptions {
 
 void setPortOptions(const PortOptions& options);
 PortOptions portOptions();
+
+// The simulated keyboard behind the opener seam. The device layer does not
+// know it: libTR60HWI plugs it in when it is loaded (sim/SimulatedPlug.cpp),
+// and openKeyboardPort and keyboardPresent use it whenever the options name a
+// state file. Without a plug they say the simulated keyboard is missing.
+struct SimulatedKeyboardPlug {
+    // Opens the simulated keyboard on its state file, or null with a reason.
+    std::function<std::unique_ptr<ReportPort>(const std::string& statePath, std::string& reason)> open;
+    // True when the state file can be used; creates nothing.
+    std::function<bool(const std::string& statePath, std::string& reason)> usable;
+};
+void plugSimulatedKeyboard(SimulatedKeyboardPlug plug);
 
 // Reads TR60_SIMULATE and TR60_TRACE into `options` (unset fields only).
 void applyEnvironment(PortOptions& options);

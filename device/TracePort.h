@@ -14,8 +14,8 @@
 #include <span>
 #include <string>
 
-#include "device/Hex.h"
 #include "device/ReportPort.h"
+#include "platform/Hex.h"
 
 namespace tr60 {
 

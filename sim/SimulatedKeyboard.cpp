@@ -228,4 +228,17 @@ void SimulatedKeyboard::commit(Receiving image)
     }
 }
 
+SimulatedKeyboardPlug simulatedKeyboardPlug()
+{
+    SimulatedKeyboardPlug plug;
+    plug.open = [](const std::string& statePath, std::string& reason) -> std::unique_ptr<ReportPort> {
+        return SimulatedKeyboard::open(statePath, reason);
+    };
+    plug.usable = [](const std::string& statePath, std::string& reason) {
+        SimulatedState state;
+        return peekSimulatedState(statePath, state, reason);
+    };
+    return plug;
+}
+
 } // namespace tr60

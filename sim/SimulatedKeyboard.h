@@ -85,4 +85,8 @@ private:
     std::string error_;
 };
 
+// The simulated keyboard as the device layer's opener seam takes it
+// (device/ReportPort.h): SimulatedKeyboard::open and peekSimulatedState.
+SimulatedKeyboardPlug simulatedKeyboardPlug();
+
 } // namespace tr60

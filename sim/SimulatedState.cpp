@@ -4,8 +4,8 @@
 #include <charconv>
 #include <filesystem>
 
-#include "device/Hex.h"
 #include "platform/FileAccess.h"
+#include "platform/Hex.h"
 
 namespace tr60 {
 namespace {

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string>
 
-#include "fuzz/device/ReplayPort.h"
+#include "ReplayPort.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "fuzz/device/ReplayPort.h"
+#include "ReplayPort.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "fuzz/device/ReplayPort.h"
+#include "ReplayPort.h"
 
 namespace {
 

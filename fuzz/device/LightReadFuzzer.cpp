@@ -1,7 +1,7 @@
 // Arbitrary keyboard answers to a light-image request.
 #include <vector>
 
-#include "fuzz/device/ReplayPort.h"
+#include "ReplayPort.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -2,7 +2,7 @@
 #include <cwchar>
 #include <vector>
 
-#include "fuzz/device/ReplayPort.h"
+#include "ReplayPort.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "device/Hex.h"
+#include "platform/Hex.h"
 #include "tests/device/FakePorts.h"
 #include "tests/device/KeyImages.h"
 #include "tests/sim/TempDir.h"

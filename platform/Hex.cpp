@@ -1,4 +1,4 @@
-#include "device/Hex.h"
+#include "platform/Hex.h"
 
 namespace tr60 {
 

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QMenu>
 
+#include "app/UserGuide.h"
 #include "catalog/Layout.h"
 #include "device/ReportPort.h"
 #include "model/ConfigContext.h"
@@ -270,8 +271,7 @@ void CTR51Dlg::elementClicked(int identifier)
         refreshView();
         break;
     case kHelp:
-        // A help file that cannot be opened is not reported.
-        (void)prompts_.openDocument(QDir(programFolder_).filePath(QStringLiteral("TR60.chm")));
+        openHelp(prompts_, this, programFolder_, config_.language);
         break;
     case kHide:
         hideToNotificationArea();

@@ -32,6 +32,12 @@ inline constexpr Bilingual kSummaryLower{"\n下档键：", "\nKey settings L2：
 inline constexpr Bilingual kUnknownMode{"未知模式 ", "Unknown mode "};
 inline constexpr Bilingual kTrayExit{"关闭", "Exit"};
 
+// Help: the user guide's file follows either sentence.
+inline constexpr Bilingual kGuideMissing{"找不到用户指南：", "The user guide is missing: "};
+inline constexpr Bilingual kGuideNoViewer{"没有可以打开用户指南的程序。请用网页浏览器打开：",
+                                          "No program to show the user guide was found. Open it in a web "
+                                          "browser: "};
+
 inline constexpr Bilingual kSaveFailed{"保存配置失败：", "Could not save the profile: "};
 inline constexpr Bilingual kOpenFailed{"打开配置失败：", "Could not open the profile: "};
 

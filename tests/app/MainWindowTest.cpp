@@ -216,13 +216,17 @@ TEST_F(MainWindowTest, SummaryBoxIsReadOnlyWithoutCaretInTheSharedColours)
     EXPECT_EQ(box->font().pixelSize(), 13);
 }
 
-TEST_F(MainWindowTest, HelpOpensTheHelpFileBesideTheProgram)
+TEST_F(MainWindowTest, HelpLooksForTheGuideBesideTheProgramInTheInterfaceLanguage)
 {
+    // Nothing lies in /opt/tr60: the message names the guide it looked for.
     click({950, 30});
-    EXPECT_EQ(prompts.openedDocuments, QStringList{QDir("/opt/tr60/bin").filePath("TR60.chm")});
-    prompts.openDocumentResult = false;
+    click({940, 112}); // the language switch
     click({950, 30});
-    EXPECT_TRUE(prompts.messages.isEmpty()) << "a help file that cannot be opened is not reported";
+    EXPECT_TRUE(prompts.openedDocuments.isEmpty());
+    EXPECT_EQ(prompts.messages,
+              (QStringList{
+                  QStringLiteral("找不到用户指南：/opt/tr60/share/doc/tr60/zh-CN/index.html"),
+                  QStringLiteral("The user guide is missing: /opt/tr60/share/doc/tr60/en-US/index.html")}));
 }
 
 TEST_F(MainWindowTest, HideUsesTheNotificationAreaOrMinimisesWithoutOne)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build (argument 1) into a temporary DESTDIR, moves the tree
 # elsewhere and runs it from there: tr60ctl on the simulated keyboard, then
-# TR60 under a private Xvfb until its window shows. Exit 77 (skipped) when
+# TR60 under a private Xvfb until its window shows, and its help element
+# opens the installed guide. Exit 77 (skipped) when
 # Xvfb or xdotool is missing, after every other check.
 set -u
 build=$1
@@ -30,7 +31,9 @@ tree=$work/tree
 for file in bin/TR60 bin/tr60ctl lib/tr60/libTR60HWI.so.1 lib/tr60/libTR60RES.so \
     lib/udev/rules.d/60-tr60.rules share/applications/org.tr60.TR60.desktop \
     share/metainfo/org.tr60.TR60.metainfo.xml share/man/man1/tr60ctl.1.gz share/man/man1/TR60.1.gz \
-    share/doc/tr60/copyright share/doc/tr60/changelog.gz share/doc/tr60/examples/61-tr60-recording.rules; do
+    share/doc/tr60/copyright share/doc/tr60/changelog.gz share/doc/tr60/examples/61-tr60-recording.rules \
+    share/doc/tr60/en-US/index.html share/doc/tr60/zh-CN/index.html share/doc/tr60/guide.css \
+    share/doc/tr60/images/main-window-en-US.png share/doc/tr60/images/main-window-zh-CN.png; do
     [ -e "$tree/$file" ] || fail "$file is not installed"
 done
 for size in 16 22 24 32 48 64 128 256; do
@@ -84,7 +87,11 @@ for _ in $(seq 100); do
 done
 export DISPLAY=:$(head -1 "$work/display")
 [ "$DISPLAY" != ":" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-QT_QPA_PLATFORM=xcb "$tree/bin/TR60" --simulate="$work/keyboard.txt" >"$work/TR60.log" 2>&1 &
+# The desktop's document handler is a stand-in that notes what it was asked to open.
+mkdir "$work/handler"
+printf '#!/bin/sh\necho "$1" >>"%s"\n' "$work/opened" >"$work/handler/xdg-open"
+chmod +x "$work/handler/xdg-open"
+PATH=$work/handler:$PATH QT_QPA_PLATFORM=xcb "$tree/bin/TR60" --simulate="$work/keyboard.txt" >"$work/TR60.log" 2>&1 &
 program_pid=$!
 window=""
 for _ in $(seq 150); do
@@ -99,6 +106,18 @@ else
     for library in libTR60HWI.so.1.0.5 libTR60RES.so; do
         grep -q "$tree/lib/tr60/$library" <<<"$maps" || fail "TR60 did not load $library from the installed tree"
     done
+    # "?" lies at (940, 20)..(965, 50); without a window manager focus follows the pointer.
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove $((X + 952)) $((Y + 35))
+    sleep 0.2
+    xdotool click 1
+    for _ in $(seq 50); do
+        [ -s "$work/opened" ] && break
+        sleep 0.1
+    done
+    expected="file://$tree/share/doc/tr60/zh-CN/index.html"
+    [ "$(head -1 "$work/opened" 2>/dev/null)" = "$expected" ] ||
+        fail "help opened \"$(cat "$work/opened" 2>/dev/null)\", not $expected"
 fi
 kill "$program_pid" 2>/dev/null
 wait "$program_pid" 2>/dev/null

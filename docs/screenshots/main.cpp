@@ -1,0 +1,108 @@
+// tr60_guide_screenshots OUTDIR — renders the program's windows offscreen,
+// drawn by the program's own code from the image library, into
+// OUTDIR/<window>-<language>.png for the user guide, so its pictures always
+// show the windows as they are. Outside a window's outline the pictures are
+// transparent, as on the desktop.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "app/MainWindow.h"
+#include "app/ProgressDialog.h"
+#include "app/Prompts.h"
+#include "app/SkinResources.h"
+#include "catalog/Layout.h"
+#include "model/ConfigContext.h"
+#include "model/DeviceJobs.h"
+#include "resources/TR60RES.h"
+
+namespace tr60 {
+namespace {
+
+constexpr const char* kLanguages[] = {kLanguageChinese, kLanguageEnglish};
+
+// The window's picture with the pixels outside its mask made transparent.
+QImage cutOut(SkinnedWindow& window)
+{
+    QImage shot = window.render().convertToFormat(QImage::Format_ARGB32);
+    const QRegion shape = window.mask();
+    if (shape.isEmpty())
+        return shot;
+    QImage outline(shot.size(), QImage::Format_ARGB32);
+    outline.fill(Qt::transparent);
+    QPainter painter(&outline);
+    painter.setClipRegion(shape);
+    painter.drawImage(0, 0, shot);
+    painter.end();
+    return outline;
+}
+
+bool save(const QImage& image, const QDir& dir, const QString& name, const char* language)
+{
+    const QString path = dir.absoluteFilePath(name + QLatin1Char('-') + QLatin1String(language) + ".png");
+    if (image.save(path, "png"))
+        return true;
+    std::fprintf(stderr, "tr60_guide_screenshots: cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+// The main window with F1 set to Play/Pause on the upper layer and the
+// pointer over it, so the summary box shows what a key does.
+QImage mainWindow(const SkinResources& resources, ConfigContext& config, Prompts& prompts, JobRunner& jobs)
+{
+    CTR51Dlg window(resources, config, prompts, jobs, QString());
+    constexpr int kF1 = 2;
+    config.modeAt(kF1, 0) = 5; // multimedia
+    config.codeAt(kF1, 0) = 111;
+    const Rect key = layoutOf(kF1)->rect;
+    window.hitTestAt({(key.left + key.right) / 2, (key.top + key.bottom) / 2});
+    return cutOut(window);
+}
+
+} // namespace
+} // namespace tr60
+
+int main(int argc, char** argv)
+{
+    using namespace tr60;
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: tr60_guide_screenshots OUTDIR\n");
+        return 2;
+    }
+    const QDir dir(QString::fromLocal8Bit(argv[1]));
+    if (!QDir().mkpath(dir.absolutePath())) {
+        std::fprintf(stderr, "tr60_guide_screenshots: cannot create %s\n", argv[1]);
+        return 1;
+    }
+    // A build has no display; a private runtime folder keeps Qt quiet.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QString runtime = QDir::temp().absoluteFilePath(QStringLiteral("tr60-guide-runtime"));
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && QDir().mkpath(runtime)) {
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    }
+    QApplication application(argc, argv);
+
+    SkinResources resources([](int id, const unsigned char** data, std::size_t* size) {
+        return TR60RES_bitmap(id, data, size) == 1;
+    });
+    ConfigContext config;
+    config.setUpCatalogues();
+    JobSlot slot;
+    QtPrompts prompts;
+    JobRunner jobs(resources, config, slot, prompts);
+    for (const char* language : kLanguages) {
+        config.language = language;
+        config.reset();
+        if (!save(mainWindow(resources, config, prompts, jobs), dir, QStringLiteral("main-window"), language))
+            return 1;
+    }
+    return 0;
+}

@@ -1,6 +1,7 @@
 #include "model/ActionList.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <limits>
 
@@ -184,6 +185,33 @@ std::string delayItemText(int milliseconds)
     char text[32];
     std::snprintf(text, sizeof text, "<%d ms>", milliseconds);
     return text;
+}
+
+// Leading blanks, an optional sign, then digits up to the first other
+// character; no digits read as 0. Saturates instead of overflowing.
+int leadingDecimal(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > INT_MAX)
+            return negative ? INT_MIN : INT_MAX;
+    }
+    return static_cast<int>(negative ? -value : value);
+}
+
+int delayItemValue(std::string_view text)
+{
+    // "<%d ms>": the number between the opening '<' and " ms>".
+    if (text.size() <= 5)
+        return 0;
+    return leadingDecimal(text.substr(1, text.size() - 5));
 }
 
 bool isDelayItemText(std::string_view text)

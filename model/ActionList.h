@@ -96,6 +96,12 @@ std::string keyItemText(const Catalogues& catalogues, int vk);
 std::string keyEventItemText(const Catalogues& catalogues, int keyEvent);
 // A macro delay: "<%d ms>".
 std::string delayItemText(int milliseconds);
+// The number of a delay item (the characters after '<' up to the last five,
+// read by leadingDecimal); 0 for a text too short to hold one.
+int delayItemValue(std::string_view text);
+// Leading blanks, an optional sign, then digits up to the first other
+// character; no digits read as 0. Saturates instead of overflowing.
+int leadingDecimal(std::string_view text);
 // True for a text shaped like a delay item ("<...>" whose first '>' ends it).
 bool isDelayItemText(std::string_view text);
 

@@ -19,35 +19,12 @@ constexpr int kMacroDefinition = 2;
 // image can carry (16-bit data length).
 constexpr std::size_t kDefinitionCapacity = 65536;
 
-// Leading blanks, an optional sign, then digits up to the first other
-// character; no digits read as 0. Saturates instead of overflowing.
-int leadingDecimal(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > INT_MAX)
-            return negative ? INT_MIN : INT_MAX;
-    }
-    return static_cast<int>(negative ? -value : value);
-}
-
 } // namespace
 
 int ConfigContext::textToCode(std::string_view text) const
 {
-    if (text.find("ms>") != std::string_view::npos) {
-        // "<%d ms>": the number between the opening '<' and " ms>".
-        if (text.size() <= 5)
-            return 0;
-        return leadingDecimal(text.substr(1, text.size() - 5));
-    }
+    if (text.find("ms>") != std::string_view::npos)
+        return delayItemValue(text);
     bool known = false;
     int c = catalogues.codeOfName(text, &known);
     if (known)

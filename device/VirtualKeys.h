@@ -15,6 +15,8 @@
 #include <optional>
 #include <span>
 
+#include "device/Export.h"
+
 namespace tr60 {
 
 inline constexpr int kLinuxKeyCodeCount = 0x300; // KEY_MAX + 1
@@ -42,12 +44,12 @@ struct LinuxKeyMapping {
 };
 
 // Every entry, in ascending Linux code order.
-std::span<const LinuxKeyMapping> linuxKeyMappings();
+TR60HWI_EXPORT std::span<const LinuxKeyMapping> linuxKeyMappings();
 
 // The virtual key of a Linux key code, or nothing (also for codes out of range).
-std::optional<VirtualKey> virtualKeyOf(int linuxCode);
+TR60HWI_EXPORT std::optional<VirtualKey> virtualKeyOf(int linuxCode);
 
 // The side-specific code of a modifier key (0xA0..0xA5), or 0 for any other key.
-std::uint8_t sidedModifierOf(int linuxCode);
+TR60HWI_EXPORT std::uint8_t sidedModifierOf(int linuxCode);
 
 } // namespace tr60

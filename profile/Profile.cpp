@@ -373,11 +373,8 @@ public:
                 items_ += added;
                 list.resize(position + 1);
             }
-            if (textRaw.size() > kProfileMaxItemText && decodedUnits(textRaw) > kProfileMaxItemText) {
-                fail(ProfileCode::itemTooLong, place_ + ", item " + std::to_string(index) + ": more than " +
-                                                   std::to_string(kProfileMaxItemText) + " characters");
+            if (textRaw.size() > kProfileMaxItemText && tooLong(textRaw, index))
                 continue;
-            }
             assignText(list.itemAt(position), textRaw, decoded_);
             ActionList& child = list.childAt(position);
             child = ActionList();
@@ -401,17 +398,22 @@ public:
     }
 
 private:
-    void fail(ProfileCode code, std::string detail)
+    [[gnu::noinline]] void fail(ProfileCode code, std::string detail)
     {
         if (failure_.ok())
             failure_ = ProfileResult::failure(code, std::move(detail));
     }
 
-    std::size_t decodedUnits(std::u16string_view raw)
+    // Kept out of the loop above: it runs only for texts near the limit.
+    [[gnu::noinline]] bool tooLong(std::u16string_view raw, std::int32_t index)
     {
         decoded_.clear();
         xml::appendDecoded(decoded_, raw);
-        return decoded_.size();
+        if (decoded_.size() <= kProfileMaxItemText)
+            return false;
+        fail(ProfileCode::itemTooLong, place_ + ", item " + std::to_string(index) + ": more than " +
+                                           std::to_string(kProfileMaxItemText) + " characters");
+        return true;
     }
 
     // An attribute that is absent reads as 0, as every absent number does.
@@ -506,6 +508,9 @@ Bilingual describe(ProfileCode code)
     case ProfileCode::tooManyItems:
         return {"配置文件中的项目超过程序能容纳的数量",
                 "the profile holds more items than the program can hold"};
+    case ProfileCode::tooManyElements:
+        return {"配置文件中的元素多于同样大小的配置文件所能容纳的",
+                "the profile holds more elements than a profile of its size can"};
     case ProfileCode::itemTooLong:
         return {"项目文字太长", "an item's text is too long"};
     case ProfileCode::tooComplex:
@@ -682,6 +687,14 @@ template <class Load> ProfileResult withoutExhaustion(Load&& load)
     }
 }
 
+// A document cut off at its element limit is not what the file holds.
+ProfileResult applyLoaded(ConfigContext& config, XmlDocument& document)
+{
+    if (document.elementLimitReached())
+        return ProfileResult::failure(ProfileCode::tooManyElements);
+    return applyProfileDocument(config, document);
+}
+
 // A failure names the file it is about, first in its detail.
 ProfileResult naming(ProfileResult result, const std::string& path)
 {
@@ -697,11 +710,12 @@ ProfileResult loadProfile(ConfigContext& config, const std::string& path)
 {
     return naming(withoutExhaustion([&] {
                       XmlDocument document;
+                      document.limitElementsByLength(kProfileUnitsPerElement);
                       if (ProfileResult read = fromFile(document.loadFile(path, kProfileMaxFileBytes),
                                                         ProfileCode::cannotRead);
                           !read)
                           return read;
-                      return applyProfileDocument(config, document);
+                      return applyLoaded(config, document);
                   }),
                   path);
 }
@@ -710,11 +724,12 @@ ProfileResult loadProfileBytes(ConfigContext& config, std::string_view bytes)
 {
     return withoutExhaustion([&] {
         XmlDocument document;
+        document.limitElementsByLength(kProfileUnitsPerElement);
         if (ProfileResult read =
                 fromFile(document.loadBytes(bytes, kProfileMaxFileBytes), ProfileCode::cannotRead);
             !read)
             return read;
-        return applyProfileDocument(config, document);
+        return applyLoaded(config, document);
     });
 }
 

@@ -42,6 +42,11 @@ inline constexpr std::size_t kProfileMaxItemText = 4096;
 // about 39 MB (UTF-8; twice that in UTF-16), so 128 MiB leaves room.
 inline constexpr std::uint64_t kProfileMaxFileBytes = std::uint64_t{128} << 20;
 
+// A profile may hold one element per this many characters (and always
+// 65 536): the program's own hold one per 50 or more. It keeps the index of
+// a hostile file (nothing but "<a>") from growing ten times its size.
+inline constexpr std::size_t kProfileUnitsPerElement = 24;
+
 enum class ProfileCode {
     ok = 0,
     fileNotFound,   // detail: the path and the system's reason
@@ -52,8 +57,9 @@ enum class ProfileCode {
     notAProfile, // no "TR60" element
     cutShort,    // "TR60" never closed
     tooManyItems,
-    itemTooLong, // detail: where
-    tooComplex,  // the document cannot be built (the engine's limits)
+    tooManyElements, // more than kProfileUnitsPerElement allows
+    itemTooLong,     // detail: where
+    tooComplex,      // the document cannot be built (the engine's limits)
     outOfMemory,
 };
 

@@ -191,6 +191,14 @@ public:
 
     // --- State ------------------------------------------------------------
     const std::string& result() const { return result_; }
+    // Parses from now on index at most one element per `units` units of
+    // text (but always 65 536), 0 for no such limit (the default). Text made
+    // of nothing but "<a>" would otherwise make the index ten times the size
+    // of the text; a reader of files it does not trust sets this first.
+    void limitElementsByLength(std::size_t units) { unitsPerElement_ = units; }
+    // Whether the last parse stopped at that limit ("element_limit" in the
+    // result text): what came after was not indexed.
+    bool elementLimitReached() const { return elementLimitReached_; }
     unsigned flags() const { return flags_; }
     void setFlags(unsigned flags) { flags_ = flags; }
     int nodeKind() const { return currentPos_ != 0 ? kXmlNodeElement : kXmlNodeNone; }
@@ -215,6 +223,7 @@ private:
     const XmlElementRecord& rec(std::uint32_t number) const;
     std::uint32_t newRecord();
     void clearIndex(std::size_t expectedElements);
+    class Parser;
     bool parse(); // true without errors
     bool nameMatches(std::uint32_t number, std::u16string_view name) const;
     bool nameMatchesSlow(std::uint32_t number, std::u16string_view name) const;
@@ -242,6 +251,8 @@ private:
     std::uint32_t currentPos_ = 0;
     std::uint32_t childPos_ = 0;
     unsigned flags_ = 0;
+    bool elementLimitReached_ = false;
+    std::size_t unitsPerElement_ = 0;
     std::string result_;
     std::u16string markup_; // scratch of addElement (its size is room, not content)
     std::u16string splice_;

@@ -321,6 +321,28 @@ void insertNearEnd(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 
+// --- hostile shapes -----------------------------------------------------------
+
+// `count` nested "<a>" followed by `count` "</b>": no end tag closes
+// anything, so matching each against the open elements one by one would
+// cost count squared. The time per element must not grow with the count.
+void nestedThenLoneEndTags(benchmark::State& state)
+{
+    const auto count = static_cast<std::size_t>(state.range(0));
+    std::u16string text;
+    text.reserve(7 * count);
+    for (std::size_t i = 0; i < count; ++i)
+        text += u"<a>";
+    for (std::size_t i = 0; i < count; ++i)
+        text += u"</b>";
+    for (auto _ : state) {
+        XmlDocument document;
+        benchmark::DoNotOptimize(document.setText(text));
+        benchmark::DoNotOptimize(document.recordCount());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 // --- peak memory -----------------------------------------------------------------------
 
 long maxResidentKilobytes()
@@ -436,6 +458,10 @@ int main(int argc, char** argv)
                                          shape, true, false)
                 ->Unit(benchmark::kMillisecond);
         }
+        benchmark::RegisterBenchmark("hostile/nested-then-lone-end-tags", nestedThenLoneEndTags)
+            ->Arg(10000)
+            ->Arg(100000)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("edit/append-in-order", appendInOrder)
             ->Arg(10000)
             ->Arg(100000)

@@ -374,6 +374,63 @@ INSTANTIATE_TEST_SUITE_P(Cases, XmlParse, testing::ValuesIn(kParseCases),
                              return std::string(param.param.label);
                          });
 
+// After an end tag that closes nothing, end tags are matched by name
+// through an index: each still closes the innermost open element of its name.
+TEST(XmlDocument, EndTagsAfterALoneOneStillCloseTheInnermostOfTheirName)
+{
+    XmlDocument doc;
+    const std::u16string text = u"<a><b><a><c></x></a><d/></b></a>";
+    EXPECT_FALSE(doc.setText(text));
+    EXPECT_TRUE(hasEvent(doc, "lone_end_tag"));
+    EXPECT_NE(doc.result().find("tagname=\"c\""), std::string::npos) << doc.result();
+    ASSERT_EQ(doc.recordCount(), 6u);
+    ASSERT_TRUE(doc.findElement(u"a"));
+    const XmlElementRecord& outer = doc.record(doc.currentPos());
+    EXPECT_EQ(outer.length, text.size());
+    EXPECT_EQ(outer.endTagLength(), 4u);
+    doc.enterElement();
+    ASSERT_TRUE(doc.findElement(u"b"));
+    EXPECT_EQ(doc.record(doc.currentPos()).endTagLength(), 4u);
+    doc.enterElement();
+    ASSERT_TRUE(doc.findElement(u"a"));
+    EXPECT_EQ(doc.record(doc.currentPos()).length, std::u16string_view(u"<a><c></x></a>").size());
+    ASSERT_TRUE(doc.findElement(u"d")) << "after the inner a, inside b";
+    expectIndexConsistent(doc);
+}
+
+TEST(XmlDocument, NestedElementsThenEndTagsOfAnotherName)
+{
+    constexpr int kDepth = 2000;
+    std::u16string text;
+    for (int i = 0; i < kDepth; ++i)
+        text += u"<a>";
+    for (int i = 0; i < kDepth; ++i)
+        text += u"</b>";
+    XmlDocument doc;
+    EXPECT_FALSE(doc.setText(text));
+    EXPECT_TRUE(hasEvent(doc, "lone_end_tag")); // the result text holds the first events only
+    EXPECT_EQ(doc.recordCount(), kDepth + 1u);
+    EXPECT_EQ(doc.record(1).length, 3u) << "every a is unended";
+    expectIndexConsistent(doc);
+}
+
+TEST(XmlDocument, ALimitByLengthStopsTheIndexOfADenseText)
+{
+    std::u16string text;
+    for (int i = 0; i < 70000; ++i)
+        text += u"<a/>";
+    XmlDocument doc;
+    doc.limitElementsByLength(24);
+    EXPECT_FALSE(doc.setText(text));
+    EXPECT_TRUE(doc.elementLimitReached());
+    EXPECT_TRUE(hasEvent(doc, "element_limit"));
+    EXPECT_EQ(doc.recordCount(), 65536u);
+    doc.limitElementsByLength(0);
+    EXPECT_FALSE(doc.setText(text)) << "root_has_sibling";
+    EXPECT_FALSE(doc.elementLimitReached());
+    EXPECT_EQ(doc.recordCount(), 70001u);
+}
+
 TEST(XmlDocument, UnendedElementLosesItsChildrenToItsSiblings)
 {
     XmlDocument doc;

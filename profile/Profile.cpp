@@ -336,7 +336,13 @@ struct Working {
 
 class ProfileReader {
 public:
-    explicit ProfileReader(XmlDocument& document) : doc_(document) {}
+    explicit ProfileReader(XmlDocument& document)
+        : doc_(document),
+          itemLimit_(std::min(
+              kProfileMaxItems,
+              std::max<std::size_t>(kProfileMaxItemIndex + 1, document.text().size() / kProfileUnitsPerItem)))
+    {
+    }
 
     // The first reason the file cannot be taken ("" while there is none).
     const ProfileResult& failure() const { return failure_; }
@@ -366,7 +372,7 @@ public:
             const auto position = static_cast<std::size_t>(index);
             if (list.size() < position + 1) {
                 const std::size_t added = position + 1 - list.size();
-                if (items_ + added > kProfileMaxItems) {
+                if (items_ + added > itemLimit_) {
                     fail(ProfileCode::tooManyItems, {});
                     continue;
                 }
@@ -477,6 +483,7 @@ private:
     XmlDocument& doc_;
     std::u16string decoded_;
     std::size_t items_ = 0;
+    const std::size_t itemLimit_;
     std::string place_;
     ProfileResult failure_;
 };

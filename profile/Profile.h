@@ -29,9 +29,13 @@ inline constexpr long kProfileMaxItemIndex = 65535;
 // deep); it keeps a crafted file from exhausting the stack.
 inline constexpr int kProfileMaxListDepth = 8;
 // Items a whole profile may create, gaps included: about four times the
-// largest profile the program can produce (168 lists of 1599 items). A file
-// asking for more is refused.
+// largest profile the program can produce (168 lists of 1599 items), and
+// no more than one per kProfileUnitsPerItem characters of the file (but
+// always 65 536): an item costs some 110 bytes in memory, so a small file of
+// "x" elements with large IDs must not create millions. A file asking for
+// more is refused.
 inline constexpr std::size_t kProfileMaxItems = std::size_t{1} << 20;
+inline constexpr std::size_t kProfileUnitsPerItem = 8;
 // The longest item text, in UTF-16 code units (a character beyond U+FFFF
 // counts two). The program's own items are key names and short texts; an
 // item this long still fits one start tag escaped six times over. A save of

@@ -391,6 +391,27 @@ TEST_F(ProfileFiles, ItemTextsUpToTheLimitRoundTripAndLongerOnesAreRefusedOnLoad
     EXPECT_TRUE(snapshot(loaded) == before);
 }
 
+// A few hundred bytes must not make the load allocate a hundred megabytes:
+// items and elements are bounded by the length of the file.
+TEST_F(ProfileFiles, ASmallFileCannotCreateMillionsOfItemsOrElements)
+{
+    fillEverything(config);
+    const Snapshot before = snapshot(config);
+    std::string gaps = "<TR60><CurrentSettings>";
+    for (int key = 1; key <= 2; ++key)
+        gaps += "<KEY ID=\"" + std::to_string(key) +
+                "\" Level=\"0\"><ComboKey><List><x ID=\"65535\" t1=\"x\"/></List></ComboKey></KEY>";
+    gaps += "</CurrentSettings></TR60>";
+    EXPECT_EQ(loadProfileBytes(config, gaps).code(), ProfileCode::tooManyItems);
+
+    std::string dense = "<TR60>";
+    for (int i = 0; i < 70000; ++i)
+        dense += "<a/>";
+    dense += "</TR60>";
+    EXPECT_EQ(loadProfileBytes(config, dense).code(), ProfileCode::tooManyElements);
+    EXPECT_TRUE(snapshot(config) == before);
+}
+
 TEST_F(ProfileFiles, AbsentListAttributesReadAsZero)
 {
     const std::string bytes = "<TR60><CurrentSettings><KEY ID=\"1\" Level=\"0\" Mode=\"3\"><ComboKey>"

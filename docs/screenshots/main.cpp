@@ -19,6 +19,7 @@
 #include "app/Prompts.h"
 #include "app/SkinResources.h"
 #include "catalog/Layout.h"
+#include "keyeditor/KeyMapSettingsDialog.h"
 #include "model/ConfigContext.h"
 #include "model/DeviceJobs.h"
 #include "resources/TR60RES.h"
@@ -66,6 +67,36 @@ QImage mainWindow(const SkinResources& resources, ConfigContext& config, Prompts
     return cutOut(window);
 }
 
+// The key settings window on F2, which plays a short recorded macro: the
+// macro page with the macro library and the recorded steps.
+QImage macroPage(const SkinResources& resources, ConfigContext& config, Prompts& prompts)
+{
+    ActionList macro(9);
+    macro.IsAutoInterval = 0;
+    for (const char* step : {"H Down", "<112 ms>", "H UP", "<86 ms>", "I Down", "<97 ms>", "I UP"})
+        macro.pushItem(step);
+    config.predefinedMacros.pushItem("hi", macro);
+    constexpr int kF2 = 3;
+    config.modeAt(kF2, 0) = 3; // macro
+    config.listAt(kF2, 0) = macro;
+    config.currentKey = kF2;
+    config.currentLevel = 0;
+    CTR51DialogKeyMapSettings dialog(resources, config, prompts);
+    return cutOut(dialog);
+}
+
+// The key settings window on F1 (Play/Pause): the multimedia page.
+QImage multimediaPage(const SkinResources& resources, ConfigContext& config, Prompts& prompts)
+{
+    constexpr int kF1 = 2;
+    config.modeAt(kF1, 0) = 5; // multimedia
+    config.codeAt(kF1, 0) = 111;
+    config.currentKey = kF1;
+    config.currentLevel = 0;
+    CTR51DialogKeyMapSettings dialog(resources, config, prompts);
+    return cutOut(dialog);
+}
+
 } // namespace
 } // namespace tr60
 
@@ -102,6 +133,12 @@ int main(int argc, char** argv)
         config.language = language;
         config.reset();
         if (!save(mainWindow(resources, config, prompts, jobs), dir, QStringLiteral("main-window"), language))
+            return 1;
+        config.reset();
+        if (!save(multimediaPage(resources, config, prompts), dir, QStringLiteral("key-settings"), language))
+            return 1;
+        config.reset();
+        if (!save(macroPage(resources, config, prompts), dir, QStringLiteral("key-settings-macro"), language))
             return 1;
     }
     return 0;

@@ -36,6 +36,12 @@ for file in bin/TR60 bin/tr60ctl lib/tr60/libTR60HWI.so.1 lib/tr60/libTR60RES.so
     share/doc/tr60/images/main-window-en-US.png share/doc/tr60/images/main-window-zh-CN.png; do
     [ -e "$tree/$file" ] || fail "$file is not installed"
 done
+# Every picture and page the guide links to is installed with it.
+for page in "$tree"/share/doc/tr60/*/index.html; do
+    for target in $(grep -o '\(src\|href\)="[^"#:]*"' "$page" | sed 's/.*="\(.*\)"/\1/'); do
+        [ -f "$(dirname "$page")/$target" ] || fail "${page#"$tree"/} links to $target, which is not installed"
+    done
+done
 for size in 16 22 24 32 48 64 128 256; do
     icon=$tree/share/icons/hicolor/${size}x${size}/apps/tr60.png
     if [ ! -f "$icon" ]; then

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QMenu>
@@ -49,6 +50,8 @@ CTR51Dlg::CTR51Dlg(const SkinResources& resources, ConfigContext& config, Prompt
     connect(exitItem, &QAction::triggered, this, &CTR51Dlg::trayExit);
     tray_->setContextMenu(trayMenu_.get());
     connect(tray_.get(), &QSystemTrayIcon::activated, this, &CTR51Dlg::trayActivated);
+    presenceRecheck_.setInterval(100);
+    connect(&presenceRecheck_, &QTimer::timeout, this, &CTR51Dlg::checkDevicePresence);
 
     summary_ = new QPlainTextEdit(this);
     constexpr Rect box = layout::kSummaryBox;
@@ -123,18 +126,70 @@ void CTR51Dlg::watchDevices(DeviceWatcher::Source source)
 
 void CTR51Dlg::checkDevicePresence()
 {
-    // A running job meets the missing keyboard itself and reports it; and a
-    // question already on screen must not be asked twice.
-    if (deviceGone_ || jobs_.slot().busy() || config_.device.DetectDevice())
+    if (deviceGone_ || config_.device.DetectDevice())
         return;
+    // A modal window (a file dialog, a message box, a transfer) is open over
+    // this one, its loop running inside one of this window's commands; a
+    // running job meets the missing keyboard itself and says so. Ending now
+    // would leave that window on screen: act once it has closed.
+    if (QApplication::activeModalWidget() != nullptr || jobs_.slot().busy()) {
+        if (!presenceRecheck_.isActive())
+            presenceRecheck_.start();
+        return;
+    }
     deviceGone_ = true;
+    presenceRecheck_.stop();
     if (watcher_)
         watcher_->stop();
-    if (hasUnkeptChanges() && prompts_.ask(this, text(texts::kUnpluggedSave)))
-        saveProfileCommand();
+    offerRescueSave();
     prompts_.message(this, QStringLiteral("Keyboard is not connected"));
-    tray_->hide();
     reject();
+}
+
+void CTR51Dlg::offerRescueSave()
+{
+    // Until the user saves or declines: a failed save has said why, a
+    // cancelled file dialog saved nothing.
+    Bilingual question = texts::kUnpluggedSave;
+    while (hasUnkeptChanges() && prompts_.ask(this, text(question))) {
+        if (saveProfileCommand())
+            return;
+        question = texts::kUnpluggedSaveAgain;
+    }
+}
+
+void CTR51Dlg::done(int result)
+{
+    // Every way out comes here: Enter, Escape, the exit button, the tray's
+    // Exit and the window manager's close.
+    if (ending_)
+        return;
+    ending_ = true;
+    const bool confirmed = deviceGone_ || confirmEnd();
+    ending_ = false;
+    if (!confirmed)
+        return;
+    presenceRecheck_.stop();
+    tray_->hide();
+    SkinnedWindow::done(result);
+}
+
+bool CTR51Dlg::confirmEnd()
+{
+    if (!hasUnkeptChanges())
+        return true;
+    enum Answer { save, discard, stay };
+    switch (
+        prompts_.choose(this, text(texts::kUnsavedOnExit),
+                        {text(texts::kSaveChoice), text(texts::kDiscardChoice), text(texts::kStayChoice)})) {
+    case save:
+        // A cancelled or failed save keeps the program running.
+        return saveProfileCommand();
+    case discard:
+        return true;
+    default:
+        return false;
+    }
 }
 
 QString CTR51Dlg::summaryFor(int key) const
@@ -205,17 +260,19 @@ FileDialogSpec CTR51Dlg::profileDialog() const
     return {QString::fromLatin1(kProfileFilter), QString::fromLatin1(kProfileExtension)};
 }
 
-void CTR51Dlg::saveProfileCommand()
+bool CTR51Dlg::saveProfileCommand()
 {
     const std::optional<QString> path = prompts_.saveFileName(this, profileDialog());
     if (!path)
-        return;
+        return false;
     const ProfileResult saved = saveProfile(config_, QDir::toNativeSeparators(*path).toStdString());
-    if (saved)
-        changes_.markKept(config_);
-    else
+    if (!saved) {
         prompts_.message(this, text(texts::kSaveFailed) +
                                    QString::fromStdString(renderResult(saved, config_.language)));
+        return false;
+    }
+    changes_.markKept(config_);
+    return true;
 }
 
 void CTR51Dlg::openProfileCommand()
@@ -258,7 +315,6 @@ QString CTR51Dlg::trayMenuText() const
 
 void CTR51Dlg::trayExit()
 {
-    tray_->hide();
     reject();
 }
 
@@ -277,11 +333,10 @@ void CTR51Dlg::elementClicked(int identifier)
         hideToNotificationArea();
         break;
     case kExit:
-        tray_->hide();
         reject();
         break;
     case kSave:
-        whenIdle([this] { saveProfileCommand(); });
+        whenIdle([this] { (void)saveProfileCommand(); });
         break;
     case kOpen:
         whenIdle([this] { openProfileCommand(); });

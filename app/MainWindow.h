@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QString>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -62,7 +63,13 @@ public:
     void watchDevices(DeviceWatcher::Source source);
     // What a device-change notification does: when the keyboard is gone,
     // offers to save unsaved changes, tells the user and ends the program.
+    // While a modal window is open over this one (or a transfer runs) the
+    // check waits until it has closed.
     void checkDevicePresence();
+
+    // Ending the program, on every way out: with changes neither saved nor
+    // written the user is asked first (save / end without saving / stay).
+    void done(int result) override;
 
     QPlainTextEdit* summaryBox() { return summary_; }
     QString summaryText() const { return summary_ ? summary_->toPlainText() : QString(); }
@@ -101,7 +108,10 @@ private:
     void whenIdle(std::function<void()> command);
     void openDialog(const std::function<void(QWidget*)>& opener);
     void hideToNotificationArea();
-    void saveProfileCommand();
+    // True when the profile was saved.
+    bool saveProfileCommand();
+    void offerRescueSave();
+    bool confirmEnd();
     void openProfileCommand();
     FileDialogSpec profileDialog() const;
 
@@ -116,6 +126,8 @@ private:
     std::unique_ptr<DeviceWatcher> watcher_;
     ChangeTracker changes_;
     bool deviceGone_ = false;
+    bool ending_ = false;
+    QTimer presenceRecheck_;
     int keyUnderPointer_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 #include <QUrl>
 
@@ -62,6 +63,23 @@ bool QtPrompts::ask(QWidget* parent, const QString& text)
 {
     return QMessageBox::question(parent, kCaption, text, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
+}
+
+int QtPrompts::choose(QWidget* parent, const QString& text, const std::array<QString, 3>& answers)
+{
+    QMessageBox box(QMessageBox::Question, kCaption, text, QMessageBox::NoButton, parent);
+    QPushButton* first = box.addButton(answers[0], QMessageBox::AcceptRole);
+    QPushButton* second = box.addButton(answers[1], QMessageBox::DestructiveRole);
+    QPushButton* last = box.addButton(answers[2], QMessageBox::RejectRole);
+    box.setDefaultButton(first);
+    box.setEscapeButton(last);
+    box.exec();
+    const QAbstractButton* clicked = box.clickedButton();
+    if (clicked == first)
+        return 0;
+    if (clicked == second)
+        return 1;
+    return 2;
 }
 
 std::optional<QString> QtPrompts::saveFileName(QWidget* parent, const FileDialogSpec& spec)

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 class QWidget;
@@ -29,6 +30,10 @@ public:
     virtual void message(QWidget* parent, const QString& text) = 0;
     // A yes/no question; true for yes.
     virtual bool ask(QWidget* parent, const QString& text) = 0;
+    // A question with three answers (save / end without saving / stay):
+    // the index of the answer chosen. The first is the default; closing
+    // the box (Escape) chooses the last, which must be the harmless one.
+    virtual int choose(QWidget* parent, const QString& text, const std::array<QString, 3>& answers) = 0;
     // The path to save to (the user confirmed replacing an existing file),
     // or nothing when cancelled.
     virtual std::optional<QString> saveFileName(QWidget* parent, const FileDialogSpec& spec) = 0;
@@ -48,6 +53,7 @@ class QtPrompts final : public Prompts {
 public:
     void message(QWidget* parent, const QString& text) override;
     bool ask(QWidget* parent, const QString& text) override;
+    int choose(QWidget* parent, const QString& text, const std::array<QString, 3>& answers) override;
     std::optional<QString> saveFileName(QWidget* parent, const FileDialogSpec& spec) override;
     std::optional<QString> openFileName(QWidget* parent, const FileDialogSpec& spec) override;
     std::optional<QColor> colour(QWidget* parent, const QColor& initial) override;

@@ -1,6 +1,7 @@
 // Prompts for tests: answers come from queues the test fills, and every
-// text shown is recorded. An empty queue answers "cancelled" / "no"; so do
-// an empty path and an invalid colour in the queues.
+// text shown is recorded. An empty queue answers "cancelled" / "no" / the
+// last of three answers; so do an empty path and an invalid colour in the
+// queues.
 #pragma once
 
 #include <QStringList>
@@ -17,11 +18,12 @@ public:
     std::deque<QString> saveAnswers;
     std::deque<QString> openAnswers;
     std::deque<bool> askAnswers;
+    std::deque<int> chooseAnswers; // index of the answer; empty: the last (Escape)
     std::deque<QColor> colourAnswers;
     bool openDocumentResult = true;
 
     QStringList messages;  // every message box, in order
-    QStringList questions; // every question asked
+    QStringList questions; // every question asked (yes/no and three-way)
     QStringList openedDocuments;
     std::vector<FileDialogSpec> fileDialogs;
     // Runs while a message box would be open (tests look at the window then).
@@ -37,6 +39,11 @@ public:
     {
         questions << text;
         return take(askAnswers, false);
+    }
+    int choose(QWidget*, const QString& text, const std::array<QString, 3>&) override
+    {
+        questions << text;
+        return take(chooseAnswers, 2);
     }
     std::optional<QString> saveFileName(QWidget*, const FileDialogSpec& spec) override
     {

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <future>
@@ -519,6 +521,136 @@ TEST_F(MainWindowTest, KeyboardGoneWithUnkeptChangesOffersToSaveFirst)
     EXPECT_FALSE(window->isVisible()) << "the program ends";
     window->checkDevicePresence();
     EXPECT_EQ(prompts.questions.size(), 1) << "asked once";
+}
+
+void pressKey(QWidget& window, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&window, &press);
+}
+
+// Enter, Escape, the exit button, the tray's Exit and the window manager's
+// close all end the program; with unsaved changes each asks first.
+struct WayOut {
+    const char* name;
+    std::function<void(CTR51Dlg&)> take;
+};
+const WayOut kWaysOut[] = {
+    {"Enter", [](CTR51Dlg& w) { pressKey(w, Qt::Key_Return); }},
+    {"Escape", [](CTR51Dlg& w) { pressKey(w, Qt::Key_Escape); }},
+    {"exit button",
+     [](CTR51Dlg& w) {
+         w.releaseAt({980, 30});
+     }},
+    {"tray Exit", [](CTR51Dlg& w) { w.trayExit(); }},
+    {"window close", [](CTR51Dlg& w) { w.close(); }},
+};
+
+TEST_F(MainWindowTest, EveryWayOutAsksFirstWhenChangesWereNeitherSavedNorWritten)
+{
+    enum { save, discard, stay };
+    struct Answer {
+        const char* name;
+        int choice;
+        QString savePath; // the file dialog's answer; empty: cancelled
+        bool ends;
+    };
+    const QString rescue = QString::fromStdString(folder.file("on-exit.pro"));
+    const QString unwritable = QString::fromStdString(folder.file("no-such-folder/on-exit.pro"));
+    const Answer answers[] = {
+        {"stay", stay, {}, false},
+        {"end without saving", discard, {}, true},
+        {"save", save, rescue, true},
+        {"save, file dialog cancelled", save, {}, false},
+        {"save fails", save, unwritable, false},
+    };
+    for (const WayOut& way : kWaysOut) {
+        for (const Answer& answer : answers) {
+            SCOPED_TRACE(std::string(way.name) + ", " + answer.name);
+            QFile::remove(rescue);
+            prompts.questions.clear();
+            prompts.messages.clear();
+            CTR51Dlg shown(resources, *config, prompts, *jobs, QString());
+            shown.show();
+            config->modeAt(4, 0) = 1;
+            prompts.chooseAnswers = {answer.choice};
+            prompts.saveAnswers = {answer.savePath};
+            way.take(shown);
+            ASSERT_EQ(prompts.questions.size(), 1);
+            EXPECT_EQ(prompts.questions[0], QString::fromUtf8(texts::kUnsavedOnExit.zh));
+            EXPECT_EQ(!shown.isVisible(), answer.ends);
+            EXPECT_EQ(QFile::exists(rescue), answer.savePath == rescue);
+            if (answer.savePath == unwritable) {
+                EXPECT_EQ(prompts.messages.size(), 1) << "the failed save says why";
+            }
+        }
+    }
+}
+
+TEST_F(MainWindowTest, EveryWayOutEndsAtOnceWithNothingToLose)
+{
+    for (const WayOut& way : kWaysOut) {
+        SCOPED_TRACE(way.name);
+        CTR51Dlg shown(resources, *config, prompts, *jobs, QString());
+        shown.show();
+        way.take(shown);
+        EXPECT_FALSE(shown.isVisible());
+        EXPECT_TRUE(prompts.questions.isEmpty());
+    }
+}
+
+TEST_F(MainWindowTest, KeyboardGoneOffersToSaveAgainUntilSavedOrDeclined)
+{
+    config->modeAt(4, 0) = 1;
+    window->show();
+    testing::writeText(statePath(), "not a state file\n");
+    prompts.askAnswers = {true, true, true};
+    prompts.saveAnswers = {QString::fromStdString(folder.file("no-such-folder/rescue.pro")), QString(),
+                           QString::fromStdString(folder.file("rescue.pro"))};
+    window->checkDevicePresence();
+    ASSERT_EQ(prompts.questions.size(), 3) << "failed, cancelled, saved";
+    EXPECT_EQ(prompts.questions[1], QString::fromUtf8(texts::kUnpluggedSaveAgain.zh));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(folder.file("rescue.pro"))));
+    ASSERT_EQ(prompts.messages.size(), 2);
+    EXPECT_TRUE(prompts.messages[0].startsWith(QString::fromUtf8(texts::kSaveFailed.zh)));
+    EXPECT_EQ(prompts.messages[1], QStringLiteral("Keyboard is not connected"));
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, KeyboardGoneAndTheSaveDeclinedEnds)
+{
+    config->modeAt(4, 0) = 1;
+    window->show();
+    testing::writeText(statePath(), "not a state file\n");
+    prompts.askAnswers = {true, false};
+    prompts.saveAnswers = {QString()}; // cancelled
+    window->checkDevicePresence();
+    EXPECT_EQ(prompts.questions.size(), 2);
+    EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("Keyboard is not connected")});
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(prompts.chooseAnswers.empty() && prompts.questions.size() == 2)
+        << "no exit question after it";
+}
+
+// A device check that arrives while a modal window (a file dialog, a message
+// box) is open over the main window acts only once that window has closed.
+TEST_F(MainWindowTest, KeyboardGoneWhileAModalWindowIsOpenIsActedOnWhenItCloses)
+{
+    window->show();
+    QDialog modal(window.get());
+    modal.setModal(true);
+    modal.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &modal);
+    testing::writeText(statePath(), "not a state file\n");
+    window->checkDevicePresence();
+    processEventsUntil([] { return false; }, std::chrono::milliseconds(150));
+    EXPECT_TRUE(prompts.messages.isEmpty()) << "nothing on top of the open window";
+    EXPECT_TRUE(window->isVisible());
+
+    modal.reject();
+    ASSERT_TRUE(processEventsUntil([&] { return !prompts.messages.isEmpty(); }));
+    EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("Keyboard is not connected")});
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(MainWindowTest, KeyboardGoneWithNothingToLoseJustEnds)

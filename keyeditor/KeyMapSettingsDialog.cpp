@@ -103,7 +103,9 @@ void CTR51DialogKeyMapSettings::fillElements()
     auto addTiles = [&](std::span<const ks::FunctionTile> tiles) {
         for (const ks::FunctionTile& t : tiles) {
             SkinElement tile = pictureElement(t.id, t.rect);
-            tile.tip = t.id == 613 ? texts::kFnTip : t.name;
+            const OfferedFunction* function = offeredFunction(t.id);
+            tile.value = function ? function->code : -1;
+            tile.tip = t.id == 613 ? texts::kFnTip : function ? function->name : t.name;
             table[next++] = tile;
         }
     };
@@ -130,19 +132,6 @@ void CTR51DialogKeyMapSettings::fillElements()
         if (item.inUse() && item.isPicture() && item.tip.zh[0] == '\0')
             item.tip = item.label;
     }
-
-    // The action code of every tile, in element order.
-    static constexpr std::pair<int, int> kTileCodes[] = {
-        {401, 115}, {402, 111}, {403, 110}, {404, 108}, {405, 109}, {406, 114}, {407, 113}, {408, 112},
-        {409, 121}, {410, 122}, {411, 123}, {412, 124}, {413, 125}, {414, 119}, {415, 116}, {416, 120},
-        {417, 118}, {418, 117}, {502, 126}, {503, 127}, {504, 128}, {505, 129}, {506, 130}, {507, 131},
-        {508, 132}, {509, 133}, {510, 134}, {511, 199}, {602, 150}, {604, 152}, {608, 153}, {611, 158},
-        {612, 157}, {613, 156}, {614, 159}, {615, 137}, {616, 138}, {617, 139}, {618, 145}, {619, 144},
-        {622, 135}, {623, 141}, {624, 136}, {625, 143}, {626, 142}, {627, 146}, {628, 148}, {701, 75},
-        {702, 76},  {703, 77},
-    };
-    for (const auto& [id, code] : kTileCodes)
-        element(id)->value = code;
 }
 
 void CTR51DialogKeyMapSettings::createControls(TimerSeam* timers)

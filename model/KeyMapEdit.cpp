@@ -30,7 +30,80 @@ Bilingual newNamePrefix(int page)
     }
 }
 
+// Element order within each page; pages follow each other.
+constexpr OfferedFunction kOffered[] = {
+    {401, 115, {"播放器", "Media Select"}},
+    {402, 111, {"播放/暂停", "Play/Pause"}},
+    {403, 110, {"停止", "Stop"}},
+    {404, 108, {"下一首", "Next Track"}},
+    {405, 109, {"上一首", "Previous Track"}},
+    {406, 114, {"音量减小", "Volume Down"}},
+    {407, 113, {"音量加大", "Volume Up"}},
+    {408, 112, {"静音", "Mute"}},
+    {409, 121, {"后退", "WWW Back"}},
+    {410, 122, {"前进", "WWW Forward"}},
+    {411, 123, {"停止", "WWW Stop"}},
+    {412, 124, {"刷新", "WWW Refresh"}},
+    {413, 125, {"收藏夹", "WWW Favorites"}},
+    {414, 119, {"搜索", "WWW Search"}},
+    {415, 116, {"邮件", "E-mail"}},
+    {416, 120, {"主页", "WWW Home"}},
+    {417, 118, {"资源管理器", "My Computer"}},
+    {418, 117, {"计算器", "Calculator"}},
+    {502, 126, {"左移", "Move Left"}},
+    {503, 127, {"右移", "Move Right"}},
+    {504, 128, {"上移", "Move Up"}},
+    {505, 129, {"下移", "Move Down"}},
+    {506, 130, {"左键", "Left Click"}},
+    {507, 131, {"右键", "Right Click"}},
+    {508, 132, {"中键", "Middle Click"}},
+    {509, 133, {"滚轮前翻", "Wheel Up"}},
+    {510, 134, {"滚轮后翻", "Wheel Down"}},
+    {511, 199, {"左键双击", "Left Double Click"}},
+    {602, 150, {"键盘锁", "Keyboard Lock"}},
+    {604, 152, {"Ctrl和Caps对调", "Ctrl to Caps convert"}},
+    {608, 153, {"锁Win", "Win Lock"}},
+    {611, 158, {"鼠标DPI-", "Mouse DPI-"}},
+    {612, 157, {"鼠标DPI+", "Mouse DPI+"}},
+    {613, 156, {"FN", "FN"}},
+    {614, 159, {"可编程键盘", "Programmable Keyboard"}},
+    {615, 137, {"演示", "Demonstrate"}},
+    {616, 138, {"流星雨", "Star shower"}},
+    {617, 139, {"涟漪", "Riffle"}},
+    {618, 145, {"背光亮度-", "Backlight Lighteness-"}},
+    {619, 144, {"背光亮度+", "Backlight Lighteness+"}},
+    {622, 135, {"背光开关", "Backlight switch"}},
+    {623, 141, {"背光呼吸", "Backlight Breathe"}},
+    {624, 136, {"背光自定义", "Backlight Macro"}},
+    {625, 143, {"呼吸频率+", "Breathe Frequence+"}},
+    {626, 142, {"呼吸频率-", "Breathe Frequence-"}},
+    {627, 146, {"日落/放松模式", "Sunset/Relax Mode"}},
+    {628, 148, {"全盘颜色调节", "Backlight All Color Regulate"}},
+    {701, 75, {"唤醒", "WakeUp"}},
+    {702, 76, {"睡眠", "Sleep"}},
+    {703, 77, {"电源", "Power"}},
+};
+
 } // namespace
+
+std::span<const OfferedFunction> offeredFunctions(int page)
+{
+    const std::span<const OfferedFunction> all(kOffered);
+    const auto first =
+        std::find_if(all.begin(), all.end(), [page](const auto& f) { return f.element / 100 == page; });
+    const auto last =
+        std::find_if(first, all.end(), [page](const auto& f) { return f.element / 100 != page; });
+    return {first, last};
+}
+
+const OfferedFunction* offeredFunction(int element)
+{
+    for (const OfferedFunction& f : kOffered) {
+        if (f.element == element)
+            return &f;
+    }
+    return nullptr;
+}
 
 ActionList* KeyMapEdit::library(int p)
 {

@@ -11,10 +11,12 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "model/ActionList.h"
+#include "platform/Bilingual.h"
 
 namespace tr60 {
 
@@ -38,6 +40,18 @@ inline constexpr const char* kDefaultEntryName = "default";
 inline constexpr int kCyclesMin = 1, kCyclesMax = 255;
 inline constexpr int kMacroDelayMax = 60000;
 inline constexpr int kEmulationDelayMax = 6000;
+
+// The functions pages 4 to 7 offer: the element that picks each, its action
+// code and its name (codes 140, 147, 149, 151, 154 and 155 are on no page).
+struct OfferedFunction {
+    int element;
+    int code;
+    Bilingual name;
+};
+// The page's functions in element order; empty for pages 1 to 3.
+std::span<const OfferedFunction> offeredFunctions(int page);
+// The offered function of an element, or null.
+const OfferedFunction* offeredFunction(int element);
 
 struct KeyMapEdit {
     int key = 0;

@@ -8,6 +8,7 @@
 #include "app/ManualTimers.h"
 #include "catalog/ActionCodes.h"
 #include "keyeditor/KeyMapSettingsDialog.h"
+#include "resources/PictureLayout.h"
 #include "tests/app/WindowFixture.h"
 
 namespace tr60 {
@@ -491,6 +492,32 @@ TEST_F(KeyMapDialogTest, TheRecordButtonsAreThereAndDoNothingYet)
         EXPECT_EQ(dialog->releaseAt(centreOf(id)), id);
     EXPECT_EQ(std::string(dialog->element(kRecordSingle)->label.in(kLanguageEnglish)), "Record");
     EXPECT_FALSE(dialog->stopRecording());
+}
+
+} // namespace
+} // namespace tr60
+
+namespace tr60 {
+namespace {
+
+// The names painted on the tiles are the names of the functions they pick
+// (page 7's tiles carry shorter captions of their own).
+TEST(FunctionTiles, ShowTheNamesOfTheFunctionsTheyPick)
+{
+    namespace ks = res::keysettings;
+    auto check = [](std::span<const ks::FunctionTile> tiles) {
+        for (const ks::FunctionTile& tile : tiles) {
+            const OfferedFunction* function = offeredFunction(tile.id);
+            ASSERT_NE(function, nullptr) << tile.id;
+            EXPECT_STREQ(tile.name.zh, function->name.zh) << tile.id;
+            EXPECT_STREQ(tile.name.en, function->name.en) << tile.id;
+        }
+    };
+    check(ks::page4::kTiles);
+    check(ks::page5::kTiles);
+    check(ks::page6::kTiles);
+    for (const ks::FunctionTile& tile : ks::page7::kTiles)
+        EXPECT_NE(offeredFunction(tile.id), nullptr) << tile.id;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "cli/ProfileSet.h"
 #include "profile/Profile.h"
 
 namespace tr60::cli {
@@ -195,7 +196,7 @@ void showJson(const ConfigContext& config, std::ostream& out)
 
 constexpr const char* kShowUsage = "usage: tr60ctl profile show FILE [--lang=en-US|zh-CN] [--json]";
 constexpr std::string_view kProfileUsage =
-    "profile new OUT | show FILE [--lang=en-US|zh-CN] [--json] | resave IN OUT";
+    "profile new OUT | show FILE [--lang=en-US|zh-CN] [--json] | resave IN OUT | set FILE KEY ...";
 
 int profileNew(std::span<const std::string> args, CommandIo& io)
 {
@@ -260,14 +261,19 @@ int profileCommand(std::span<const std::string> args, CommandIo& io)
         return profileShow(rest, io);
     if (sub == "resave")
         return profileResave(rest, io);
+    if (sub == "set")
+        return profileSet(rest, io);
     return usageError(io, "unknown profile command \"" + sub + "\"; usage: tr60ctl " +
                               std::string(kProfileUsage));
 }
 
 } // namespace
 
-TR60_COMMAND("profile new|show|resave ARGS",
-             "new OUT (as after \"Clear\"), show FILE [--lang=en-US|zh-CN] [--json], resave IN OUT",
+TR60_COMMAND("profile new|show|resave|set ARGS",
+             "new OUT (as after \"Clear\"), show FILE [--lang=en-US|zh-CN] [--json], resave IN OUT, "
+             "set FILE KEY [--layer=upper|lower] (--single=NAME | --combo=NAME+NAME... | --macro=STEPSFILE | "
+             "--emulate=NAME,NAME... | --multimedia=NAME | --mouse=NAME | --function=NAME | --power=NAME | "
+             "--clear): one key as the key settings dialog sets it (\\+ and \\, for a + or , in a name)",
              profileCommand);
 
 } // namespace tr60::cli

@@ -293,6 +293,55 @@ TEST_F(DesktopSession, WriteKeysClickedOnTheRealWindowReachesTheSimulatedKeyboar
     EXPECT_TRUE(program->running());
 }
 
+// The records the simulated keyboard holds, in order.
+std::vector<std::string> recordsOf(const std::string& statePath)
+{
+    SimulatedState state;
+    const StateParseResult parsed = parseSimulatedState(testing::readText(statePath), state);
+    std::vector<std::string> records;
+    if (parsed.ok) {
+        for (const auto& record : state.records)
+            records.emplace_back(record.begin(), record.end());
+    }
+    return records;
+}
+
+TEST_F(DesktopSession, AKeyGivenItsFunctionInTheKeySettingsReachesTheKeyboard)
+{
+    ASSERT_TRUE(startProgram()) << "no TR60 window appeared: " << programLog();
+    clickAt(246, 189); // F1 (key 2)
+    std::string dialog;
+    ASSERT_TRUE(waitFor([&] { return !(dialog = otherWindow()).empty(); }, 10s)) << "no key settings dialog";
+    const std::string geometry = xdo({"getwindowgeometry", "--shell", dialog});
+    ASSERT_EQ(shellValue(geometry, "WIDTH"), 800);
+    const int left = shellValue(geometry, "X"), top = shellValue(geometry, "Y");
+    clickOnScreen(left + 400, top + 75);  // the Multimedia tab (93)
+    clickOnScreen(left + 310, top + 158); // Play/Pause (402)
+    clickOnScreen(left + 610, top + 523); // OK (88)
+    ASSERT_TRUE(waitFor([&] { return otherWindow().empty(); }, 5s)) << "the dialog stays open";
+
+    clickAt(435, 112); // WriteKeys
+    ASSERT_TRUE(waitFor([&] { return storedRecords(statePath) == 168; }, 15s))
+        << "stored records: " << storedRecords(statePath);
+
+    // tr60ctl writes the same assignment made without the window: the
+    // keyboard must hold the same records.
+    const std::string profile = folder.file("expected.pro"), expectedState = folder.file("expected.txt");
+    testing::writeText(expectedState, "version TR60 E2E\n");
+    output({TR60CTL_PROGRAM, "profile", "new", profile}, environment);
+    output({TR60CTL_PROGRAM, "profile", "set", profile, "F1", "--multimedia=Play/Pause"}, environment);
+    output({TR60CTL_PROGRAM, "--simulate=" + expectedState, "write-keys", profile}, environment);
+    const std::vector<std::string> expected = recordsOf(expectedState);
+    ASSERT_EQ(expected.size(), 168u);
+    EXPECT_TRUE(recordsOf(statePath) == expected) << "the keyboard holds other records than tr60ctl writes";
+
+    output({TR60CTL_PROGRAM, "profile", "new", profile}, environment);
+    testing::writeText(expectedState, "version TR60 E2E\n");
+    output({TR60CTL_PROGRAM, "--simulate=" + expectedState, "write-keys", profile}, environment);
+    EXPECT_FALSE(recordsOf(expectedState) == expected) << "an unassigned F1 gives other records";
+    EXPECT_TRUE(program->running());
+}
+
 TEST_F(DesktopSession, BodyDragsTheWindowWithoutAWindowManager)
 {
     ASSERT_TRUE(startProgram()) << "no TR60 window appeared: " << programLog();

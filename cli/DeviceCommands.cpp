@@ -4,6 +4,7 @@
 #include "cli/Commands.h"
 #include "cli/Progress.h"
 #include "cli/UdevRule.h"
+#include "device/FirmwareCheck.h"
 #include "device/FirmwareTransfer.h"
 #include "device/TR60HWI.h"
 #include "platform/FileAccess.h"
@@ -85,6 +86,11 @@ int firmwareCommand(std::span<const std::string> args, CommandIo& io)
     std::string text;
     if (const FileResult read = readWholeFile(path, kMostFirmwareFileBytes, text); !read) {
         return fail(io, std::string(kFirmwareUnopened) + ": " + renderResult(read, kLanguageEnglishTag));
+    }
+    // Nothing is sent from a file the library would send only in part.
+    if (const auto check = checkFirmwareText(text); !check.ok()) {
+        return fail(io, std::string(kFirmwareFailed) + " " + path +
+                            " is refused, nothing was sent: " + firmwareFaultText(check, "en-US"));
     }
     CTR51HWI device;
     if (!openKeyboard(device, io)) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 
 #include "device/KeyboardUtil.h"
@@ -39,6 +40,15 @@ bool FirmwareLines::next(std::string_view& line)
     return true;
 }
 
+int firmwareProgressScale(std::string_view text)
+{
+    const auto carriageReturns = std::count(text.begin(), text.end(), '\r');
+    if (carriageReturns > 0) {
+        return static_cast<int>(std::min<std::ptrdiff_t>(carriageReturns, INT_MAX));
+    }
+    return firmwareLineCount(text);
+}
+
 int firmwareLineCount(std::string_view text)
 {
     FirmwareLines lines(text);
@@ -72,7 +82,7 @@ bool writeFirmware(CKeyboardUtil& transport, const char* text, int size, WindowH
         reason = "the firmware file does not start with ':' (not an Intel HEX file)";
         return false;
     }
-    const int total = firmwareLineCount(all); // at least 1: the text starts with ':'
+    const int total = firmwareProgressScale(all); // at least 1: the text starts with ':'
     FirmwareLines lines(all);
     std::string_view line;
     std::array<std::uint8_t, kPayloadSize> payload{};
@@ -91,7 +101,8 @@ bool writeFirmware(CKeyboardUtil& transport, const char* text, int size, WindowH
             return false;
         }
         accumulated += kFirmwareProgressEnd;
-        const int p = static_cast<int>(accumulated / total);
+        // A file that mixes line ends may send more lines than it has CRs.
+        const int p = static_cast<int>(std::min<long long>(accumulated / total, kFirmwareProgressEnd));
         if (p > last && progressWindow) {
             postMessage(progressWindow, kMsgProgress, static_cast<std::uintptr_t>(p), 0);
         }

@@ -4,7 +4,9 @@
 // the pairs (the first 62 fit; an odd last digit and the rest are dropped;
 // a character that is no hex digit counts as 0). Lines end with CR LF, CR or
 // LF; an empty line, or the end of the text, ends the transfer. Progress
-// 1..150 is posted as the lines go.
+// 1..150 is posted as the lines go, on a scale of the text's CR characters.
+// Nothing here checks the records: front ends check the whole file first
+// (device/FirmwareCheck.h).
 #pragma once
 
 #include <cstdint>
@@ -32,8 +34,11 @@ private:
     std::string_view rest_;
 };
 
-// Number of lines sent before the first empty line (the progress scale).
+// Number of lines sent before the first empty line.
 int firmwareLineCount(std::string_view text);
+// The progress scale: the number of CR characters in the text, or for a
+// text without any, its line count.
+int firmwareProgressScale(std::string_view text);
 
 // The payload of one line that starts with ':'.
 void firmwarePayload(std::string_view line, std::span<std::uint8_t, kPayloadSize> payload);

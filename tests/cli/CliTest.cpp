@@ -143,7 +143,7 @@ TEST_F(Tr60ctlTest, DetectFindsTheSimulatedKeyboard)
 
 const char* const kFirmwareText = ":020000040800F2\r\n"
                                   ":10000000000102030405060708090A0B0C0D0E0F78\r\n"
-                                  ":0400100011223344E2\r\n"
+                                  ":040010001122334442\r\n"
                                   ":00000001FF\r\n";
 const char* const kFirmwareDone =
     "The Firmware is downloaded successfully.\n"
@@ -194,6 +194,14 @@ TEST_F(Tr60ctlTest, FirmwareFailuresGiveTheOutcomeTextOnOneLine)
         {"endless device", "", "/dev/zero", "not a regular file", 0},
         {"not a firmware file", "", "hello\r\n", "Firmware download failed.", 0},
         {"empty file", "", "\n", "Firmware download failed.", 0},
+        {"blank line in the middle", "", ":020000040800F2\r\n\r\n:00000001FF\r\n", "line 2: a blank line", 0},
+        {"NUL in the middle", "", std::string(":020000040800F2\r\n\0:00000001FF\r\n", 31),
+         "line 2: it holds a NUL", 0},
+        {"bare LF after CR LF", "", ":020000040800F2\r\n\n:00000001FF\r\n", "line 2: a blank line", 0},
+        {"bad checksum", "", ":0400100011223344E2\r\n:00000001FF\r\n",
+         "line 1: the record's checksum is wrong", 0},
+        {"no end record", "", ":020000040800F2\r\n", "line 1: the file ends without an end-of-file record",
+         0},
         {"cable pulled after two lines", "disconnect-after 2\n", kFirmwareText, "Firmware download failed.",
          2},
     };

@@ -106,6 +106,17 @@ TEST_F(FirmwareTest, ProgressRunsUpToOneHundredFifty)
     }
 }
 
+// The scale is the text's CR characters: a blank line that ends the
+// transfer early leaves the bar short.
+TEST_F(FirmwareTest, ProgressIsScaledByCarriageReturns)
+{
+    ProgressRecorder recorder;
+    const std::string text = ":01\r\n\r\n:02\r\n";
+    ASSERT_TRUE(
+        device->WriteFirmwareToKeyboard(text.c_str(), static_cast<int>(text.size()), recorder.handle()));
+    EXPECT_EQ(recorder.values(), (std::vector<int>{50}));
+}
+
 TEST_F(FirmwareTest, AFailedWriteEndsTheTransfer)
 {
     script->failAfter = 2;

@@ -25,6 +25,7 @@ public:
     QStringList messages;  // every message box, in order
     QStringList questions; // every question asked (yes/no and three-way)
     QStringList openedDocuments;
+    std::vector<QColor> colourInitials; // the colour each colour dialog opened with
     std::vector<FileDialogSpec> fileDialogs;
     // Runs while a message box would be open (tests look at the window then).
     std::function<void(const QString&)> onMessage;
@@ -55,8 +56,9 @@ public:
         fileDialogs.push_back(spec);
         return path(take(openAnswers, QString()));
     }
-    std::optional<QColor> colour(QWidget*, const QColor&) override
+    std::optional<QColor> colour(QWidget*, const QColor& initial) override
     {
+        colourInitials.push_back(initial);
         const QColor chosen = take(colourAnswers, QColor());
         if (!chosen.isValid())
             return std::nullopt;

@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "backlight/BkLightSettingsDialog.h"
 #include "keyeditor/KeyMapSettingsDialog.h"
 
 int main(int argc, char** argv)
@@ -7,5 +8,6 @@ int main(int argc, char** argv)
     openers.keySettings = [](const tr60::DialogContext& context, QWidget* parent) {
         (void)tr60::runKeyMapSettings(context, parent);
     };
+    openers.backlight = tr60::openBacklightSettings;
     return tr60::runProgram(argc, argv, openers);
 }

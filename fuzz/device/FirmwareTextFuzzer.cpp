@@ -1,8 +1,11 @@
-// Arbitrary firmware text, sent to a keyboard that takes every line.
+// Arbitrary firmware text, checked as the front ends check it and sent to a
+// keyboard that takes every line: a text the check passes is sent whole.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "ReplayPort.h"
+#include "device/FirmwareCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -15,6 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int whole = static_cast<int>(text.size()) + 1;
     const int claimed = std::min(whole, whole - 129 + static_cast<int>(data[0]));
     auto device = tr60::fuzz::replayingDevice(nullptr, 0);
-    device->WriteFirmwareToKeyboard(text.c_str(), claimed, {});
+    const bool passes = tr60::checkFirmwareText(text).ok();
+    const bool sent = device->WriteFirmwareToKeyboard(text.c_str(), claimed, {});
+    if (passes && claimed >= whole - 1 && !sent) {
+        std::abort();
+    }
     return 0;
 }

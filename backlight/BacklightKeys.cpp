@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "app/SkinRules.h"
+
 namespace tr60 {
 namespace {
 
@@ -11,27 +13,23 @@ constexpr int kFrameWidth = 2;
 // Text elements take identifiers that no click uses.
 constexpr int kFirstCaptionId = 60;
 
-constexpr Rect toRect(res::Rect r)
-{
-    return {r.left, r.top, r.right, r.bottom};
-}
-
 } // namespace
 
 Rect backlightKeyRect(int key)
 {
-    return toRect(res::kBacklightKeys.at(static_cast<std::size_t>(key - 1)));
+    return res::kBacklightKeys.at(static_cast<std::size_t>(key - 1));
 }
 
 void fillBacklightElements(std::vector<SkinElement>& elements, std::span<const res::Element> buttons,
                            std::span<const res::Caption> captions)
 {
-    std::size_t slot = 0;
-    for (const res::Element& button : buttons)
-        elements.at(slot++) = pictureElement(button.id, toRect(button.rect));
-    int captionId = kFirstCaptionId;
-    for (const res::Caption& caption : captions)
-        elements.at(slot++) = textElement(captionId++, toRect(caption.rect), caption.zh, caption.en);
+    const std::size_t firstCaption = placeButtons(elements, 0, buttons);
+    std::size_t slot = placeCaptions(elements, firstCaption, captions);
+    // The captions are numbered here: an element numbered 0 is never drawn.
+    for (std::size_t i = firstCaption; i < slot; ++i) {
+        if (elements[i].identifier <= 0)
+            elements[i].identifier = kFirstCaptionId + static_cast<int>(i - firstCaption);
+    }
     for (int key = 1; key <= kKeyCount; ++key) {
         SkinElement& item = elements.at(slot++);
         item = pictureElement(elementIdOfKey(key), backlightKeyRect(key));

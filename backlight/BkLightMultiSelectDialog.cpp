@@ -20,8 +20,7 @@ static_assert(kFirstKeySlot + kKeyCount == kMultiKeyElementCount);
 
 // Pure red is the window's colour key: a frame of that colour would be a
 // hole, so it is drawn one step greener.
-constexpr std::uint32_t kColourKey =
-    rgb(layout::kColourKey.red, layout::kColourKey.green, layout::kColourKey.blue);
+constexpr std::uint32_t kColourKey = rgb(layout::kColourKey);
 constexpr std::uint32_t kColourKeyStandIn = rgb(255, 1, 0);
 
 bool touches(Rect a, Rect b)

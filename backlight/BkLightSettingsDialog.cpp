@@ -22,8 +22,7 @@ static_assert(kFirstKeySlot + kKeyCount == kBacklightElementCount);
 } // namespace
 
 CTR51DialogBkLightSettings::CTR51DialogBkLightSettings(const DialogContext& context, QWidget* parent)
-    : SkinnedWindow(context.resources, {layout::kBackground, 0, 0},
-                    rgb(layout::kColourKey.red, layout::kColourKey.green, layout::kColourKey.blue),
+    : SkinnedWindow(context.resources, {layout::kBackground, 0, 0}, rgb(layout::kColourKey),
                     kBacklightElementCount, context.config.language, parent),
       context_(context), working_(context.config.colours)
 {

@@ -57,8 +57,8 @@ TEST_F(MultiSelectTest, HoldsItsEightyEightElementsInOrder)
     EXPECT_EQ(table[0].identifier, 88);
     EXPECT_EQ(table[1].identifier, 97);
     EXPECT_EQ(table[1].rectangle, (Rect{350, 46, 502, 80}));
-    EXPECT_EQ(textFor(table[2].label, "en-US"), "Set Multi Key");
-    EXPECT_EQ(textFor(table[3].label, "zh-CN"), "设置");
+    EXPECT_EQ(std::string(table[2].label.in("en-US")), "Set Multi Key");
+    EXPECT_EQ(std::string(table[3].label.in("zh-CN")), "设置");
     EXPECT_EQ(table[3].rectangle, (Rect{355, 55, 502, 80}));
     for (int key = 1; key <= kKeyCount; ++key) {
         EXPECT_EQ(table[3 + static_cast<std::size_t>(key)].identifier, 99 + key);

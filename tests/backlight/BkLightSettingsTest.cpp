@@ -56,11 +56,11 @@ TEST_F(BkLightSettingsTest, HoldsItsNinetyEightElementsInOrder)
         const SkinElement& text = table[7 + i];
         EXPECT_TRUE(text.textOnly);
         EXPECT_GT(text.identifier, 0);
-        EXPECT_EQ(textFor(text.label, "en-US"), english[i]);
-        EXPECT_FALSE(textFor(text.label, "zh-CN").empty());
+        EXPECT_EQ(std::string(text.label.in("en-US")), english[i]);
+        EXPECT_FALSE(std::string(text.label.in("zh-CN")).empty());
         EXPECT_EQ(text.fontIndex, 13);
     }
-    EXPECT_EQ(textFor(table[7].label, "zh-CN"), "背光设置面板");
+    EXPECT_EQ(std::string(table[7].label.in("zh-CN")), "背光设置面板");
     for (int key = 1; key <= kKeyCount; ++key) {
         const SkinElement& item = table[13 + static_cast<std::size_t>(key)];
         EXPECT_EQ(item.identifier, 99 + key);

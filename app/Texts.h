@@ -79,6 +79,23 @@ inline constexpr Bilingual kMacroTip{"温馨提示：录制框中单击鼠标右
 // The FN tile's tip says how FN works.
 inline constexpr Bilingual kFnTip{"下档组合键,按键的上下档键须同时设置",
                                   "level down combination key,Keys level up and down must be set to FN"};
+// Recording: the keyboard could not be taken (the reasons follow).
+inline constexpr Bilingual kRecordingNoKeyboard{"无法独占键盘，不能录制：",
+                                                "Cannot take the keyboard to record: "};
+// Shown while recording where only the focused window gets the keys (Wayland).
+inline constexpr Bilingual kRecordingFocusOnly{"正在录制：仅记录本窗口获得焦点时的按键",
+                                               "Recording: keys count only while this window has the focus"};
+// The record list's context menu.
+inline constexpr Bilingual kMenuLeftButton{"鼠标左键", "Left Click"};
+inline constexpr Bilingual kMenuRightButton{"鼠标右键", "Right Click"};
+inline constexpr Bilingual kMenuMiddleButton{"鼠标中键", "Middle Click"};
+inline constexpr Bilingual kMenuWheel{"滚轮", "Wheel"};
+inline constexpr Bilingual kMenuPress{"按下", "Press"};
+inline constexpr Bilingual kMenuRelease{"释放", "Release"};
+inline constexpr Bilingual kMenuClick{"点击", "Click"};
+inline constexpr Bilingual kMenuWheelUp{"前翻", "Up"};
+inline constexpr Bilingual kMenuWheelDown{"后翻", "Down"};
+inline constexpr Bilingual kMenuDelete{"删除", "Deleta"};
 inline constexpr Bilingual kKeySettingsCannotOpen{"无法打开按键设置面板：", "Cannot open the key settings: "};
 
 } // namespace texts

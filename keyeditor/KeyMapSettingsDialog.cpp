@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/Texts.h"
+#include "keyeditor/KeyMapRecording.h"
 #include "model/ConfigContext.h"
 #include "resources/PictureLayout.h"
 
@@ -306,7 +307,7 @@ void CTR51DialogKeyMapSettings::mousePressEvent(QMouseEvent* event)
 {
     // A click anywhere first ends the row editor or a recording; the click
     // itself then counts only on "OK" or "Cancel".
-    if (event->button() == Qt::LeftButton) {
+    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) {
         const bool committed = commitRowEditor();
         const bool stopped = stopRecording();
         clickInterrupted_ = committed || stopped;
@@ -317,7 +318,15 @@ void CTR51DialogKeyMapSettings::mousePressEvent(QMouseEvent* event)
 void CTR51DialogKeyMapSettings::mouseReleaseEvent(QMouseEvent* event)
 {
     SkinnedWindow::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::RightButton && !clickInterrupted_) {
+        // The record list's menu of mouse steps.
+        const QPoint point = event->position().toPoint();
+        const SkinElement* target = clickTarget(elements(), point.x(), point.y(), liveElements());
+        const ListView* view = target ? viewOfRow(target->identifier) : nullptr;
+        if (view != nullptr && !view->isLibrary)
+            recordMenu(*view, target->identifier - view->firstRowId, event->globalPosition().toPoint());
+    }
+    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)
         clickInterrupted_ = false;
 }
 
@@ -480,6 +489,12 @@ bool CTR51DialogKeyMapSettings::commitRowEditor()
         return false;
     const long index = editorIndex_;
     editorIndex_ = -1; // hiding takes the focus away, which must not commit again
+    if (editorPage_ == kDelayEditorPage) {
+        commitDelayEditor(index);
+        rowEditor_->hide();
+        refresh();
+        return true;
+    }
     ActionList* library = edit_.library(editorPage_);
     if (library != nullptr && static_cast<std::size_t>(index) < library->size())
         library->itemAt(static_cast<std::size_t>(index)) = cleanName(rowEditor_->text()).toStdString();

@@ -28,11 +28,14 @@
 #include "app/SkinnedWindow.h"
 #include "app/TimerSeam.h"
 #include "model/KeyMapEdit.h"
+#include "model/KeyRecorder.h"
 #include "platform/Bilingual.h"
 
 namespace tr60 {
 
 class ConfigContext;
+class RecordingInput;
+struct KeyMapRecording;
 
 inline constexpr int kKeyMapElementCount = 202;
 
@@ -91,6 +94,13 @@ public:
     void keyEventPosted(std::uint32_t wParam, std::uint32_t lParam);
     // Stops a running capture or recording; true when one ran.
     bool stopRecording();
+    bool recording() const { return recordingRunning(); }
+    // How recording takes the keyboard (the desktop's unless a test gives
+    // its own), and the clock recorded delays are measured with.
+    void setRecordingInput(std::unique_ptr<RecordingInput> input);
+    void setRecordingClock(MonotonicClock clock);
+    // The note shown while recording sees keys only with the focus (Wayland).
+    bool recordingNoteShown() const;
 
 protected:
     void elementClicked(int identifier) override;
@@ -140,6 +150,10 @@ private:
     void delayStyleClicked(int identifier);
     void recordRowClicked(const ListView& view, int row);
     bool recordingRunning() const;
+    KeyMapRecording& recordingState();
+    void recordMenu(const ListView& view, int row, QPoint globalPosition);
+    void openDelayEditor(const ListView& view, int row);
+    void commitDelayEditor(long index);
 
     ConfigContext& config_;
     Prompts& prompts_;
@@ -151,8 +165,10 @@ private:
     QLineEdit* rowEditor_ = nullptr;
     long editorIndex_ = -1; // the library entry being renamed, -1 when closed
     int editorPage_ = 0;
+    static constexpr int kDelayEditorPage = -kPageMacro; // editorPage_ while a macro delay is edited
     bool clickInterrupted_ = false; // the press committed an editor or stopped a recording
     bool applied_ = false;
+    std::unique_ptr<KeyMapRecording> recording_; // made on first use
 };
 
 // Runs the dialog for the key of the context's configuration; the dialog's

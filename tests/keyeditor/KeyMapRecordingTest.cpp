@@ -1,0 +1,308 @@
+// Recording in the key settings dialog, driven through the real keyboard
+// hook: the test takes the place of the keyboard with a queue of kernel key
+// events, and of the clock.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <linux/input-event-codes.h>
+
+#include "app/ManualTimers.h"
+#include "device/KeyboardHook.h"
+#include "keyeditor/KeyMapSettingsDialog.h"
+#include "keyeditor/RecordingInput.h"
+#include "tests/app/WindowFixture.h"
+
+namespace tr60 {
+namespace {
+
+using namespace keymapid;
+using Strings = std::vector<std::string>;
+
+// The keyboard as the test types it: the hook installed on a queue.
+class InjectedInput final : public RecordingInput {
+public:
+    std::shared_ptr<QueuedKeySource> keys;
+    std::optional<QString> refusal;
+    bool focusOnlyAnswer = false;
+    int starts = 0;
+    int stops = 0;
+
+    std::optional<QString> start(QWidget&, WindowHandle handle, const std::string&) override
+    {
+        if (refusal)
+            return refusal;
+        keys = std::make_shared<QueuedKeySource>();
+        if (!InstallHook(handle, keys).ok())
+            return QStringLiteral("hook refused");
+        ++starts;
+        return std::nullopt;
+    }
+    void stop() override
+    {
+        UninstallHook();
+        keys.reset();
+        ++stops;
+    }
+    bool focusOnly() const override { return focusOnlyAnswer; }
+};
+
+class KeyMapRecordingTest : public testing::WindowTest {
+protected:
+    void open(int key = 7)
+    {
+        config->currentKey = key;
+        dialog = std::make_unique<CTR51DialogKeyMapSettings>(resources, *config, prompts, nullptr, &timers);
+        ASSERT_TRUE(dialog->ok()) << dialog->failure();
+        auto owned = std::make_unique<InjectedInput>();
+        input = owned.get();
+        dialog->setRecordingInput(std::move(owned));
+        dialog->setRecordingClock([this] { return now; });
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        UninstallHook();
+        testing::WindowTest::TearDown();
+    }
+    QPoint centreOf(int identifier)
+    {
+        const Rect r = dialog->element(identifier)->rectangle;
+        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    void click(int identifier, Qt::MouseButton button = Qt::LeftButton)
+    {
+        const QPoint point = centreOf(identifier);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, QPointF(point), dialog->mapToGlobal(QPointF(point)), button,
+                              type == QEvent::MouseButtonPress ? button : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(dialog.get(), &event);
+        }
+    }
+    // A macro library with one selected entry, page 2 shown.
+    void openMacroPage(const Strings& steps = {}, int isAutoInterval = 0)
+    {
+        ActionList macro(kMacroViewSize);
+        macro.IsAutoInterval = isAutoInterval;
+        for (const std::string& step : steps)
+            macro.pushItem(step);
+        config->predefinedMacros = ActionList(kMacroViewSize);
+        config->predefinedMacros.pushItem("mine", macro);
+        open();
+        dialog->showPage(kPageMacro);
+        ASSERT_EQ(selectedIndex(dialog->edit().workMacros), 0);
+    }
+    // Types kernel key events and waits until the dialog handled them all.
+    void type(std::initializer_list<LinuxKeyEvent> events, const std::function<bool()>& done)
+    {
+        for (const LinuxKeyEvent& e : events)
+            input->keys->push(e);
+        ASSERT_TRUE(testing::processEventsUntil(done));
+    }
+    std::string label(int identifier) { return dialog->element(identifier)->label.in(kLanguageEnglish); }
+    const ActionList& macroEntry() { return dialog->edit().workMacros.childAt(0); }
+
+    ManualTimers timers;
+    std::unique_ptr<CTR51DialogKeyMapSettings> dialog;
+    InjectedInput* input = nullptr;
+    std::chrono::steady_clock::time_point now{std::chrono::seconds(50)};
+};
+
+TEST_F(KeyMapRecordingTest, TypingAIntoAMacroWithRecordedDelays)
+{
+    openMacroPage({"old Down"});
+    click(kRecordMacro);
+    ASSERT_TRUE(dialog->recording());
+    EXPECT_EQ(label(kRecordMacro), "Stop Rec");
+    EXPECT_TRUE(dialog->edit().editMacro.empty()) << "recording starts afresh";
+
+    type({{KEY_A, 1}}, [&] { return dialog->edit().editMacro.size() == 1; });
+    now += std::chrono::milliseconds(120);
+    type({{KEY_A, 2}, {KEY_A, 2}, {KEY_A, 0}}, [&] { return dialog->edit().editMacro.size() >= 3; });
+    QApplication::processEvents();
+    EXPECT_EQ(dialog->edit().editMacro.items(), (Strings{"A Down", "<120 ms>", "A UP"}));
+
+    click(kRecordMacro); // any click stops, the record button's too
+    EXPECT_FALSE(dialog->recording());
+    EXPECT_EQ(label(kRecordMacro), "Record");
+    EXPECT_EQ(input->stops, 1);
+    EXPECT_FALSE(HookInstalled());
+    EXPECT_EQ(macroEntry().items(), (Strings{"A Down", "<120 ms>", "A UP"})) << "stored in the library entry";
+
+    click(kOk);
+    EXPECT_EQ(config->modeAt(7, 0), kModeMacro);
+    EXPECT_EQ(config->listAt(7, 0).items(), (Strings{"A Down", "<120 ms>", "A UP"}));
+}
+
+TEST_F(KeyMapRecordingTest, AClickElsewhereStopsAndCountsOnlyOnOkOrCancel)
+{
+    openMacroPage();
+    click(kRecordMacro);
+    ASSERT_TRUE(dialog->recording());
+    click(kFirstTab + 2); // the emulation tab: stops, the page stays
+    EXPECT_FALSE(dialog->recording());
+    EXPECT_EQ(dialog->page(), kPageMacro);
+    click(kRecordMacro);
+    ASSERT_TRUE(dialog->recording());
+    type({{KEY_B, 1}}, [&] { return dialog->edit().editMacro.size() == 1; });
+    click(kOk); // stops and counts
+    EXPECT_FALSE(HookInstalled());
+    EXPECT_EQ(config->modeAt(7, 0), kModeMacro);
+    EXPECT_EQ(config->listAt(7, 0).items(), (Strings{"B Down"}));
+}
+
+TEST_F(KeyMapRecordingTest, CapturingAKeyWithoutActionCodeShowsTheThreeNumbersAndOkStoresNothing)
+{
+    open();
+    click(kRecordSingle);
+    ASSERT_TRUE(dialog->recording());
+    type({{KEY_PLAY, 1}}, [&] { return !prompts.messages.empty(); });
+    EXPECT_EQ(prompts.messages.front().toStdString(),
+              "a=250, b=0, c=" + std::to_string(config->catalogues.vkOf(0)));
+    click(kOk);
+    EXPECT_EQ(config->modeAt(7, 0), kModeNone);
+}
+
+TEST_F(KeyMapRecordingTest, CapturingRightCtrlGivesItsOwnCode)
+{
+    open();
+    click(kComboMode);
+    click(kRecordSingle); // switches back to single-key mode
+    type({{KEY_RIGHTCTRL, 1}}, [&] { return dialog->edit().capturedKey == 163; });
+    EXPECT_TRUE(dialog->edit().singleMode);
+    EXPECT_TRUE(prompts.messages.empty());
+    click(kOk);
+    EXPECT_EQ(config->modeAt(7, 0), kModeSingle);
+    EXPECT_EQ(config->codeAt(7, 0), config->catalogues.codeOf(163));
+}
+
+TEST_F(KeyMapRecordingTest, ListRecordingNeedsASelectedEntry)
+{
+    config->predefinedMacros = ActionList(kMacroViewSize);
+    open();
+    dialog->showPage(kPageMacro);
+    click(kRecordMacro);
+    EXPECT_FALSE(dialog->recording());
+    EXPECT_EQ(input->starts, 0);
+}
+
+TEST_F(KeyMapRecordingTest, AKeyboardThatCannotBeTakenIsAMessageNotASilentRecording)
+{
+    openMacroPage();
+    input->refusal = QStringLiteral("no keyboard for you");
+    click(kRecordMacro);
+    EXPECT_FALSE(dialog->recording());
+    EXPECT_EQ(label(kRecordMacro), "Record");
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages.front(), QStringLiteral("no keyboard for you"));
+}
+
+TEST_F(KeyMapRecordingTest, TheDesktopInputSaysWhyItCannotTakeTheKeyboard)
+{
+    // No event devices here and the offscreen platform grants no grab.
+    openMacroPage();
+    dialog->setRecordingInput(std::make_unique<DesktopRecordingInput>());
+    click(kRecordMacro);
+    EXPECT_FALSE(dialog->recording());
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages.front().startsWith(text(texts::kRecordingNoKeyboard, "zh-CN")))
+        << prompts.messages.front().toStdString();
+    EXPECT_FALSE(HookInstalled());
+}
+
+TEST_F(KeyMapRecordingTest, FocusOnlyRecordingSaysSoWhileItRuns)
+{
+    openMacroPage();
+    input->focusOnlyAnswer = true;
+    click(kRecordMacro);
+    dialog->show();
+    EXPECT_TRUE(dialog->recordingNoteShown());
+    click(kRecordMacro);
+    EXPECT_FALSE(dialog->recordingNoteShown());
+}
+
+TEST_F(KeyMapRecordingTest, ClosingMidRecordingLeavesNoGrab)
+{
+    openMacroPage();
+    click(kRecordMacro);
+    ASSERT_TRUE(HookInstalled());
+    click(kClose); // stops (the click counts not), so close again
+    EXPECT_FALSE(HookInstalled());
+    click(kRecordMacro);
+    ASSERT_TRUE(HookInstalled());
+    dialog->reject();
+    EXPECT_FALSE(HookInstalled());
+    click(kRecordMacro);
+    dialog.reset();
+    EXPECT_FALSE(HookInstalled());
+}
+
+TEST_F(KeyMapRecordingTest, DelayStylesRebuildTheMacroAndStoreIt)
+{
+    openMacroPage({"A Down", "<12 ms>", "A UP"});
+    click(kAutoDelay);
+    EXPECT_EQ(macroEntry().items(), (Strings{"A Down", "A UP"}));
+    EXPECT_TRUE(dialog->element(kAutoDelay)->active);
+    click(kAutoDelay);
+    EXPECT_EQ(macroEntry().items(), (Strings{"A Down", "A UP"})) << "a second click keeps the steps";
+    click(kRecordDelay);
+    EXPECT_EQ(macroEntry().items(), (Strings{"A Down", "<30 ms>", "A UP"}));
+    EXPECT_FALSE(dialog->delayBox()->isEnabled());
+}
+
+TEST_F(KeyMapRecordingTest, TheSelectedDelayRowOpensTheEditorAndIsClamped)
+{
+    openMacroPage({"A Down", "<12 ms>", "A UP"});
+    click(kFirstStepRow + 1);
+    ASSERT_FALSE(dialog->rowEditorOpen());
+    click(kFirstStepRow + 1);
+    ASSERT_TRUE(dialog->rowEditorOpen());
+    EXPECT_EQ(dialog->rowEditor()->text(), QStringLiteral("12"));
+    dialog->rowEditor()->setText(QStringLiteral("70000"));
+    EXPECT_TRUE(dialog->commitRowEditor());
+    EXPECT_EQ(dialog->edit().editMacro.itemAt(1), "<65535 ms>");
+    EXPECT_EQ(macroEntry().itemAt(1), "<65535 ms>");
+    click(kFirstStepRow); // a step opens no editor
+    click(kFirstStepRow);
+    EXPECT_FALSE(dialog->rowEditorOpen());
+}
+
+TEST_F(KeyMapRecordingTest, TheRightClickMenuInsertsMouseStepsAndDeletes)
+{
+    openMacroPage({"A Down", "<12 ms>", "A UP"});
+    dialog->show();
+    auto choose = [](const QString& submenu, const QString& item) {
+        QTimer::singleShot(0, [submenu, item] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* action : menu->actions()) {
+                if (action->text() != submenu)
+                    continue;
+                if (action->menu() == nullptr) {
+                    action->trigger();
+                    continue;
+                }
+                for (QAction* inner : action->menu()->actions()) {
+                    if (inner->text() == item)
+                        inner->trigger();
+                }
+            }
+            menu->hide();
+        });
+    };
+    choose(QStringLiteral("鼠标左键"), QStringLiteral("点击"));
+    click(kFirstStepRow, Qt::RightButton);
+    EXPECT_EQ(macroEntry().items(),
+              (Strings{"Mouse Key Left", "<0 ms>", "Mouse Key Left", "<0 ms>", "A Down", "<12 ms>", "A UP"}));
+    choose(QStringLiteral("删除"), {});
+    click(kFirstStepRow, Qt::RightButton);
+    EXPECT_EQ(macroEntry().size(), 6u);
+    EXPECT_EQ(macroEntry().itemAt(0), "<0 ms>");
+}
+
+} // namespace
+} // namespace tr60

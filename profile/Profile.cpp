@@ -17,6 +17,31 @@ namespace {
 
 constexpr std::u16string_view kDeclaration = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
 
+// The attributes of the elements, in the order they are written. A "List"
+// attribute is the list's field of the same name.
+struct ListField {
+    std::string_view name;
+    std::int32_t ActionList::*field;
+};
+constexpr ListField kListFields[] = {{"SizeOfView", &ActionList::SizeOfView},
+                                     {"ViewStartAt", &ActionList::ViewStartAt},
+                                     {"CursorPos", &ActionList::CursorPos},
+                                     {"Cycles", &ActionList::Cycles},
+                                     {"IsAutoInterval", &ActionList::IsAutoInterval},
+                                     {"Delay", &ActionList::Delay},
+                                     {"PlayMode", &ActionList::PlayMode}};
+constexpr std::size_t kListFieldCount = std::size(kListFields);
+constexpr std::string_view kAreaAttributes[4] = {"ID", "Red", "Green", "Blue"};
+constexpr std::string_view kKeyAttributes[4] = {"ID", "Level", "Mode", "HWCode"};
+constexpr std::string_view kItemId = "ID";
+constexpr std::string_view kItemText = "t1";
+
+// A field as it is stored: "IsAutoInterval" is 0 or 1.
+void setListField(ActionList& list, std::size_t field, std::int32_t value)
+{
+    list.*kListFields[field].field = field == 4 && value != 0 ? 1 : value;
+}
+
 // --- Saving ------------------------------------------------------------------------
 
 // Every build call is looked at: the first that fails ends the build, and
@@ -30,13 +55,12 @@ public:
 
     ProfileResult writeList(const ActionList& list)
     {
-        if (!doc_.addElement(u"List", {{"SizeOfView", list.SizeOfView},
-                                       {"ViewStartAt", list.ViewStartAt},
-                                       {"CursorPos", list.CursorPos},
-                                       {"Cycles", list.Cycles},
-                                       {"IsAutoInterval", list.IsAutoInterval != 0 ? 1 : 0},
-                                       {"Delay", list.Delay},
-                                       {"PlayMode", list.PlayMode}}) ||
+        auto field = [&](std::size_t k) {
+            const std::int32_t value = list.*kListFields[k].field;
+            return XmlNewAttribute(kListFields[k].name, k == 4 && value != 0 ? 1 : value);
+        };
+        if (!doc_.addElement(u"List",
+                             {field(0), field(1), field(2), field(3), field(4), field(5), field(6)}) ||
             !doc_.enterElement())
             return tooComplex();
         for (std::size_t i = 0; i < list.size(); ++i) {
@@ -47,8 +71,8 @@ public:
                                               place_ + ", item " + std::to_string(i) + ": " +
                                                   std::to_string(itemText_.size()) + " characters, at most " +
                                                   std::to_string(kProfileMaxItemText));
-            if (!doc_.addElement(
-                    u"x", {{"ID", static_cast<std::int64_t>(i)}, {"t1", std::u16string_view(itemText_)}}) ||
+            if (!doc_.addElement(u"x", {{kItemId, static_cast<std::int64_t>(i)},
+                                        {kItemText, std::u16string_view(itemText_)}}) ||
                 !doc_.enterElement())
                 return tooComplex();
             if (ProfileResult child = writeList(list.childAt(i)); !child)
@@ -146,35 +170,10 @@ bool nameIs(std::u16string_view name, std::string_view ascii)
 // The field of a "List" attribute, by its name (-1 for others).
 int listField(std::u16string_view name)
 {
-    static constexpr std::string_view kFields[] = {"SizeOfView",     "ViewStartAt", "CursorPos", "Cycles",
-                                                   "IsAutoInterval", "Delay",       "PlayMode"};
-    int field = -1;
-    switch (name.size()) {
-    case 10:
-        field = 0;
-        break;
-    case 11:
-        field = 1;
-        break;
-    case 9:
-        field = 2;
-        break;
-    case 6:
-        field = 3;
-        break;
-    case 14:
-        field = 4;
-        break;
-    case 5:
-        field = 5;
-        break;
-    case 8:
-        field = 6;
-        break;
-    default:
-        return -1;
-    }
-    return nameIs(name, kFields[field]) ? field : -1;
+    for (std::size_t k = 0; k < kListFieldCount; ++k)
+        if (nameIs(name, kListFields[k].name))
+            return static_cast<int>(k);
+    return -1;
 }
 
 void assignText(std::string& target, std::u16string_view raw, std::u16string& scratch)
@@ -265,21 +264,14 @@ private:
 bool readListAttributesFast(std::u16string_view attributes, ActionList& list)
 {
     AttributeCursor cursor(attributes);
-    std::int32_t values[7];
-    static constexpr std::string_view kFields[] = {"SizeOfView",     "ViewStartAt", "CursorPos", "Cycles",
-                                                   "IsAutoInterval", "Delay",       "PlayMode"};
-    for (int k = 0; k < 7; ++k)
-        if (!cursor.name(kFields[k]) || !cursor.number(values[k]))
+    std::int32_t values[kListFieldCount];
+    for (std::size_t k = 0; k < kListFieldCount; ++k)
+        if (!cursor.name(kListFields[k].name) || !cursor.number(values[k]))
             return false;
     if (!cursor.atEnd())
         return false;
-    list.SizeOfView = values[0];
-    list.ViewStartAt = values[1];
-    list.CursorPos = values[2];
-    list.Cycles = values[3];
-    list.IsAutoInterval = values[4] != 0 ? 1 : 0;
-    list.Delay = values[5];
-    list.PlayMode = values[6];
+    for (std::size_t k = 0; k < kListFieldCount; ++k)
+        setListField(list, k, values[k]);
     return true;
 }
 
@@ -308,7 +300,8 @@ void readFour(const XmlDocument& document, const std::string_view (&names)[4], s
 bool readItemAttributesFast(std::u16string_view attributes, std::int32_t& id, std::u16string_view& text)
 {
     AttributeCursor cursor(attributes);
-    return cursor.name("ID") && cursor.number(id) && cursor.name("t1") && cursor.text(text) && cursor.atEnd();
+    return cursor.name(kItemId) && cursor.number(id) && cursor.name(kItemText) && cursor.text(text) &&
+           cursor.atEnd();
 }
 
 // What a profile holds, built apart from the configuration so that a file
@@ -425,38 +418,15 @@ private:
     // An attribute that is absent reads as 0, as every absent number does.
     void readListAttributes(ActionList& list)
     {
-        list.SizeOfView = list.ViewStartAt = list.CursorPos = list.Cycles = list.IsAutoInterval = list.Delay =
-            list.PlayMode = 0;
+        for (std::size_t k = 0; k < kListFieldCount; ++k)
+            setListField(list, k, 0);
         unsigned seen = 0;
         doc_.forEachAttribute([&](const XmlAttributeView& a) {
             const int field = listField(a.name);
             if (field < 0 || (seen & (1u << field)) != 0)
                 return true; // not a list field, or not the first of its name
             seen |= 1u << field;
-            const std::int32_t value = numberOf(a.rawValue);
-            switch (field) {
-            case 0:
-                list.SizeOfView = value;
-                break;
-            case 1:
-                list.ViewStartAt = value;
-                break;
-            case 2:
-                list.CursorPos = value;
-                break;
-            case 3:
-                list.Cycles = value;
-                break;
-            case 4:
-                list.IsAutoInterval = value != 0 ? 1 : 0;
-                break;
-            case 5:
-                list.Delay = value;
-                break;
-            default:
-                list.PlayMode = value;
-                break;
-            }
+            setListField(list, static_cast<std::size_t>(field), numberOf(a.rawValue));
             return true;
         });
     }
@@ -468,10 +438,10 @@ private:
         bool hasText = false;
         textRaw = {};
         doc_.forEachAttribute([&](const XmlAttributeView& a) {
-            if (!hasId && nameIs(a.name, "ID")) {
+            if (!hasId && nameIs(a.name, kItemId)) {
                 idRaw = a.rawValue;
                 hasId = true;
-            } else if (!hasText && nameIs(a.name, "t1")) {
+            } else if (!hasText && nameIs(a.name, kItemText)) {
                 textRaw = a.rawValue;
                 hasText = true;
             }
@@ -547,8 +517,10 @@ ProfileResult buildProfileDocument(const ConfigContext& config, XmlDocument& doc
         return writer.tooComplex();
     for (int key = 1; key <= kKeyCount; ++key) {
         const KeyColour& colour = config.colours[key];
-        if (!document.addElement(
-                u"AREA", {{"ID", key}, {"Red", colour.red}, {"Green", colour.green}, {"Blue", colour.blue}}))
+        if (!document.addElement(u"AREA", {{kAreaAttributes[0], key},
+                                           {kAreaAttributes[1], colour.red},
+                                           {kAreaAttributes[2], colour.green},
+                                           {kAreaAttributes[3], colour.blue}}))
             return writer.tooComplex();
     }
     if (!document.leaveElement() || !document.addElement(u"CurrentSettings") || !document.enterElement())
@@ -556,10 +528,10 @@ ProfileResult buildProfileDocument(const ConfigContext& config, XmlDocument& doc
     for (int key = 1; key <= kKeyCount; ++key) {
         for (int level = 0; level < kLevelCount; ++level) {
             writer.setPlace("key " + std::to_string(key) + " level " + std::to_string(level));
-            if (!document.addElement(u"KEY", {{"ID", key},
-                                              {"Level", level},
-                                              {"Mode", config.modeAt(key, level)},
-                                              {"HWCode", config.codeAt(key, level)}}) ||
+            if (!document.addElement(u"KEY", {{kKeyAttributes[0], key},
+                                              {kKeyAttributes[1], level},
+                                              {kKeyAttributes[2], config.modeAt(key, level)},
+                                              {kKeyAttributes[3], config.codeAt(key, level)}}) ||
                 !document.enterElement() || !document.addElement(u"ComboKey") || !document.enterElement())
                 return writer.tooComplex();
             if (ProfileResult written = writer.writeList(config.listAt(key, level)); !written)
@@ -632,10 +604,9 @@ ProfileResult applyProfileDocument(ConfigContext& config, XmlDocument& document)
     }
 
     if (reader.enterSection(u"BackgroundLightSettings")) {
-        static constexpr std::string_view kArea[4] = {"ID", "Red", "Green", "Blue"};
         while (document.findElement(u"AREA")) {
             std::int32_t v[4];
-            readFour(document, kArea, v);
+            readFour(document, kAreaAttributes, v);
             if (v[0] < 1 || v[0] > kKeyCount)
                 continue;
             working->colours[v[0]] = KeyColour{v[1], v[2], v[3]};
@@ -644,10 +615,9 @@ ProfileResult applyProfileDocument(ConfigContext& config, XmlDocument& document)
     }
 
     if (reader.enterSection(u"CurrentSettings")) {
-        static constexpr std::string_view kKey[4] = {"ID", "Level", "Mode", "HWCode"};
         while (document.findElement(u"KEY")) {
             std::int32_t v[4];
-            readFour(document, kKey, v);
+            readFour(document, kKeyAttributes, v);
             if (v[0] < 1 || v[0] > kKeyCount || v[1] < 0 || v[1] >= kLevelCount)
                 continue;
             const auto index = static_cast<std::size_t>(ConfigContext::cell(v[0], v[1]));

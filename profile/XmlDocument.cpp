@@ -373,33 +373,11 @@ void XmlDocument::appendEscaped(std::u16string& out, std::u16string_view value, 
 {
     std::size_t plain = 0;
     for (std::size_t k = 0; k < value.size(); ++k) {
-        const char16_t c = value[k];
-        std::u16string_view replacement;
-        switch (c) {
-        case u'&':
-            replacement = u"&amp;";
-            break;
-        case u'<':
-            replacement = u"&lt;";
-            break;
-        case u'>':
-            replacement = u"&gt;";
-            break;
-        case u'"':
-            if (forAttribute)
-                replacement = u"&quot;";
-            break;
-        case u'\'':
-            if (forAttribute)
-                replacement = u"&apos;";
-            break;
-        default:
-            break;
-        }
-        if (replacement.empty())
+        const std::string_view entity = xml::entityFor(value[k], forAttribute);
+        if (entity.empty())
             continue;
         out.append(value.substr(plain, k - plain));
-        out.append(replacement);
+        out.append(entity.begin(), entity.end());
         plain = k + 1;
     }
     out.append(value.substr(plain));
@@ -495,28 +473,11 @@ bool XmlDocument::addElement(std::u16string_view name, std::initializer_list<Xml
         *out++ = u'"';
         if (attribute.isText) {
             for (char16_t c : attribute.text) {
-                std::u16string_view entity;
-                switch (c) {
-                case u'&':
-                    entity = u"&amp;";
-                    break;
-                case u'<':
-                    entity = u"&lt;";
-                    break;
-                case u'>':
-                    entity = u"&gt;";
-                    break;
-                case u'"':
-                    entity = u"&quot;";
-                    break;
-                case u'\'':
-                    entity = u"&apos;";
-                    break;
-                default:
+                const std::string_view entity = xml::entityFor(c, true);
+                if (entity.empty())
                     *out++ = c;
-                    continue;
-                }
-                out = std::copy(entity.begin(), entity.end(), out);
+                else
+                    out = std::copy(entity.begin(), entity.end(), out);
             }
         } else {
             char digits[24];

@@ -9,6 +9,27 @@
 
 namespace tr60::xml {
 
+// The reference a written value holds in place of `c`, or "" when `c` is
+// written as it is: "&", "<" and ">" everywhere, the double quote and the
+// apostrophe in attribute values too.
+constexpr std::string_view entityFor(char32_t c, bool inAttribute)
+{
+    switch (c) {
+    case U'&':
+        return "&amp;";
+    case U'<':
+        return "&lt;";
+    case U'>':
+        return "&gt;";
+    case U'"':
+        return inAttribute ? "&quot;" : "";
+    case U'\'':
+        return inAttribute ? "&apos;" : "";
+    default:
+        return {};
+    }
+}
+
 // The code point of a named reference (case as written), or 0 when the name
 // is not one of the 253.
 std::uint32_t namedEntity(std::u16string_view name);

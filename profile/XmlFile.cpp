@@ -14,6 +14,7 @@
 #include "profile/MemoryAdvice.h"
 #include "profile/TextEncoding.h"
 #include "profile/XmlDocument.h"
+#include "profile/XmlEntities.h"
 
 namespace tr60::xmlfile {
 
@@ -30,23 +31,11 @@ std::string quoted(std::string_view name, std::string_view value)
     out += name;
     out += "=\"";
     for (char c : value) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
+        const std::string_view entity = xml::entityFor(static_cast<unsigned char>(c), true);
+        if (entity.empty())
             out += c;
-            break;
-        }
+        else
+            out += entity;
     }
     out += '"';
     return out;
@@ -70,6 +59,18 @@ FileResult fileError(XmlDocument& log, FileCode code, std::string detail)
 {
     return fileError(log, FileResult::failure(code, std::move(detail)));
 }
+
+// --- Byte-order marks, in the order they are tried ----------------------------
+
+struct ByteOrderMark {
+    std::string_view bytes;
+    const char* encoding;
+    unsigned flag; // kXmlBom...
+    int codePage;
+};
+constexpr ByteOrderMark kMarks[] = {{"\xEF\xBB\xBF", "UTF-8", kXmlBomUtf8, kCodePageUtf8},
+                                    {"\xFF\xFE", "UTF-16LE", kXmlBomUtf16LE, kCodePageUtf16LE},
+                                    {"\xFE\xFF", "UTF-16BE", kXmlBomUtf16BE, kCodePageUtf16BE}};
 
 // --- Byte sources --------------------------------------------------------------
 
@@ -503,18 +504,13 @@ struct Reader {
         fill();
         std::string_view head(buffer.data(), std::min(pending, kHeadSize));
         std::size_t bom = 0;
-        if (head.starts_with("\xEF\xBB\xBF")) {
-            out.encoding = "UTF-8";
-            out.bomFlags = kXmlBomUtf8;
-            bom = 3;
-        } else if (head.starts_with("\xFF\xFE")) {
-            out.encoding = "UTF-16LE";
-            out.bomFlags = kXmlBomUtf16LE;
-            bom = 2;
-        } else if (head.starts_with("\xFE\xFF")) {
-            out.encoding = "UTF-16BE";
-            out.bomFlags = kXmlBomUtf16BE;
-            bom = 2;
+        for (const ByteOrderMark& mark : kMarks) {
+            if (head.starts_with(mark.bytes)) {
+                out.encoding = mark.encoding;
+                out.bomFlags = mark.flag;
+                bom = mark.bytes.size();
+                break;
+            }
         }
         bool detected = false;
         if (bom != 0) {
@@ -571,10 +567,86 @@ struct Reader {
 
 // --- Writing ---------------------------------------------------------------------------
 
-bool writeAll(FileReplacement& file, const char* data, std::size_t size)
-{
-    return size == 0 || file.write(std::string_view(data, size)).ok();
-}
+// The encoders of the writer, one per kind of target, each turning a slice
+// of the text into bytes for the file; the mirror of the reader's decoders.
+class Encoder {
+public:
+    static constexpr std::size_t kSliceUnits = 64 * 1024;
+
+    explicit Encoder(FileReplacement& file) : file_(file) {}
+
+    bool ok() const { return ok_; }
+    std::size_t lost() const { return lost_; }
+    std::size_t bytesWritten() const { return total_; }
+
+    void put(const char* data, std::size_t size)
+    {
+        ok_ = ok_ && (size == 0 || file_.write(std::string_view(data, size)).ok());
+        total_ += size;
+    }
+
+    // Each gives how many units of the slice it consumed (a surrogate pair
+    // or a sequence cut by the slice's end waits for the next one).
+    std::size_t utf8(const char16_t* in, std::size_t units, bool final)
+    {
+        std::size_t consumed = 0;
+        put(bytes_.data(), text::encodeUtf8(in, units, bytes_.data(), final, consumed, lost_));
+        return consumed;
+    }
+
+    std::size_t utf16(const char16_t* in, std::size_t units, bool bigEndian)
+    {
+        for (std::size_t k = 0; k < units; ++k) {
+            bytes_[2 * k + (bigEndian ? 1 : 0)] = static_cast<char>(in[k] & 0xFF);
+            bytes_[2 * k + (bigEndian ? 0 : 1)] = static_cast<char>(in[k] >> 8);
+        }
+        put(bytes_.data(), 2 * units);
+        return units;
+    }
+
+    // Through iconv from UTF-16LE; what the target cannot hold becomes '?'.
+    std::size_t iconvTo(iconv_t conversion, const char16_t* text, std::size_t units, bool final)
+    {
+        source_.resize(2 * units);
+        for (std::size_t k = 0; k < units; ++k) {
+            source_[2 * k] = static_cast<char>(text[k] & 0xFF);
+            source_[2 * k + 1] = static_cast<char>(text[k] >> 8);
+        }
+        char* in = source_.data();
+        std::size_t inLeft = source_.size();
+        while (ok_ && inLeft > 0) {
+            char* o = bytes_.data();
+            std::size_t outLeft = bytes_.size();
+            const std::size_t done = iconv(conversion, &in, &inLeft, &o, &outLeft);
+            const int error = errno;
+            put(bytes_.data(), bytes_.size() - outLeft);
+            if (done != static_cast<std::size_t>(-1) || error == E2BIG)
+                continue;
+            if (error == EINVAL && !final)
+                break;
+            ++lost_;
+            put("?", 1);
+            const std::size_t skip = std::min<std::size_t>(inLeft, 2);
+            in += skip;
+            inLeft -= skip;
+        }
+        if (final) {
+            char* o = bytes_.data();
+            std::size_t outLeft = bytes_.size();
+            iconv(conversion, nullptr, nullptr, &o, &outLeft);
+            put(bytes_.data(), bytes_.size() - outLeft);
+        }
+        return units - inLeft / 2;
+    }
+
+private:
+    FileReplacement& file_;
+    std::vector<char> bytes_ = std::vector<char>(4 * kSliceUnits + 16);
+    std::vector<char> source_;
+    std::size_t lost_ = 0;
+    std::size_t total_ = 0;
+    bool ok_ = true;
+};
 
 } // namespace
 
@@ -680,93 +752,36 @@ FileResult writeFile(const std::string& path, const std::u16string& text, unsign
     FileReplacement replacement;
     if (FileResult begun = replacement.begin(path); !begun)
         return fileError(log, std::move(begun));
-    FileReplacement* const file = &replacement;
 
-    bool ok = true;
-    if ((flags & kXmlBomMask) != 0) {
-        if (codePage == kCodePageUtf8)
-            ok = writeAll(*file, "\xEF\xBB\xBF", 3);
-        else if (codePage == kCodePageUtf16LE)
-            ok = writeAll(*file, "\xFF\xFE", 2);
-        else if (codePage == kCodePageUtf16BE)
-            ok = writeAll(*file, "\xFE\xFF", 2);
-    }
+    Encoder encoder(replacement);
+    if ((flags & kXmlBomMask) != 0)
+        for (const ByteOrderMark& mark : kMarks)
+            if (mark.codePage == codePage)
+                encoder.put(mark.bytes.data(), mark.bytes.size());
 
-    constexpr std::size_t kUnits = 64 * 1024;
-    std::vector<char> bytes(4 * kUnits + 16);
-    std::size_t lost = 0;
-    std::size_t at = 0;
-    std::size_t totalBytes = 0;
-    while (ok && at < text.size()) {
-        const std::size_t units = std::min(kUnits, text.size() - at);
+    for (std::size_t at = 0; encoder.ok() && at < text.size();) {
+        const std::size_t units = std::min(Encoder::kSliceUnits, text.size() - at);
         const bool final = at + units == text.size();
+        const char16_t* slice = text.data() + at;
         std::size_t consumed = 0;
-        std::size_t produced = 0;
-        if (codePage == kCodePageUtf8) {
-            produced = text::encodeUtf8(text.data() + at, units, bytes.data(), final, consumed, lost);
-        } else if (codePage == kCodePageUtf16LE || codePage == kCodePageUtf16BE) {
-            const bool big = codePage == kCodePageUtf16BE;
-            for (std::size_t k = 0; k < units; ++k) {
-                const char16_t unit = text[at + k];
-                bytes[2 * k + (big ? 1 : 0)] = static_cast<char>(unit & 0xFF);
-                bytes[2 * k + (big ? 0 : 1)] = static_cast<char>(unit >> 8);
-            }
-            consumed = units;
-            produced = 2 * units;
-        } else {
-            // Through iconv from UTF-16LE; what the target cannot hold becomes '?'.
-            std::vector<char> source(2 * units);
-            for (std::size_t k = 0; k < units; ++k) {
-                source[2 * k] = static_cast<char>(text[at + k] & 0xFF);
-                source[2 * k + 1] = static_cast<char>(text[at + k] >> 8);
-            }
-            char* in = source.data();
-            std::size_t inLeft = source.size();
-            while (ok && inLeft > 0) {
-                char* o = bytes.data();
-                std::size_t outLeft = bytes.size();
-                const std::size_t done = iconv(conversion.handle, &in, &inLeft, &o, &outLeft);
-                const int error = errno;
-                ok = writeAll(*file, bytes.data(), bytes.size() - outLeft);
-                totalBytes += bytes.size() - outLeft;
-                if (done != static_cast<std::size_t>(-1) || error == E2BIG)
-                    continue;
-                if (error == EINVAL && !final)
-                    break;
-                ++lost;
-                ok = ok && writeAll(*file, "?", 1);
-                ++totalBytes;
-                const std::size_t skip = std::min<std::size_t>(inLeft, 2);
-                in += skip;
-                inLeft -= skip;
-            }
-            consumed = units - inLeft / 2;
-            if (final) {
-                char* o = bytes.data();
-                std::size_t outLeft = bytes.size();
-                iconv(conversion.handle, nullptr, nullptr, &o, &outLeft);
-                ok = ok && writeAll(*file, bytes.data(), bytes.size() - outLeft);
-                totalBytes += bytes.size() - outLeft;
-            }
-            at += consumed;
-            if (consumed == 0)
-                break;
-            continue;
-        }
-        ok = writeAll(*file, bytes.data(), produced);
-        totalBytes += produced;
-        at += consumed;
+        if (codePage == kCodePageUtf8)
+            consumed = encoder.utf8(slice, units, final);
+        else if (codePage == kCodePageUtf16LE || codePage == kCodePageUtf16BE)
+            consumed = encoder.utf16(slice, units, codePage == kCodePageUtf16BE);
+        else
+            consumed = encoder.iconvTo(conversion.handle, slice, units, final);
         if (consumed == 0)
             break;
+        at += consumed;
     }
     // A failed write is kept by the replacement and given again here.
     if (FileResult committed = replacement.commit(); !committed)
         return fileError(log, std::move(committed));
-    if (lost != 0)
-        log.addResult("conversion_loss", quoted("encoding", encoding) + number("count", lost));
+    if (encoder.lost() != 0)
+        log.addResult("conversion_loss", quoted("encoding", encoding) + number("count", encoder.lost()));
     if (codePage != kCodePageUtf16LE)
         log.addResult("converted_from", quoted("encoding", "UTF-16") + quoted("type", encoding));
-    log.addResult("write", quoted("encoding", encoding) + number("length", totalBytes));
+    log.addResult("write", quoted("encoding", encoding) + number("length", encoder.bytesWritten()));
     return {};
 }
 

@@ -18,6 +18,7 @@
 #include "app/ProgramOptions.h"
 #include "app/Prompts.h"
 #include "app/SkinResources.h"
+#include "app/TerminationSignals.h"
 #include "model/ConfigContext.h"
 
 namespace tr60 {
@@ -93,6 +94,9 @@ int runProgram(int argc, char** argv, const DialogOpeners& openers)
             return decodeInParallel(source, {101, 102, 103, kProgramIconBitmap});
         });
     QApplication::setApplicationName(QStringLiteral("TR60"));
+    // The desktop entry's name: Wayland compositors find the icon and the
+    // menu entry of the window through it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tr60.TR60"));
     // Hiding to the notification area leaves no window shown; that is no
     // reason to end.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -144,6 +148,9 @@ int runProgram(int argc, char** argv, const DialogOpeners& openers)
     FirstPaintReporter reporter(start);
     if (qEnvironmentVariableIsSet("TR60_STARTUP_TRACE"))
         window.installEventFilter(&reporter);
+    // Every event loop returns, the innermost first, and the program ends as
+    // after exit (unsaved changes are not asked about: the session is ending).
+    const TerminationSignals endOnSignal([] { QCoreApplication::exit(0); });
     runMainWindow(window);
     // A worker left running by Cancel still uses the configuration.
     deviceJobSlot().waitIdle();

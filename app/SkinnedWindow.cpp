@@ -34,6 +34,10 @@ SkinnedWindow::SkinnedWindow(const SkinResources& resources, SkinPictures pictur
     setFixedSize(background_.size());
     // Only pixels of exactly the colour key fall outside the window.
     setMask(QBitmap::fromImage(background_.createMaskFromColor(toQColor(colourKey).rgb(), Qt::MaskInColor)));
+    // A Wayland compositor takes the mask for where the window accepts the
+    // pointer only; the outline is then cut by transparency instead.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     centreOnPrimaryScreen();
@@ -173,6 +177,9 @@ void SkinnedWindow::paintElements(QPainter& painter)
 void SkinnedWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    // Translucent (Wayland): what lies outside the outline stays clear.
+    if (testAttribute(Qt::WA_TranslucentBackground))
+        painter.setClipRegion(mask());
     painter.drawImage(0, 0, background_);
     paintElements(painter);
     paintAfterElements(painter);

@@ -5,6 +5,8 @@
 #include <QEventLoop>
 #include <QMenu>
 
+#include <cstdio>
+
 #include "app/UserGuide.h"
 #include "catalog/Layout.h"
 #include "device/ReportPort.h"
@@ -88,16 +90,32 @@ void CTR51Dlg::fillElements()
 
 QString keyboardMissingMessage(const std::string& reason, bool simulated, bool keyboardPresent)
 {
-    QString message = QStringLiteral("Keyboard is not connected!");
+    QString message = QString::fromLatin1(kKeyboardMissing);
     // A keyboard that is there but cannot be opened is nearly always a
     // missing udev rule: say so instead of claiming it is absent.
-    if (reason.empty() || !(simulated || keyboardPresent))
+    if (!reason.empty() && (simulated || keyboardPresent)) {
+        message += QLatin1Char('\n') + QString::fromStdString(reason);
+        if (!simulated && reason.find("60-tr60.rules") == std::string::npos)
+            message += QStringLiteral(
+                " (install packaging/60-tr60.rules into /etc/udev/rules.d, then replug the keyboard)");
         return message;
-    message += QLatin1Char('\n') + QString::fromStdString(reason);
-    if (!simulated && reason.find("60-tr60.rules") == std::string::npos)
-        message += QStringLiteral(
-            " (install packaging/60-tr60.rules into /etc/udev/rules.d, then replug the keyboard)");
-    return message;
+    }
+    if (simulated)
+        return message;
+    // The language cannot be switched before the window is up: both halves.
+    return message + QStringLiteral("\n\n") + QString::fromUtf8(texts::kKeyboardMissingSteps.zh) +
+           QStringLiteral("\n\n") + QString::fromUtf8(texts::kKeyboardMissingSteps.en);
+}
+
+std::string keyboardMissingLine(const std::string& reason, bool simulated)
+{
+    std::string line = std::string("TR60: ") + kKeyboardMissing;
+    if (!reason.empty())
+        line += " " + reason;
+    if (!simulated)
+        line += " (plug it in; install packaging/60-tr60.rules into /etc/udev/rules.d if it is plugged in; "
+                "--simulate tries the program without one)";
+    return line + "\n";
 }
 
 int runMainWindow(QDialog& window)
@@ -114,8 +132,10 @@ bool CTR51Dlg::openDevice()
     if (config_.device.__createDev())
         return true;
     const bool simulated = portOptions().simulatedStatePath.has_value();
-    prompts_.message(this, keyboardMissingMessage(config_.device.lastError(), simulated,
-                                                  !simulated && config_.device.DetectDevice()));
+    const std::string reason = config_.device.lastError();
+    std::fputs(keyboardMissingLine(reason, simulated).c_str(), stderr);
+    prompts_.message(this,
+                     keyboardMissingMessage(reason, simulated, !simulated && config_.device.DetectDevice()));
     return false;
 }
 

@@ -36,11 +36,16 @@ inline constexpr int kUpperIndicator = 77, kLowerIndicator = 78;
 inline constexpr const char* kProfileFilter = "pro(*.pro)|*.pro|All Files(*.*)|*.*||";
 inline constexpr const char* kProfileExtension = "pro";
 
+inline constexpr const char* kKeyboardMissing = "Keyboard is not connected!";
+
 // The message when the keyboard cannot be opened at start: "Keyboard is not
-// connected!", and when a keyboard is there (or the simulated one's state
-// file is at fault) a second line with the reason, for a real keyboard with
-// the hint to install the udev rule.
+// connected!", then, when a keyboard is there (or the simulated one's state
+// file is at fault), the reason on a second line, for a real keyboard with
+// the hint to install the udev rule; when none was found, what to do next
+// (plug it in, the udev rule, --simulate) in both languages.
 QString keyboardMissingMessage(const std::string& reason, bool simulated, bool keyboardPresent);
+// The same as one line for stderr.
+std::string keyboardMissingLine(const std::string& reason, bool simulated);
 
 // Shows the main window and runs the event loop until the window ends (its
 // exit, Escape or Enter, a lost keyboard); gives its result. Not

@@ -38,6 +38,14 @@ inline constexpr Bilingual kGuideNoViewer{"没有可以打开用户指南的程�
                                           "No program to show the user guide was found. Open it in a web "
                                           "browser: "};
 
+// Under "Keyboard is not connected!" when no keyboard was found at start.
+inline constexpr Bilingual kKeyboardMissingSteps{
+    "请插上键盘，然后重新启动程序。键盘已插上仍无法打开时，请把 packaging/60-tr60.rules 安装到 "
+    "/etc/udev/rules.d，再重新插拔键盘。没有键盘也可以用 --simulate 启动程序试用。",
+    "Plug the keyboard in, then start the program again. If it is plugged in but cannot be opened, install "
+    "packaging/60-tr60.rules into /etc/udev/rules.d and replug it. To try the program without a keyboard, "
+    "start it with --simulate."};
+
 inline constexpr Bilingual kSaveFailed{"保存配置失败：", "Could not save the profile: "};
 inline constexpr Bilingual kOpenFailed{"打开配置失败：", "Could not open the profile: "};
 

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include <algorithm>
 #include <future>
 
 #include "app/MainWindow.h"
@@ -706,8 +707,17 @@ TEST_F(MainWindowStartTest, NoKeyboardAtAllSaysSoAndEnds)
     setPortOptions(options);
     if (keyboardPresent())
         GTEST_SKIP() << "a keyboard is attached to this machine";
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(open());
-    EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("Keyboard is not connected!")});
+    const std::string stderrText = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(prompts.messages.size(), 1);
+    const QStringList lines = prompts.messages[0].split(QLatin1Char('\n'));
+    EXPECT_EQ(lines[0], QStringLiteral("Keyboard is not connected!")) << "stays the first line";
+    EXPECT_TRUE(prompts.messages[0].contains(QStringLiteral("--simulate")));
+    EXPECT_TRUE(prompts.messages[0].contains(QStringLiteral("60-tr60.rules")));
+    EXPECT_EQ(std::count(stderrText.begin(), stderrText.end(), '\n'), 1) << "one line: " << stderrText;
+    EXPECT_EQ(stderrText.rfind("TR60: Keyboard is not connected!", 0), 0u) << stderrText;
+    EXPECT_NE(stderrText.find("--simulate"), std::string::npos) << stderrText;
 }
 
 } // namespace
@@ -719,6 +729,8 @@ namespace {
 TEST(KeyboardMissingMessage, SecondLineOnlyWhenThereIsSomethingToSay)
 {
     const QString first = QStringLiteral("Keyboard is not connected!");
+    const QString steps = QStringLiteral("\n\n") + QString::fromUtf8(texts::kKeyboardMissingSteps.zh) +
+                          QStringLiteral("\n\n") + QString::fromUtf8(texts::kKeyboardMissingSteps.en);
     struct Case {
         const char* name;
         std::string reason;
@@ -726,7 +738,7 @@ TEST(KeyboardMissingMessage, SecondLineOnlyWhenThereIsSomethingToSay)
         QString expected;
     };
     const Case cases[] = {
-        {"no keyboard at all", "no TR60 found", false, false, first},
+        {"no keyboard at all: what to do next", "no TR60 found", false, false, first + steps},
         {"present, no permission", "permission denied on /dev/hidraw3", false, true,
          first + QStringLiteral("\npermission denied on /dev/hidraw3 (install packaging/60-tr60.rules into "
                                 "/etc/udev/rules.d, then replug the keyboard)")},
@@ -735,12 +747,22 @@ TEST(KeyboardMissingMessage, SecondLineOnlyWhenThereIsSomethingToSay)
          first + QStringLiteral("\npermission denied on /dev/hidraw3: install packaging/60-tr60.rules")},
         {"simulated state file at fault", "kb.txt: line 2: bad light", true, false,
          first + QStringLiteral("\nkb.txt: line 2: bad light")},
-        {"present without a reason", "", false, true, first},
+        {"present without a reason", "", false, true, first + steps},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(keyboardMissingMessage(c.reason, c.simulated, c.present), c.expected);
     }
+}
+
+TEST(KeyboardMissingMessage, StderrGetsOneLineWithTheReasonAndTheNextStep)
+{
+    EXPECT_EQ(
+        keyboardMissingLine("no TR60 found", false),
+        "TR60: Keyboard is not connected! no TR60 found (plug it in; install packaging/60-tr60.rules into "
+        "/etc/udev/rules.d if it is plugged in; --simulate tries the program without one)\n");
+    EXPECT_EQ(keyboardMissingLine("kb.txt: line 2: bad light", true),
+              "TR60: Keyboard is not connected! kb.txt: line 2: bad light\n");
 }
 
 } // namespace

@@ -272,6 +272,8 @@ TEST_F(DesktopSession, NoKeyboardAtStartIsAMessageAndAFailedExit)
     launch(TR60_PROGRAM);
     ASSERT_TRUE(confirmMessage()) << "no message: " << programLog();
     EXPECT_EQ(program->exitCode(5s), 1);
+    EXPECT_NE(programLog().find("TR60: Keyboard is not connected! "), std::string::npos)
+        << "one line on stderr: " << programLog();
 }
 
 TEST_F(DesktopSession, MissingImageLibraryIsAMessageAndAFailedExit)

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QMenu>
+#include <QPainter>
 
 #include <cstdio>
 
@@ -40,6 +41,7 @@ CTR51Dlg::CTR51Dlg(const SkinResources& resources, ConfigContext& config, Prompt
     if (!ok())
         return;
     fillElements();
+    (void)qtTexts_.follow(config_.language); // without the catalogue Qt's dialogs stay English
     config_.currentLevel = 0;
     config_.reset();
     changes_.markKept(config_);
@@ -275,6 +277,17 @@ void CTR51Dlg::waitingChanged()
     refreshSummary();
 }
 
+void CTR51Dlg::paintAfterElements(QPainter& painter)
+{
+    // The picture carries no text of either language; the subtitle is drawn
+    // here in the interface language.
+    constexpr Rect r = layout::kSubtitle.rect;
+    painter.setFont(resources().font(layout::kSubtitleFont));
+    painter.setPen(toQColor(rgb(layout::kSubtitleColour)));
+    painter.drawText(QRect(r.left, r.top, r.width(), r.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text(layout::kSubtitle.text));
+}
+
 FileDialogSpec CTR51Dlg::profileDialog() const
 {
     return {QString::fromLatin1(kProfileFilter), QString::fromLatin1(kProfileExtension)};
@@ -344,6 +357,7 @@ void CTR51Dlg::elementClicked(int identifier)
     switch (identifier) {
     case kLanguage:
         config_.language = config_.language == kLanguageEnglish ? kLanguageChinese : kLanguageEnglish;
+        (void)qtTexts_.follow(config_.language); // without the catalogue Qt's dialogs stay English
         refreshView();
         break;
     case kHelp:

@@ -15,6 +15,7 @@
 #include "app/DeviceWatcher.h"
 #include "app/ProgressDialog.h"
 #include "app/Prompts.h"
+#include "app/QtTranslations.h"
 #include "app/SkinnedWindow.h"
 
 class QMenu;
@@ -102,6 +103,7 @@ protected:
     void elementClicked(int identifier) override;
     void pointerMoved() override;
     void waitingChanged() override;
+    void paintAfterElements(QPainter& painter) override;
 
 private:
     void fillElements();
@@ -130,6 +132,7 @@ private:
     std::function<bool()> trayAvailable_;
     std::unique_ptr<DeviceWatcher> watcher_;
     ChangeTracker changes_;
+    QtTranslations qtTexts_;
     bool deviceGone_ = false;
     bool ending_ = false;
     QTimer presenceRecheck_;

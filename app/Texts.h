@@ -23,8 +23,6 @@ namespace texts {
 
 // ---- main window ----------------------------------------------------------
 inline constexpr Bilingual kTitle{"TR60 编程软件 [版本 1.0.5]", "TR60 Programming Software [Ver 1.0.5]"};
-// Drawn under the word mark at the top of the main window.
-inline constexpr Bilingual kSubtitle{"可编程键盘", "Programmable Keyboard"};
 // The key summary: the title, then one line per layer ("：" is full-width
 // in both languages).
 inline constexpr Bilingual kSummaryUpper{"\n\n上档键：", "\n\nKey settings L1："};

@@ -165,7 +165,12 @@ inline constexpr std::array<Element, 12> kButtons{{
     {96, {765, 95, 865, 130}},  // Update
     {97, {60, 210, 105, 265}},  // layer switch
 }};
-inline constexpr Rect kSummaryBox{47, 506, 960, 650};     // the program's text box (control 1001)
+inline constexpr Rect kSummaryBox{47, 506, 960, 650}; // the program's text box (control 1001)
+// The subtitle beside the word mark: the window draws it in the interface
+// language (left-aligned, centred vertically, 12-pixel font, this colour).
+inline constexpr Caption kSubtitle{{200, 30, 600, 54}, {"可编程键盘", "Programmable Keyboard"}};
+inline constexpr Rgb kSubtitleColour{128, 133, 144};
+inline constexpr int kSubtitleFont = 12;
 inline constexpr Rect kUpperIndicator{59, 180, 110, 215}; // text 77
 inline constexpr Rect kLowerIndicator{59, 281, 110, 310}; // text 78
 inline constexpr std::array<Caption, 10> kCaptions{{

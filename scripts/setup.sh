@@ -38,7 +38,7 @@ done
 # (help2man) and the Debian package (dpkg-shlibdeps in dpkg-dev, file).
 packages=(cmake ninja-build g++ pkg-config
           libhidapi-dev libudev-dev
-          qt6-base-dev qt6-qpa-plugins libgl-dev fonts-wqy-microhei
+          qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev fonts-wqy-microhei
           libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
           help2man dpkg-dev file)
 if [ "$want_tests" = 1 ]; then

@@ -89,11 +89,8 @@ QImage drawMainWindow(Look look)
     QPainter p(&canvas.image());
     drawBody(p, mw::kSize, kCornerRadius, kTitleBand);
     drawWordMark(p, QPoint(40, 24), 32);
+    // The subtitle (mw::kSubtitle) is the window's to draw, in either language.
     p.setRenderHint(QPainter::Antialiasing, true);
-    p.setFont(uiFont(12));
-    p.setPen(palette::kMuted);
-    p.drawText(QRectF(200, 30, 400, 24), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Programmable Keyboard"));
 
     for (const res::Element& e : mw::kButtons) {
         switch (e.id) {

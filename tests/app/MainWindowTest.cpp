@@ -195,6 +195,36 @@ TEST_F(MainWindowTest, SummaryShowsTitleOrTheKeyUnderThePointerInBothLanguages)
     EXPECT_FALSE(elementOf(mainid::kLanguage).active);
 }
 
+// Qt's own dialogs (message box buttons, file dialogs) follow the language
+// switch; they need Debian's qt6-translations-l10n.
+TEST_F(MainWindowTest, QtsOwnTextsFollowTheLanguageSwitch)
+{
+    const QString cancelZh = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    const QString lookIn = QCoreApplication::translate("QFileDialog", "Look in:");
+    EXPECT_NE(cancelZh, QStringLiteral("Cancel")) << "Chinese at start";
+    EXPECT_NE(lookIn, QStringLiteral("Look in:"));
+    click({900, 110}); // English
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+    click({900, 110}); // Chinese again
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancelZh);
+}
+
+// The picture carries no subtitle of one language; the window draws it in
+// the interface language.
+TEST_F(MainWindowTest, TheSubtitleIsDrawnInTheInterfaceLanguage)
+{
+    constexpr Rect r = res::mainwindow::kSubtitle.rect;
+    const QRect area(r.left, r.top, r.width(), r.height());
+    const QImage picture = resources.bitmap(101).copy(area).convertToFormat(QImage::Format_RGB32);
+    const QImage chinese = window->render().copy(area);
+    click({900, 110});
+    const QImage english = window->render().copy(area);
+    EXPECT_NE(chinese, picture) << "drawn over the picture";
+    EXPECT_NE(english, picture);
+    EXPECT_NE(chinese, english);
+}
+
 TEST_F(MainWindowTest, SummaryOfAnAssignedKeyAndOfAModeWithoutName)
 {
     config->modeAt(2, 0) = 1;

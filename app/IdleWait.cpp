@@ -28,6 +28,8 @@ bool IdleWait::start(SkinnedWindow& window, std::function<void()> command, std::
     gaveUp_ = std::move(gaveUp);
     since_ = std::chrono::steady_clock::now();
     window.setWaiting(true);
+    // A window that ends drops what it waited to do.
+    ended_ = QObject::connect(&window, &QDialog::finished, &timer_, [this] { cancel(); });
     timer_.start(static_cast<int>(limits_.interval.count()));
     return true;
 }
@@ -52,6 +54,7 @@ void IdleWait::check()
 
 void IdleWait::end()
 {
+    QObject::disconnect(ended_);
     timer_.stop();
     command_ = nullptr;
     gaveUp_ = nullptr;

@@ -31,7 +31,7 @@ public:
     // Runs `command` at once when no worker runs. Otherwise `window` shows
     // that it waits until the worker has ended, then stops waiting and runs
     // `command`; when the limit passes first it stops waiting and runs
-    // `gaveUp` instead. Nothing runs once the window is gone. While one
+    // `gaveUp` instead. Nothing runs once the window has ended. While one
     // command waits, another is refused (false): the window already says
     // that it waits.
     bool start(SkinnedWindow& window, std::function<void()> command, std::function<void()> gaveUp);
@@ -53,6 +53,7 @@ private:
     std::function<void()> command_;
     std::function<void()> gaveUp_;
     std::chrono::steady_clock::time_point since_;
+    QMetaObject::Connection ended_;
 };
 
 } // namespace tr60

@@ -508,6 +508,32 @@ TEST_F(MainWindowTest, SaveAfterACancelledReadRunsOnceTheWorkerEnds)
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(" | ").toStdString();
 }
 
+TEST_F(MainWindowTest, AWaitingCommandIsDroppedWhenTheWindowEnds)
+{
+    BusyWorker worker(slot);
+    ASSERT_TRUE(worker.started);
+    window->show();
+    click({80, 110}); // Save, waiting
+    ASSERT_TRUE(window->waiting());
+    click({980, 30}); // exit: nothing unsaved
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(jobs->waiting());
+    worker.finish();
+    processEventsUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_TRUE(prompts.fileDialogs.empty()) << "no file dialog after the program ended";
+}
+
+// The picture tables draw the keys where the main window hit-tests them.
+TEST_F(MainWindowTest, KeysLieWhereThePicturesDrawThem)
+{
+    for (int key = 1; key <= kKeyCount; ++key) {
+        SCOPED_TRACE(key);
+        const SkinElement& button = elementOf(elementIdOfKey(key));
+        EXPECT_EQ(button.rectangle, res::kMainWindowKeys[static_cast<std::size_t>(key - 1)]);
+        EXPECT_STREQ(layoutOf(key)->label, res::kKeyLabels[static_cast<std::size_t>(key - 1)]);
+    }
+}
+
 TEST_F(MainWindowTest, ACommandGivesUpWhenTheWorkerTakesTooLong)
 {
     BusyWorker worker(slot);

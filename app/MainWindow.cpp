@@ -148,15 +148,21 @@ void CTR51Dlg::watchDevices(DeviceWatcher::Source source)
 
 void CTR51Dlg::checkDevicePresence()
 {
-    if (deviceGone_ || config_.device.DetectDevice())
+    if (deviceGone_)
         return;
     // A modal window (a file dialog, a message box, a transfer) is open over
     // this one, its loop running inside one of this window's commands; a
     // running job meets the missing keyboard itself and says so. Ending now
     // would leave that window on screen: act once it has closed.
-    if (QApplication::activeModalWidget() != nullptr || jobs_.slot().busy()) {
-        if (!presenceRecheck_.isActive())
-            presenceRecheck_.start();
+    const bool mustWait = QApplication::activeModalWidget() != nullptr || jobs_.slot().busy();
+    if (mustWait && presenceRecheck_.isActive())
+        return; // looked at again once it can be acted on
+    if (config_.device.DetectDevice()) {
+        presenceRecheck_.stop(); // back before anything was done
+        return;
+    }
+    if (mustWait) {
+        presenceRecheck_.start();
         return;
     }
     deviceGone_ = true;

@@ -710,6 +710,23 @@ TEST_F(MainWindowTest, KeyboardGoneWhileAModalWindowIsOpenIsActedOnWhenItCloses)
     EXPECT_FALSE(window->isVisible());
 }
 
+TEST_F(MainWindowTest, KeyboardBackBeforeTheModalWindowClosesChangesNothing)
+{
+    window->show();
+    auto modal = std::make_unique<QDialog>(window.get());
+    modal->setModal(true);
+    modal->show();
+    const std::string state = stateText();
+    testing::writeText(statePath(), "not a state file\n");
+    window->checkDevicePresence();
+    testing::writeText(statePath(), state); // plugged in again
+    modal->reject();
+    modal.reset();
+    processEventsUntil([] { return false; }, std::chrono::milliseconds(250));
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_TRUE(window->isVisible());
+}
+
 TEST_F(MainWindowTest, KeyboardGoneWithNothingToLoseJustEnds)
 {
     testing::writeText(statePath(), "not a state file\n");

@@ -9,10 +9,23 @@
 
 namespace tr60 {
 
+ActionList::Body& ActionList::unsharedBody()
+{
+    body_ = body_ ? std::make_shared<Body>(*body_) : std::make_shared<Body>();
+    return *body_;
+}
+
+bool operator==(const ActionList& a, const ActionList& b)
+{
+    return a.SizeOfView == b.SizeOfView && a.ViewStartAt == b.ViewStartAt && a.CursorPos == b.CursorPos &&
+           a.Cycles == b.Cycles && a.IsAutoInterval == b.IsAutoInterval && a.Delay == b.Delay &&
+           a.PlayMode == b.PlayMode &&
+           (a.body_ == b.body_ || (a.items() == b.items() && a.children() == b.children()));
+}
+
 void ActionList::clear()
 {
-    items_.clear();
-    children_.clear();
+    body_.reset();
     ViewStartAt = 0;
     CursorPos = 0;
     Cycles = 1;
@@ -49,58 +62,60 @@ long absoluteIndex(int viewStartAt, int row, std::size_t count)
 
 std::string ActionList::itemText(int row) const
 {
-    const long index = absoluteIndex(ViewStartAt, row, items_.size());
-    return index < 0 ? std::string() : items_[static_cast<std::size_t>(index)];
+    const long index = absoluteIndex(ViewStartAt, row, size());
+    return index < 0 ? std::string() : body_->items[static_cast<std::size_t>(index)];
 }
 
 ActionList ActionList::child(int row) const
 {
-    const long index = absoluteIndex(ViewStartAt, row, items_.size());
-    return index < 0 ? ActionList(SizeOfView) : children_[static_cast<std::size_t>(index)];
+    const long index = absoluteIndex(ViewStartAt, row, size());
+    return index < 0 ? ActionList(SizeOfView) : body_->children[static_cast<std::size_t>(index)];
 }
 
 void ActionList::setChild(int row, const ActionList& list)
 {
-    const long index = absoluteIndex(ViewStartAt, row, items_.size());
+    const long index = absoluteIndex(ViewStartAt, row, size());
     if (index >= 0)
-        children_[static_cast<std::size_t>(index)] = list;
+        body().children[static_cast<std::size_t>(index)] = list;
 }
 
 void ActionList::setItem(int row, std::string_view text)
 {
-    const long index = absoluteIndex(ViewStartAt, row, items_.size());
+    const long index = absoluteIndex(ViewStartAt, row, size());
     if (index >= 0)
-        items_[static_cast<std::size_t>(index)] = text;
+        body().items[static_cast<std::size_t>(index)] = text;
     else
         appendItem(text);
 }
 
 void ActionList::insertItem(int row, std::string_view text)
 {
-    const long index = absoluteIndex(ViewStartAt, row, items_.size());
+    const long index = absoluteIndex(ViewStartAt, row, size());
     if (index < 0) {
         appendItem(text);
         return;
     }
-    items_.insert(items_.begin() + index, std::string(text));
-    children_.insert(children_.begin() + index, ActionList(SizeOfView));
+    Body& content = body();
+    content.items.insert(content.items.begin() + index, std::string(text));
+    content.children.insert(content.children.begin() + index, ActionList(SizeOfView));
 }
 
 void ActionList::removeItem(int row)
 {
-    if (items_.empty())
+    if (empty())
         return;
-    long index = absoluteIndex(ViewStartAt, row, items_.size());
+    long index = absoluteIndex(ViewStartAt, row, size());
     if (index < 0)
-        index = static_cast<long>(items_.size()) - 1;
-    items_.erase(items_.begin() + index);
-    children_.erase(children_.begin() + index);
+        index = static_cast<long>(size()) - 1;
+    Body& content = body();
+    content.items.erase(content.items.begin() + index);
+    content.children.erase(content.children.begin() + index);
     clampView();
 }
 
 int ActionList::select(int index)
 {
-    const long long count = static_cast<long long>(items_.size());
+    const long long count = static_cast<long long>(size());
     const long long target = std::max(0LL, std::min<long long>(index, count - 1));
     if (target >= ViewStartAt && target < static_cast<long long>(ViewStartAt) + SizeOfView) {
         CursorPos = saturated(target - ViewStartAt);
@@ -113,38 +128,43 @@ int ActionList::select(int index)
 
 void ActionList::appendItem(std::string_view text)
 {
-    items_.emplace_back(text);
-    children_.emplace_back(SizeOfView);
+    Body& content = body();
+    content.items.emplace_back(text);
+    content.children.emplace_back(SizeOfView);
     followEnd();
 }
 
 void ActionList::pushItem(std::string text)
 {
-    items_.push_back(std::move(text));
-    children_.emplace_back();
+    Body& content = body();
+    content.items.push_back(std::move(text));
+    content.children.emplace_back();
 }
 
 void ActionList::pushItem(std::string text, ActionList child)
 {
-    items_.push_back(std::move(text));
-    children_.push_back(std::move(child));
+    Body& content = body();
+    content.items.push_back(std::move(text));
+    content.children.push_back(std::move(child));
 }
 
 void ActionList::resize(std::size_t n)
 {
-    items_.resize(n);
-    children_.resize(n);
+    Body& content = body();
+    content.items.resize(n);
+    content.children.resize(n);
 }
 
 void ActionList::reserve(std::size_t n)
 {
-    items_.reserve(n);
-    children_.reserve(n);
+    Body& content = body();
+    content.items.reserve(n);
+    content.children.reserve(n);
 }
 
 void ActionList::followEnd()
 {
-    const long long visible = static_cast<long long>(items_.size()) - ViewStartAt;
+    const long long visible = static_cast<long long>(size()) - ViewStartAt;
     if (visible - SizeOfView < 1) {
         CursorPos = saturated(visible - 1);
     } else {
@@ -155,7 +175,7 @@ void ActionList::followEnd()
 
 void ActionList::clampView()
 {
-    const long long count = static_cast<long long>(items_.size());
+    const long long count = static_cast<long long>(size());
     if (count == 0) {
         ViewStartAt = 0;
         CursorPos = 0;

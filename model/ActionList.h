@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,10 +38,10 @@ public:
     // clear(), then the settings, items and (deep) nested lists of `other`.
     void copyFrom(const ActionList& other);
 
-    std::size_t size() const { return items_.size(); }
-    bool empty() const { return items_.empty(); }
-    const std::vector<std::string>& items() const { return items_; }
-    const std::vector<ActionList>& children() const { return children_; }
+    std::size_t size() const { return items().size(); }
+    bool empty() const { return items().empty(); }
+    const std::vector<std::string>& items() const;
+    const std::vector<ActionList>& children() const;
 
     // Row-relative operations of the list box.
     std::string itemText(int row) const; // "" outside the list
@@ -62,20 +63,72 @@ public:
     // Grows (or shrinks) to n items; new items are empty with empty nested lists.
     void resize(std::size_t n);
     void reserve(std::size_t n);
-    std::string& itemAt(std::size_t index) { return items_[index]; }
-    const std::string& itemAt(std::size_t index) const { return items_[index]; }
-    ActionList& childAt(std::size_t index) { return children_[index]; }
-    const ActionList& childAt(std::size_t index) const { return children_[index]; }
+    // A reference from a non-const accessor is good until the list is next
+    // copied or changed.
+    std::string& itemAt(std::size_t index);
+    const std::string& itemAt(std::size_t index) const;
+    ActionList& childAt(std::size_t index);
+    const ActionList& childAt(std::size_t index) const;
 
-    friend bool operator==(const ActionList&, const ActionList&) = default;
+    friend bool operator==(const ActionList& a, const ActionList& b);
 
 private:
+    struct Body;
     void followEnd();
     void clampView();
+    // The items for changing them: unshared first.
+    Body& body();
+    Body& unsharedBody();
 
-    std::vector<std::string> items_;
-    std::vector<ActionList> children_;
+    // The items and their nested lists, shared by copies of the list until
+    // one of them changes: a copy of a library of 1599 macros of 1599 steps
+    // (the key settings dialog's working copy, the change tracker's) costs
+    // one reference, not 2.5 million strings. Null while there are none.
+    std::shared_ptr<Body> body_;
 };
+
+struct ActionList::Body {
+    std::vector<std::string> items;
+    std::vector<ActionList> children;
+};
+
+namespace detail {
+inline const std::vector<std::string> kNoItems;
+inline const std::vector<ActionList> kNoChildren;
+} // namespace detail
+
+inline const std::vector<std::string>& ActionList::items() const
+{
+    return body_ ? body_->items : detail::kNoItems;
+}
+inline const std::vector<ActionList>& ActionList::children() const
+{
+    return body_ ? body_->children : detail::kNoChildren;
+}
+inline ActionList::Body& ActionList::body()
+{
+    // Unshared and present: the common case of every loop that fills a list.
+    if (body_ && body_.use_count() == 1)
+        return *body_;
+    return unsharedBody();
+}
+
+inline std::string& ActionList::itemAt(std::size_t index)
+{
+    return body().items[index];
+}
+inline const std::string& ActionList::itemAt(std::size_t index) const
+{
+    return body_->items[index];
+}
+inline ActionList& ActionList::childAt(std::size_t index)
+{
+    return body().children[index];
+}
+inline const ActionList& ActionList::childAt(std::size_t index) const
+{
+    return body_->children[index];
+}
 
 // View sizes the program uses.
 inline constexpr int kMacroViewSize = 9;

@@ -85,8 +85,8 @@ void OpenToFirstPaint(benchmark::State& state)
 {
     Program& p = program();
     for (auto _ : state) {
-        auto dialog = std::make_unique<CTR51DialogKeyMapSettings>(p.resources, p.config, p.prompts, nullptr,
-                                                                  &p.timers);
+        auto dialog =
+            std::make_unique<CTR51DialogKeyMapSettings>(p.resources, p.config, p.prompts, nullptr, &p.timers);
         const QImage painted = dialog->render();
         benchmark::DoNotOptimize(painted.constBits());
         state.PauseTiming(); // closing it is not opening it

@@ -255,3 +255,46 @@ TEST(ItemTexts, KeyEventsDelaysAndUnnamedValues)
 
 } // namespace
 } // namespace tr60
+
+namespace tr60 {
+namespace {
+
+// Copies share their items until one of them changes; every change through
+// any path leaves the other copies as they were.
+TEST(ActionList, CopiesStayIndependentThroughEveryChange)
+{
+    ActionList original(9);
+    for (int i = 0; i < 3; ++i) {
+        ActionList child(9);
+        child.pushItem("step " + std::to_string(i));
+        original.pushItem("entry " + std::to_string(i), child);
+    }
+    const ActionList kept = original;
+    const std::vector<void (*)(ActionList&)> changes = {
+        [](ActionList& l) { l.itemAt(0) = "renamed"; },
+        [](ActionList& l) { l.childAt(1).pushItem("more"); },
+        [](ActionList& l) { l.childAt(2).itemAt(0) = "edited"; },
+        [](ActionList& l) { l.setItem(0, "set"); },
+        [](ActionList& l) { l.setChild(0, ActionList(9)); },
+        [](ActionList& l) { l.insertItem(1, "inserted"); },
+        [](ActionList& l) { l.removeItem(0); },
+        [](ActionList& l) { l.appendItem("appended"); },
+        [](ActionList& l) { l.resize(1); },
+        [](ActionList& l) { l.clear(); },
+    };
+    for (auto change : changes) {
+        ActionList copy = original;
+        change(copy);
+        EXPECT_NE(copy, kept);
+        EXPECT_EQ(original, kept);
+        EXPECT_EQ(original.childAt(1).size(), 1u);
+    }
+    ActionList second = original;
+    EXPECT_EQ(second, original);
+    second.childAt(0).Cycles = 9;
+    EXPECT_NE(second, original);
+    EXPECT_EQ(original.childAt(0).Cycles, 1);
+}
+
+} // namespace
+} // namespace tr60

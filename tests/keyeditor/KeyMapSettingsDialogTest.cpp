@@ -485,13 +485,35 @@ TEST_F(KeyMapDialogTest, ScrollingMovesTheViewAndKeepsTheSelection)
     EXPECT_EQ(bar->scrollInfo().position, 14);
 }
 
-TEST_F(KeyMapDialogTest, TheRecordButtonsAreThereAndDoNothingYet)
+TEST_F(KeyMapDialogTest, ALibraryOf65535EntriesOpensAndItsThumbDragsToTheEnd)
+{
+    ActionList library(kComboViewSize);
+    library.reserve(65535);
+    for (int i = 0; i < 65535; ++i)
+        library.pushItem("entry " + std::to_string(i), keysOf({"A"}));
+    config->predefinedCombos = library;
+    open(7);
+    CSkinScrollBar* bar = dialog->scrollBar(1, 0);
+    const ScrollGeometry g = bar->geometryForPaint();
+    EXPECT_EQ(g.thumb, 6) << "the smallest thumb";
+    const QPoint onThumb(4, static_cast<int>(g.thumbBegin()) + 2);
+    bar->pressAt(onThumb);
+    bar->moveTo(onThumb + QPoint(0, 1000));
+    bar->releaseAt(onThumb + QPoint(0, 1000));
+    EXPECT_EQ(dialog->edit().workCombos.ViewStartAt, 65535 - 6);
+    EXPECT_EQ(dialog->edit().workCombos.itemText(5), "entry 65534");
+    click(kNewCombo);
+    EXPECT_EQ(dialog->rowEditor()->text(), QString::fromUtf8("组合键1"));
+}
+
+TEST_F(KeyMapDialogTest, TheRecordButtonsOpenWithTheirRecordLook)
 {
     open(7);
-    for (int id : {kRecordSingle, kRecordCombo})
-        EXPECT_EQ(dialog->releaseAt(centreOf(id)), id);
-    EXPECT_EQ(std::string(dialog->element(kRecordSingle)->label.in(kLanguageEnglish)), "Record");
-    EXPECT_FALSE(dialog->stopRecording());
+    for (int id : {kRecordSingle, kRecordCombo, kRecordMacro, kRecordEmu}) {
+        EXPECT_EQ(std::string(dialog->element(id)->label.in(kLanguageEnglish)), "Record") << id;
+        EXPECT_EQ(std::string(dialog->element(id)->label.in(kLanguageChinese)), "开始录制") << id;
+    }
+    EXPECT_FALSE(dialog->stopRecording()) << "nothing records when the dialog opens";
 }
 
 } // namespace

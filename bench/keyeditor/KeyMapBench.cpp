@@ -7,11 +7,13 @@
 // painting it whole into an image, as its first paint does.
 // PageSwitch: a tab click, with the page's pictures and a whole repaint.
 // ScrollStep: one line down on a 1599-item list through its scroll bar,
-// with the repaint of the rows and the bar.
+// with the repaint of what the step changes (the rows and the bar);
+// ScrollStepWholeWindow repaints the whole window instead.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
+#include <QRegion>
 
 #include <memory>
 
@@ -26,6 +28,8 @@ namespace tr60 {
 namespace {
 
 constexpr int kItems = 1599;
+// Page 2's record rows and their scroll bar.
+const QRect kStepList(300, 134, 236, 250);
 
 ActionList macroOf(int items)
 {
@@ -127,11 +131,35 @@ void ScrollStep(benchmark::State& state)
         }
         bar.pressAt(downArrow);
         bar.releaseAt(downArrow);
-        dialog.render(&target); // the rows and the bar repaint
+        // What the step repaints: the list's rows and its bar.
+        dialog.render(&target, kStepList.topLeft(), QRegion(kStepList));
         benchmark::DoNotOptimize(target.constBits());
     }
 }
 BENCHMARK(ScrollStep)->Unit(benchmark::kMicrosecond);
+
+// The same step with the whole window painted again.
+void ScrollStepWholeWindow(benchmark::State& state)
+{
+    Program& p = program();
+    CTR51DialogKeyMapSettings dialog(p.resources, p.config, p.prompts, nullptr, &p.timers);
+    dialog.showPage(2);
+    CSkinScrollBar& bar = *dialog.scrollBar(2, 1);
+    QImage target(dialog.size(), QImage::Format_RGB32);
+    const QPoint downArrow(4, bar.height() - 4);
+    for (auto _ : state) {
+        if (bar.scrollInfo().position >= lastScrollPosition(bar.scrollInfo())) {
+            state.PauseTiming();
+            bar.setPosition(0);
+            state.ResumeTiming();
+        }
+        bar.pressAt(downArrow);
+        bar.releaseAt(downArrow);
+        dialog.render(&target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(ScrollStepWholeWindow)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace tr60

@@ -4,7 +4,9 @@
 #include <array>
 #include <cstdio>
 #include <gtest/gtest.h>
+
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "cli/Progress.h"
@@ -184,13 +186,15 @@ TEST_F(Tr60ctlTest, FirmwareFailuresGiveTheOutcomeTextOnOneLine)
     struct Case {
         const char* name;
         std::string stateText;
-        std::string hexText; // "" for no file at all, "folder" for a folder, "/..." that file
+        std::string
+            hexText; // "" for no file at all, "folder" for a folder, "fifo" for a FIFO, "/..." that file
         const char* mentions;
         std::size_t reportsTraced;
     };
     const Case cases[] = {
         {"missing file", "", "", "Can't open firmware file", 0},
         {"folder", "", "folder", "Can't open firmware file", 0},
+        {"fifo without writer", "", "fifo", "not a regular file", 0}, // and no wait for a writer
         {"endless device", "", "/dev/zero", "not a regular file", 0},
         {"not a firmware file", "", "hello\r\n", "Firmware download failed.", 0},
         {"empty file", "", "\n", "Firmware download failed.", 0},
@@ -212,6 +216,8 @@ TEST_F(Tr60ctlTest, FirmwareFailuresGiveTheOutcomeTextOnOneLine)
         const std::string hex = elsewhere ? c.hexText : file(std::string(c.name) + ".hex");
         if (c.hexText == "folder") {
             std::filesystem::create_directory(hex);
+        } else if (c.hexText == "fifo") {
+            ASSERT_EQ(::mkfifo(hex.c_str(), 0600), 0);
         } else if (!elsewhere && !c.hexText.empty()) {
             testing::writeText(hex, c.hexText);
         }
@@ -223,6 +229,28 @@ TEST_F(Tr60ctlTest, FirmwareFailuresGiveTheOutcomeTextOnOneLine)
         EXPECT_TRUE(outcome.out.empty()) << outcome.out;
         EXPECT_EQ(testing::linesOf(testing::readText(trace)).size(), c.reportsTraced);
     }
+}
+
+TEST_F(Tr60ctlTest, FifosWithoutTheOtherEndAreRefusedAtOnce)
+{
+    const std::string fifo = file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* mentions;
+    } cases[] = {
+        {"profile show", {"profile", "show", fifo}, "not a regular file"},
+        {"simulated state", {"--simulate=" + fifo, "version"}, "not a regular file"},
+        {"trace", {simulate(), "--trace=" + fifo, "version"}, "trace file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = run(c.args);
+        EXPECT_EQ(outcome.code, kExitFailure);
+        EXPECT_NE(outcome.err.find(c.mentions), std::string::npos) << outcome.err;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 TEST_F(Tr60ctlTest, UdevRulePrintsThePackagedRule)

@@ -1,5 +1,7 @@
 #include "app/SkinResources.h"
 
+#include "resources/TR60RES.h"
+
 #include <QColor>
 #include <QDir>
 #include <QFileInfo>
@@ -73,6 +75,14 @@ QImage SkinResources::bitmap(int id, std::string& reason) const
         std::lock_guard lock(mutex_);
         decoded_.emplace(id, image);
     }
+    return image;
+}
+
+QImage SkinResources::sharpBitmap(int id) const
+{
+    std::string reason;
+    QImage image = bitmap(TR60RES_DOUBLE_SIZE_OFFSET + id, reason);
+    image.setDevicePixelRatio(2);
     return image;
 }
 

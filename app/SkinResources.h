@@ -38,6 +38,9 @@ public:
     // The decoded bitmap, a null image when it is missing.
     QImage bitmap(int id) const;
 
+    // Bitmap `id` drawn at twice the size (device pixel ratio 2), decoded on
+    // first use; a null image when the library has none.
+    QImage sharpBitmap(int id) const;
     // True when every bitmap in the list decodes; the first failure's reason.
     bool require(std::initializer_list<int> ids, std::string& reason) const;
 

@@ -21,6 +21,7 @@ SkinnedWindow::SkinnedWindow(const SkinResources& resources, SkinPictures pictur
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), resources_(resources), language_(language),
       elements_(elementCount), receiver_(this)
 {
+    pictures_ = pictures;
     background_ = resources.bitmap(pictures.background, failure_);
     if (background_.isNull())
         return;
@@ -57,6 +58,8 @@ bool SkinnedWindow::setPictures(SkinPictures pictures)
     background_ = std::move(background);
     hover_ = std::move(hover);
     active_ = std::move(active);
+    pictures_ = pictures;
+    sharp_ = {};
     update();
     return true;
 }
@@ -137,8 +140,12 @@ void SkinnedWindow::copyFrom(QPainter& painter, const QImage& picture, Rect rect
 {
     if (picture.isNull() || rect.width() <= 0 || rect.height() <= 0)
         return;
-    const QRect area(rect.left, rect.top, rect.width(), rect.height());
-    painter.drawImage(area.topLeft(), picture, area);
+    // A sharp picture holds devicePixelRatio() pixels per window pixel.
+    const qreal ratio = picture.devicePixelRatio();
+    const QRectF area(rect.left, rect.top, rect.width(), rect.height());
+    painter.drawImage(
+        area, picture,
+        QRectF(area.left() * ratio, area.top() * ratio, area.width() * ratio, area.height() * ratio));
 }
 
 void SkinnedWindow::drawLabel(QPainter& painter, const SkinElement& element, Rect rect) const
@@ -157,6 +164,24 @@ QString SkinnedWindow::text(const Bilingual& sentence) const
     return tr60::text(sentence, language_);
 }
 
+void SkinnedWindow::loadSharpPictures()
+{
+    // Only a screen with more than one pixel per window pixel pays for them.
+    if (sharp_.loaded || devicePixelRatioF() <= 1.0)
+        return;
+    sharp_.loaded = true;
+    sharp_.background = resources_.sharpBitmap(pictures_.background);
+    if (pictures_.hover != 0)
+        sharp_.hover = resources_.sharpBitmap(pictures_.hover);
+    if (pictures_.active != 0)
+        sharp_.active = resources_.sharpBitmap(pictures_.active);
+}
+
+const QImage& SkinnedWindow::shown(const QImage& picture, const QImage& sharp) const
+{
+    return sharp.isNull() || devicePixelRatioF() <= 1.0 ? picture : sharp;
+}
+
 void SkinnedWindow::paintElements(QPainter& painter)
 {
     const ElementFilter live = liveElements();
@@ -165,9 +190,9 @@ void SkinnedWindow::paintElements(QPainter& painter)
             continue;
         paintUnder(painter, item);
         if (item.active)
-            copyFrom(painter, active_, item.rectangle);
+            copyFrom(painter, shown(active_, sharp_.active), item.rectangle);
         else if (item.isPicture() && item.rectangle.contains(lastPointer_.x(), lastPointer_.y()))
-            copyFrom(painter, hover_, item.rectangle);
+            copyFrom(painter, shown(hover_, sharp_.hover), item.rectangle);
         if (item.textOnly)
             drawLabel(painter, item, item.rectangle);
         paintOver(painter, item);
@@ -180,7 +205,8 @@ void SkinnedWindow::paintEvent(QPaintEvent*)
     // Translucent (Wayland): what lies outside the outline stays clear.
     if (testAttribute(Qt::WA_TranslucentBackground))
         painter.setClipRegion(mask());
-    painter.drawImage(0, 0, background_);
+    loadSharpPictures();
+    painter.drawImage(0, 0, shown(background_, sharp_.background));
     paintElements(painter);
     paintAfterElements(painter);
 }

@@ -126,13 +126,23 @@ protected:
 
 private:
     void paintElements(QPainter& painter);
+    // The pictures drawn at twice the size, on screens that show more than
+    // one pixel per window pixel; masks, hit tests and rectangles stay in
+    // window pixels and come from the pictures themselves.
+    void loadSharpPictures();
+    const QImage& shown(const QImage& picture, const QImage& sharp) const;
     void centreOnPrimaryScreen();
 
     const SkinResources& resources_;
     const std::string& language_;
+    SkinPictures pictures_;
     QImage background_;
     QImage hover_;
     QImage active_;
+    struct {
+        bool loaded = false;
+        QImage background, hover, active; // null where the library has none
+    } sharp_;
     std::vector<SkinElement> elements_;
     std::string failure_;
     QPoint lastPointer_{0, 0};

@@ -15,6 +15,12 @@
 #define TR60RES_EXPORT
 #endif
 
+// Bitmap TR60RES_DOUBLE_SIZE_OFFSET + id is the window picture `id` drawn
+// at twice its width and height (the same places, twice the pixels), for
+// screens with a device pixel ratio of 2. The program icon, the scroll-bar
+// skin and the placeholders have none.
+#define TR60RES_DOUBLE_SIZE_OFFSET 1000
+
 #ifdef __cplusplus
 extern "C" {
 #endif

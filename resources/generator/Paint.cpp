@@ -46,18 +46,37 @@ QRectF inner(QRect r, qreal by)
 
 } // namespace
 
+namespace {
+int gPictureScale = 1;
+} // namespace
+
+void setPictureScale(int scale)
+{
+    gPictureScale = scale;
+}
+
+int pictureScale()
+{
+    return gPictureScale;
+}
+
 WindowCanvas::WindowCanvas(res::Size size, res::Rgb key, int cornerRadius)
-    : image_(size.width, size.height, QImage::Format_RGB32),
+    : image_(size.width * gPictureScale, size.height * gPictureScale, QImage::Format_RGB32),
       inside_(size.width, size.height, QImage::Format_Grayscale8), key_(toQColor(key))
 {
     image_.fill(key_);
     inside_.fill(0);
-    // The outline is decided once, without anti-aliasing, so every pixel
-    // is either wholly body or wholly colour key.
+    // The outline is decided once, without anti-aliasing and in window
+    // pixels at every scale, so every pixel is either wholly body or wholly
+    // colour key, and a picture drawn larger keeps the window's own outline.
     QPainter mask(&inside_);
     mask.setRenderHint(QPainter::Antialiasing, false);
     mask.fillPath(roundedOutline(size, cornerRadius), QColor(255, 255, 255));
     mask.end();
+    if (gPictureScale != 1)
+        inside_ = inside_.scaled(image_.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    // Painters on the image draw in window pixels, the image holds `scale` per pixel.
+    image_.setDevicePixelRatio(gPictureScale);
     QPainter body(&image_);
     body.setRenderHint(QPainter::Antialiasing, false);
     body.fillPath(roundedOutline(size, cornerRadius), kBodyBottom);

@@ -36,6 +36,11 @@ inline const QColor kSignal{0, 230, 90}; // layer lamp
 QRect toQRect(res::Rect r);
 QColor toQColor(res::Rgb c);
 
+// Pixels per window pixel of the pictures WindowCanvas makes: 1, or 2 for
+// the sharp pictures of screens with a device pixel ratio of 2.
+void setPictureScale(int scale);
+int pictureScale();
+
 // A picture of the given size whose pixels outside the rounded body are
 // exactly `key`; `finish` must be called once drawing is done, to put back
 // pure key pixels outside the outline (anti-aliased strokes may have

@@ -33,8 +33,12 @@
 // | 143     | 870 x 430 | RGB(255,0,0)  | multi-key dialog, every key selected (accent caps)         |
 // | 144     | 16 x 16   | none          | loaded, never drawn: neutral placeholder                   |
 //
+// | 1000+id | 2 x size  | as id         | the window pictures above drawn at twice the size          |
+//
 // No picture has an alpha channel except the icon: the windows cut their
 // outline by colour key, and opaque PNGs decode faster at start.
+#include "resources/TR60RES.h"
+#include "resources/generator/Paint.h"
 #include "resources/generator/Pictures.h"
 
 #include <QDir>
@@ -174,7 +178,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tr60res_generator: warning: font \"WenQuanYi Micro Hei\" is missing "
                              "(Debian package fonts-wqy-microhei); Chinese names will not render\n");
     }
-    const Pictures pictures = allPictures();
+    Pictures pictures = allPictures();
+    // The window pictures once more at twice the size, for screens with a
+    // device pixel ratio of 2, as bitmap kDoubleSizeOffset + id.
+    tr60::gen::setPictureScale(2);
+    for (Picture& sharp : allPictures()) {
+        if (sharp.image.devicePixelRatio() == 2)
+            pictures.push_back({TR60RES_DOUBLE_SIZE_OFFSET + sharp.id, std::move(sharp.image)});
+    }
+    tr60::gen::setPictureScale(1);
+    std::sort(pictures.begin(), pictures.end(),
+              [](const Picture& a, const Picture& b) { return a.id < b.id; });
     for (std::size_t i = 1; i < pictures.size(); ++i) {
         if (pictures[i].id == pictures[i - 1].id) {
             std::fprintf(stderr, "tr60res_generator: bitmap %d drawn twice\n", pictures[i].id);

@@ -13,6 +13,10 @@
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+#ifdef TR60_TEST_SCALE_FACTOR
+    // A screen with this many pixels per window pixel (the HiDPI tests).
+    qputenv("QT_SCALE_FACTOR", QByteArray(TR60_TEST_SCALE_FACTOR));
+#endif
     std::string runtime = (std::filesystem::temp_directory_path() / "tr60-xdg-XXXXXX").string();
     if (::mkdtemp(runtime.data()) != nullptr) // mkdtemp makes it 0700
         qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime));

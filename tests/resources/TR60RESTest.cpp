@@ -29,11 +29,24 @@ QImage bitmap(int id)
     return QImage::fromData(data, static_cast<int>(size), "PNG");
 }
 
+// The window pictures: every one also drawn at twice the size.
+std::vector<int> windowPictureIds()
+{
+    std::vector<int> ids{101, 102, 103};
+    for (int id = 107; id <= 131; ++id)
+        ids.push_back(id);
+    for (int id = 139; id <= 143; ++id)
+        ids.push_back(id);
+    return ids;
+}
+
 std::vector<int> expectedIds()
 {
     std::vector<int> ids{1, 101, 102, 103};
     for (int id = 107; id <= 144; ++id)
         ids.push_back(id);
+    for (int id : windowPictureIds())
+        ids.push_back(TR60RES_DOUBLE_SIZE_OFFSET + id);
     return ids;
 }
 
@@ -55,7 +68,7 @@ TEST(TR60RES, HoldsEveryBitmapTheProgramLoadsAndEachDecodes)
 
 TEST(TR60RES, AnswersNoForIdsItDoesNotHold)
 {
-    for (int id : {0, -1, 2, 100, 104, 105, 106, 145, 1000}) {
+    for (int id : {0, -1, 2, 100, 104, 105, 106, 145, 1000, 1001, 1138, 1144, 2101}) {
         SCOPED_TRACE("bitmap " + std::to_string(id));
         const unsigned char* data = nullptr;
         size_t size = 7;
@@ -232,6 +245,24 @@ TEST_P(WindowPictures, HaveTheWindowsSizeAPureKeyOutlineAndSolidElements)
 
 // Hit testing takes the first element containing the point, so an overlap
 // would hide part of a button behind another.
+TEST_P(WindowPictures, TheirSharpPicturesAreTwiceTheSizeWithTheSameOutline)
+{
+    const Window& w = GetParam();
+    for (int id : w.pictures) {
+        SCOPED_TRACE(w.name + ", bitmap " + std::to_string(id));
+        const QImage plain = bitmap(id);
+        const QImage sharp = bitmap(TR60RES_DOUBLE_SIZE_OFFSET + id);
+        ASSERT_EQ(sharp.size(), plain.size() * 2);
+        // Each window pixel outside the outline is four key pixels, each inside none.
+        int mismatches = 0;
+        for (int y = 0; y < sharp.height(); ++y) {
+            for (int x = 0; x < sharp.width(); ++x)
+                mismatches += isKey(sharp, x, y, w.key) != isKey(plain, x / 2, y / 2, w.key);
+        }
+        EXPECT_EQ(mismatches, 0);
+    }
+}
+
 TEST_P(WindowPictures, ClickableElementsDoNotOverlap)
 {
     const Window& w = GetParam();

@@ -2,25 +2,22 @@
 // firmware; and udev-rule, which prints the rule that lets a user reach it.
 
 #include "cli/Commands.h"
+#include "cli/ProfileCommands.h"
 #include "cli/Progress.h"
 #include "cli/UdevRule.h"
 #include "device/FirmwareCheck.h"
 #include "device/FirmwareTransfer.h"
 #include "device/TR60HWI.h"
 #include "platform/FileAccess.h"
+#include "profile/KeyboardBackup.h"
 
 namespace tr60::cli {
 namespace {
 
 // The firmware dialog's outcome texts, English edition.
-constexpr std::string_view kFirmwareDone =
-    "The Firmware is downloaded successfully.\n"
-    "Please keep the USB plug in until three indicator lights flash simultaneously.\n"
-    "Then firmware updated completely,pleased unplug the USB and plug in.";
-constexpr std::string_view kFirmwareFailed = "Firmware download failed.";
-constexpr std::string_view kFirmwareUnopened = "Can't open firmware file";
-// Far above any firmware image of the keyboard's flash, far below what would exhaust memory.
-constexpr std::size_t kMostFirmwareFileBytes = 64u << 20;
+const std::string kFirmwareDone = kFirmwareDownloaded.en;
+const std::string kFirmwareFailed = kFirmwareDownloadFailed.en;
+const std::string kFirmwareUnopened = kFirmwareFileUnopened.en;
 
 // The version text up to its first zero as UTF-8. The library widens each
 // byte of the keyboard's answer to one character (Latin-1), so every
@@ -78,32 +75,69 @@ int versionCommand(std::span<const std::string> args, CommandIo& io)
 
 int firmwareCommand(std::span<const std::string> args, CommandIo& io)
 {
-    int code = kExitOk;
-    if (!expectArguments(args, 1, "firmware FILE", io, code)) {
-        return code;
+    constexpr std::string_view usage = "usage: tr60ctl firmware [--no-backup] FILE";
+    bool backup = true;
+    std::vector<std::string> words;
+    for (const std::string& arg : args) {
+        if (arg == "--no-backup")
+            backup = false;
+        else
+            words.push_back(arg);
     }
-    const std::string& path = args[0];
+    if (words.size() != 1)
+        return usageError(io, usage);
+    const std::string& path = words[0];
     std::string text;
     if (const FileResult read = readWholeFile(path, kMostFirmwareFileBytes, text); !read) {
-        return fail(io, std::string(kFirmwareUnopened) + ": " + renderResult(read, kLanguageEnglishTag));
+        return fail(io, kFirmwareUnopened + ": " + renderResult(read, kLanguageEnglishTag));
     }
     // Nothing is sent from a file the library would send only in part.
     if (const auto check = checkFirmwareText(text); !check.ok()) {
-        return fail(io, std::string(kFirmwareFailed) + " " + path +
-                            " is refused, nothing was sent: " + firmwareFaultText(check, "en-US"));
+        return fail(io, kFirmwareFailed + " " + path + " is refused, nothing was sent: " +
+                            firmwareFaultText(check, kLanguageEnglishTag));
     }
-    CTR51HWI device;
-    if (!openKeyboard(device, io)) {
+    const auto config = clearedConfiguration();
+    config->language = kLanguageEnglishTag;
+    if (!openKeyboard(config->device, io)) {
         return kExitFailure;
     }
+    JobSlot& slot = deviceJobSlot();
+    // The keyboard's keys and colours go to a backup before the first
+    // record: after the update the user can write them back.
+    std::string backupPath;
+    if (backup) {
+        BackupResult saved;
+        if (!slot.tryStart([&] {
+                saved = backUpKeyboard(*config, keyboardBackupFolder(), backupPath, transferTiming());
+                return JobOutcome{saved.ok(), {}};
+            })) {
+            return fail(io, JobSlot::kBusyReason);
+        }
+        slot.waitIdle();
+        if (!saved) {
+            return fail(io, "no backup of the keyboard's settings, nothing was sent: " +
+                                renderResult(saved, kLanguageEnglishTag) +
+                                "; check the cable, or update without a backup with --no-backup");
+        }
+    }
+    const std::string backupNote =
+        backupPath.empty() ? std::string() : "\n" + std::string(kBackupIsIn.en) + backupPath;
     const bool sent = runWithProgress(io, kFirmwareProgressEnd, [&](WindowHandle window) {
-        return device.WriteFirmwareToKeyboard(text.c_str(), static_cast<int>(text.size()), window);
+        bool ok = false;
+        if (!slot.tryStart([&] {
+                ok = config->device.WriteFirmwareToKeyboard(text.c_str(), static_cast<int>(text.size()),
+                                                            window);
+                return JobOutcome{ok, {}};
+            }))
+            return false;
+        slot.waitIdle();
+        return ok;
     });
     if (!sent) {
-        return fail(io, std::string(kFirmwareFailed) + " " + device.lastError() +
-                            "; check the file and the cable, then try again");
+        return fail(io, kFirmwareFailed + " " + config->device.lastError() +
+                            "; check the file and the cable, then try again" + backupNote);
     }
-    io.out << kFirmwareDone << '\n';
+    io.out << kFirmwareDone << backupNote << '\n';
     return kExitOk;
 }
 
@@ -121,7 +155,9 @@ int udevRuleCommand(std::span<const std::string> args, CommandIo& io)
 
 TR60_COMMAND("detect", "tell whether a keyboard is attached", detectCommand);
 TR60_COMMAND("version", "print the keyboard's firmware version text", versionCommand);
-TR60_COMMAND("firmware FILE", "send a firmware file (Intel HEX text) to the keyboard", firmwareCommand);
+TR60_COMMAND("firmware [--no-backup] FILE",
+             "back up the keyboard's keys and colours, then send a firmware file (Intel HEX text)",
+             firmwareCommand);
 TR60_COMMAND("udev-rule", "print the udev rule that gives the logged-in user the keyboard", udevRuleCommand);
 
 } // namespace tr60::cli

@@ -8,6 +8,7 @@
 // but line ends.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,19 @@ enum class FirmwareFault {
 };
 
 Bilingual describe(FirmwareFault fault);
+
+// Far above any firmware image of the keyboard's flash, far below what
+// would exhaust memory: the bound both front ends read a firmware file with.
+inline constexpr std::size_t kMostFirmwareFileBytes = 64u << 20;
+
+// How a firmware update ends, as the window and tr60ctl say it.
+inline constexpr Bilingual kFirmwareDownloaded{
+    "固件下载完成。\n请勿插拔USB直至三个状态指示灯同时闪烁则固件更新完成，请拔下USB重新上电。",
+    "The Firmware is downloaded successfully.\n"
+    "Please keep the USB plug in until three indicator lights flash simultaneously.\n"
+    "Then firmware updated completely,pleased unplug the USB and plug in."};
+inline constexpr Bilingual kFirmwareDownloadFailed{"固件下载失败!", "Firmware download failed."};
+inline constexpr Bilingual kFirmwareFileUnopened{"打开固件文件失败", "Can't open firmware file"};
 
 // Most bytes of one record (count, address, type, data, checksum): what one
 // report carries after its two leading bytes.

@@ -42,8 +42,9 @@ TEST_F(Tr60ctlTest, WrongUsageExitsWith2AndOneLine)
         {{"--trace=", "version"}, "--trace needs a file name"},
         {{"--simulate", "version", "extra"}, "usage: tr60ctl version"},
         {{"--simulate", "detect", "extra"}, "usage: tr60ctl detect"},
-        {{"--simulate", "firmware"}, "usage: tr60ctl firmware FILE"},
-        {{"--simulate", "firmware", "a.hex", "b.hex"}, "usage: tr60ctl firmware FILE"},
+        {{"--simulate", "firmware"}, "usage: tr60ctl firmware [--no-backup] FILE"},
+        {{"--simulate", "firmware", "a.hex", "b.hex"}, "usage: tr60ctl firmware [--no-backup] FILE"},
+        {{"--simulate", "firmware", "--no-backup"}, "usage: tr60ctl firmware [--no-backup] FILE"},
         {{"udev-rule", "now"}, "usage: tr60ctl udev-rule"},
         {{"version", "--simulate"}, "goes before the command"},
     };
@@ -62,8 +63,8 @@ TEST_F(Tr60ctlTest, HelpListsEveryCommandAndVersionNamesTheProgram)
 {
     const Outcome help = run({"--help"});
     EXPECT_EQ(help.code, kExitOk);
-    for (const char* usage :
-         {"detect", "version", "firmware FILE", "udev-rule", "--simulate[=STATE]", "--trace=FILE"}) {
+    for (const char* usage : {"detect", "version", "firmware [--no-backup] FILE", "udev-rule",
+                              "--simulate[=STATE]", "--trace=FILE"}) {
         EXPECT_NE(help.out.find(usage), std::string::npos) << usage;
     }
     EXPECT_EQ(run({"-h"}).out, help.out);
@@ -152,29 +153,39 @@ const char* const kFirmwareDone =
     "Please keep the USB plug in until three indicator lights flash simultaneously.\n"
     "Then firmware updated completely,pleased unplug the USB and plug in.\n";
 
+// The backup's reads come first, then one report per record.
 TEST_F(Tr60ctlTest, FirmwareTracesOneReportPerRecordAndEndsWithTheOutcome)
 {
     testing::writeText(file("f.hex"), kFirmwareText);
     const Outcome outcome = run({simulate(), "--trace=" + file("t.txt"), "firmware", file("f.hex")});
     EXPECT_EQ(outcome.code, kExitOk) << outcome.err;
-    EXPECT_EQ(outcome.out, kFirmwareDone) << "no progress bar when not on a terminal";
+    const std::string done(kFirmwareDone);
+    EXPECT_EQ(outcome.out.substr(0, done.size() - 1), done.substr(0, done.size() - 1))
+        << "no progress bar when not on a terminal";
+    EXPECT_NE(
+        outcome.out.find("\nA backup of the keyboard's settings is in " + stateHome() + "/tr60/backups/"),
+        std::string::npos)
+        << outcome.out;
     EXPECT_TRUE(outcome.err.empty());
 
     const std::vector<std::string> trace = testing::linesOf(testing::readText(file("t.txt")));
-    ASSERT_EQ(trace.size(), 4u);
-    for (const std::string& line : trace) {
+    ASSERT_GT(trace.size(), 4u) << "the backup's reads";
+    const std::vector<std::string> records(trace.end() - 4, trace.end());
+    for (const std::string& line : records) {
         EXPECT_EQ(line.rfind("> 003a", 0), 0u) << line;
         EXPECT_EQ(line.size(), 2u + 128u) << line;
     }
+    for (auto line = trace.begin(); line != trace.end() - 4; ++line)
+        EXPECT_NE(line->rfind("> 003a", 0), 0u) << "no record before the backup is read";
     const auto padded = [](std::string start) { return start + std::string(2 + 128 - start.size(), '0'); };
-    EXPECT_EQ(trace[1], padded("> 003a10000000000102030405060708090a0b0c0d0e0f78"));
-    EXPECT_EQ(trace[3], padded("> 003a00000001ff"));
+    EXPECT_EQ(records[1], padded("> 003a10000000000102030405060708090a0b0c0d0e0f78"));
+    EXPECT_EQ(records[3], padded("> 003a00000001ff"));
 }
 
 TEST_F(Tr60ctlTest, FirmwareDrawsAProgressBarOnATerminal)
 {
     testing::writeText(file("f.hex"), kFirmwareText);
-    const Outcome outcome = run({simulate(), "firmware", file("f.hex")}, true);
+    const Outcome outcome = run({simulate(), "firmware", "--no-backup", file("f.hex")}, true);
     EXPECT_EQ(outcome.code, kExitOk) << outcome.err;
     EXPECT_NE(outcome.out.find('\r'), std::string::npos);
     EXPECT_NE(outcome.out.find(progressLine(150, 150) + "\n"), std::string::npos) << outcome.out;
@@ -222,7 +233,7 @@ TEST_F(Tr60ctlTest, FirmwareFailuresGiveTheOutcomeTextOnOneLine)
             testing::writeText(hex, c.hexText);
         }
         const std::string trace = file(std::string(c.name) + ".trace");
-        const Outcome outcome = run({simulate(), "--trace=" + trace, "firmware", hex});
+        const Outcome outcome = run({simulate(), "--trace=" + trace, "firmware", "--no-backup", hex});
         EXPECT_EQ(outcome.code, kExitFailure);
         expectOneErrorLine(outcome);
         EXPECT_NE(outcome.err.find(c.mentions), std::string::npos) << outcome.err;
@@ -313,7 +324,7 @@ TEST(Tr60ctlProgram, RunsVersionAndFirmwareOnTheSimulatedKeyboard)
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(std::filesystem::exists(dir.file("xdg/tr60/simulated-keyboard.txt")));
 
-    EXPECT_EQ(capture(prefix + "--simulate --trace=t.txt firmware f.hex", code), kFirmwareDone);
+    EXPECT_EQ(capture(prefix + "--simulate --trace=t.txt firmware --no-backup f.hex", code), kFirmwareDone);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(testing::linesOf(testing::readText(dir.file("t.txt"))).size(), 4u);
 

@@ -7,11 +7,13 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/Cli.h"
+#include "cli/ProfileCommands.h"
 #include "tests/sim/TempDir.h"
 
 namespace tr60::cli {
@@ -29,8 +31,27 @@ protected:
         saved_ = portOptions();
         ::unsetenv("TR60_SIMULATE");
         ::unsetenv("TR60_TRACE");
+        // What a command keeps for the user (the firmware command's
+        // backups) goes to the test's folder, never to the real home.
+        if (const char* state = std::getenv("XDG_STATE_HOME"))
+            savedStateHome_ = state;
+        ::setenv("XDG_STATE_HOME", stateHome().c_str(), 1);
+        // The jobs' waits for the keyboard to store what it got: not here.
+        JobTiming timing;
+        timing.sleep = [](std::chrono::milliseconds) {};
+        setTransferTiming(timing);
     }
-    void TearDown() override { setPortOptions(saved_); }
+    void TearDown() override
+    {
+        setPortOptions(saved_);
+        setTransferTiming(JobTiming{});
+        if (savedStateHome_)
+            ::setenv("XDG_STATE_HOME", savedStateHome_->c_str(), 1);
+        else
+            ::unsetenv("XDG_STATE_HOME");
+    }
+
+    std::string stateHome() const { return file("xdg-state"); }
 
     // `terminal`: whether the output counts as a terminal (progress bars).
     Outcome run(std::vector<std::string> args, bool terminal = false)
@@ -56,6 +77,7 @@ protected:
 
 private:
     PortOptions saved_;
+    std::optional<std::string> savedStateHome_;
 };
 
 } // namespace tr60::cli

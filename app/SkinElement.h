@@ -64,9 +64,10 @@ SkinElement textElement(int identifier, Rect rectangle, Bilingual label);
 // from slot `at` on and give the next free slot. A caption whose
 // identifier names a picture element already in the table becomes that
 // element's label (the window draws it); every other caption becomes a
-// text element.
+// text element. Captions the layout leaves unnumbered (id 0) are numbered
+// from `firstOwnId` on when it is positive, so that they are drawn.
 std::size_t placeButtons(std::span<SkinElement> table, std::size_t at, std::span<const res::Element> buttons);
 std::size_t placeCaptions(std::span<SkinElement> table, std::size_t at,
-                          std::span<const res::Caption> captions);
+                          std::span<const res::Caption> captions, int firstOwnId = 0);
 
 } // namespace tr60

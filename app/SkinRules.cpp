@@ -30,7 +30,7 @@ std::size_t placeButtons(std::span<SkinElement> table, std::size_t at, std::span
 }
 
 std::size_t placeCaptions(std::span<SkinElement> table, std::size_t at,
-                          std::span<const res::Caption> captions)
+                          std::span<const res::Caption> captions, int firstOwnId)
 {
     for (const res::Caption& caption : captions) {
         const auto labelled =
@@ -40,6 +40,8 @@ std::size_t placeCaptions(std::span<SkinElement> table, std::size_t at,
                          });
         if (labelled != table.begin() + static_cast<std::ptrdiff_t>(at))
             labelled->label = caption.text;
+        else if (caption.id <= 0 && firstOwnId > 0)
+            table[at++] = textElement(firstOwnId++, caption.rect, caption.text);
         else
             table[at++] = textElement(caption.id, caption.rect, caption.text);
     }

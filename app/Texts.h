@@ -104,5 +104,15 @@ inline constexpr Bilingual kMenuWheelDown{"后翻", "Down"};
 inline constexpr Bilingual kMenuDelete{"删除", "Deleta"};
 inline constexpr Bilingual kKeySettingsCannotOpen{"无法打开按键设置面板：", "Cannot open the key settings: "};
 
+// ---- firmware update ------------------------------------------------------
+inline constexpr Bilingual kVersionReadFailed{"读取键盘版本失败",
+                                              "Failed on reading keyboard version infomation"};
+inline constexpr Bilingual kFirmwareAlreadyRunning{"固件正在发送，请等待其结束。",
+                                                   "The firmware is being sent; wait until it is done."};
+// The keyboard's settings could not be read for the backup.
+inline constexpr Bilingual kFlashWithoutBackup{"无法备份键盘设置（%1）。\n不备份直接更新固件吗？",
+                                               "The keyboard's settings could not be backed up (%1).\n"
+                                               "Update the firmware without a backup?"};
+
 } // namespace texts
 } // namespace tr60

@@ -1,5 +1,6 @@
 #include "app/Application.h"
 #include "backlight/BkLightSettingsDialog.h"
+#include "firmware/FirmwareUpdateDialog.h"
 #include "keyeditor/KeyMapSettingsDialog.h"
 
 int main(int argc, char** argv)
@@ -9,5 +10,6 @@ int main(int argc, char** argv)
         (void)tr60::runKeyMapSettings(context, parent);
     };
     openers.backlight = tr60::openBacklightSettings;
+    openers.firmware = tr60::openFirmwareUpdate;
     return tr60::runProgram(argc, argv, openers);
 }

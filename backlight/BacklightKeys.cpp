@@ -23,13 +23,7 @@ Rect backlightKeyRect(int key)
 void fillBacklightElements(std::vector<SkinElement>& elements, std::span<const res::Element> buttons,
                            std::span<const res::Caption> captions)
 {
-    const std::size_t firstCaption = placeButtons(elements, 0, buttons);
-    std::size_t slot = placeCaptions(elements, firstCaption, captions);
-    // The captions are numbered here: an element numbered 0 is never drawn.
-    for (std::size_t i = firstCaption; i < slot; ++i) {
-        if (elements[i].identifier <= 0)
-            elements[i].identifier = kFirstCaptionId + static_cast<int>(i - firstCaption);
-    }
+    std::size_t slot = placeCaptions(elements, placeButtons(elements, 0, buttons), captions, kFirstCaptionId);
     for (int key = 1; key <= kKeyCount; ++key) {
         SkinElement& item = elements.at(slot++);
         item = pictureElement(elementIdOfKey(key), backlightKeyRect(key));

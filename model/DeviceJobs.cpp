@@ -103,6 +103,12 @@ bool JobSlot::tryStart(std::function<JobOutcome()> body, std::chrono::millisecon
     return launch(std::move(body), {}, waitForPrevious);
 }
 
+bool JobSlot::tryStart(std::function<JobOutcome()> body, std::function<void(bool ok)> afterFree,
+                       std::chrono::milliseconds waitForPrevious)
+{
+    return launch(std::move(body), std::move(afterFree), waitForPrevious);
+}
+
 bool JobSlot::startDeviceJob(int job, ConfigContext& context, WindowHandle progressWindow, JobTiming timing,
                              std::chrono::milliseconds waitForPrevious)
 {

@@ -98,6 +98,10 @@ public:
     // waits at most `waitForPrevious` for it, then gives false ("busy").
     bool tryStart(std::function<JobOutcome()> body,
                   std::chrono::milliseconds waitForPrevious = std::chrono::milliseconds(0));
+    // The same; `afterFree` runs on the worker once the outcome is recorded
+    // and the slot is free (where a worker posts its end).
+    bool tryStart(std::function<JobOutcome()> body, std::function<void(bool ok)> afterFree,
+                  std::chrono::milliseconds waitForPrevious = std::chrono::milliseconds(0));
 
     // Starts device job `job` on a worker: performDeviceJob, then the
     // outcome is recorded and the slot freed, and only then the end post

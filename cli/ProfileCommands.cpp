@@ -196,7 +196,8 @@ void showJson(const ConfigContext& config, std::ostream& out)
 
 constexpr const char* kShowUsage = "usage: tr60ctl profile show FILE [--lang=en-US|zh-CN] [--json]";
 constexpr std::string_view kProfileUsage =
-    "profile new OUT | show FILE [--lang=en-US|zh-CN] [--json] | resave IN OUT | set FILE KEY ...";
+    "profile new OUT | show FILE [--lang=en-US|zh-CN] [--json] | resave IN OUT | set FILE KEY ... | "
+    "set-colour FILE (KEY... | --all) COLOUR";
 
 int profileNew(std::span<const std::string> args, CommandIo& io)
 {
@@ -263,17 +264,20 @@ int profileCommand(std::span<const std::string> args, CommandIo& io)
         return profileResave(rest, io);
     if (sub == "set")
         return profileSet(rest, io);
+    if (sub == "set-colour")
+        return profileSetColour(rest, io);
     return usageError(io, "unknown profile command \"" + sub + "\"; usage: tr60ctl " +
                               std::string(kProfileUsage));
 }
 
 } // namespace
 
-TR60_COMMAND("profile new|show|resave|set ARGS",
+TR60_COMMAND("profile new|show|resave|set|set-colour ARGS",
              "new OUT (as after \"Clear\"), show FILE [--lang=en-US|zh-CN] [--json], resave IN OUT, "
              "set FILE KEY [--layer=upper|lower] (--single=NAME | --combo=NAME+NAME... | --macro=STEPSFILE | "
              "--emulate=NAME,NAME... | --multimedia=NAME | --mouse=NAME | --function=NAME | --power=NAME | "
-             "--clear): one key as the key settings dialog sets it (\\+ and \\, for a + or , in a name)",
+             "--clear): one key as the key settings dialog sets it (\\+ and \\, for a + or , in a name), "
+             "set-colour FILE (KEY... | --all) COLOUR: keys' backlight colour (#rrggbb or r,g,b)",
              profileCommand);
 
 } // namespace tr60::cli

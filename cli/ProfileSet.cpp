@@ -53,6 +53,8 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
            });
 }
 
+} // namespace
+
 // A key label ("F1", "Caps Lock", any case) or number 1..84.
 std::optional<int> keyOfWord(const std::string& word, std::string& reason)
 {
@@ -81,6 +83,8 @@ std::optional<int> keyOfWord(const std::string& word, std::string& reason)
     }
     return std::nullopt;
 }
+
+namespace {
 
 // A key of the keyboard by its catalogue name: the name a combination or
 // emulation holds, and its virtual-key value.

@@ -21,6 +21,7 @@
 // a profile or steps file that cannot be used.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 
@@ -31,5 +32,15 @@ namespace tr60::cli {
 extern const char* const kProfileSetUsage;
 
 int profileSet(std::span<const std::string> args, CommandIo& io);
+
+// A key label ("F1", "Caps Lock", any case) or number 1..84; nothing, with
+// the reason, for a word that names no key or several.
+std::optional<int> keyOfWord(const std::string& word, std::string& reason);
+
+// tr60ctl profile set-colour FILE (KEY... | --all) COLOUR: what "Set All"
+// and "Multi Key" do, for scripts. COLOUR is #rrggbb or r,g,b (0..255).
+// Bad keys or colours exit 2 and leave the file untouched.
+extern const char* const kProfileSetColourUsage;
+int profileSetColour(std::span<const std::string> args, CommandIo& io);
 
 } // namespace tr60::cli

@@ -13,6 +13,7 @@
 // Rectangles are client pixels; right and bottom are exclusive.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <span>
@@ -144,6 +145,21 @@ constexpr std::array<Element, N> rows(int firstId, int left, int right, int top,
 }
 
 } // namespace detail
+
+// Where a captioned button's art lies inside its element rectangle: windows
+// draw a caption centred across its rectangle and from its top, one line of
+// `lineHeight` pixels, so the art is centred on that line both ways (as large
+// as the element rectangle allows). The element rectangle itself stays what
+// the window hit-tests and lights.
+constexpr Rect captionedArt(Rect button, Rect caption, int lineHeight)
+{
+    const int across2 = caption.left + caption.right; // twice the caption's centre
+    const int down2 = 2 * caption.top + lineHeight;
+    const int halfWidth2 = std::min(across2 - 2 * button.left, 2 * button.right - across2);
+    const int halfHeight2 = std::min(down2 - 2 * button.top, 2 * button.bottom - down2);
+    return {(across2 - halfWidth2) / 2, (down2 - halfHeight2) / 2, (across2 + halfWidth2) / 2,
+            (down2 + halfHeight2) / 2};
+}
 
 // ---- main window: bitmaps 101 (background), 102 (hover), 103 (active) -----
 

@@ -3,7 +3,10 @@
 #include "resources/generator/Paint.h"
 #include "resources/generator/Pictures.h"
 
+#include <QFontMetrics>
 #include <QLinearGradient>
+
+#include <algorithm>
 
 namespace tr60::gen {
 namespace {
@@ -80,7 +83,24 @@ void drawLanguageSwitch(QPainter& p, res::Rect r, Look look)
 {
     drawButton(p, toQRect(r), look);
     const QColor ink = look == Look::Normal ? palette::kMuted : QColor(255, 255, 255);
-    drawGlyph(p, QRectF(r.left + 6, r.top + 7, 21, 21), Glyph::Globe, ink);
+    const qreal glyph = std::min(21, r.height() - 6);
+    drawGlyph(p, QRectF(r.left + 6, r.top + (r.height() - glyph) / 2.0, glyph, glyph), Glyph::Globe, ink);
+}
+
+// The art of a command button: centred on the caption the window draws
+// over it (in the programs' 13-pixel caption font), within its rectangle.
+res::Rect artOf(const res::Element& button)
+{
+    QFont captionFont;
+    captionFont.setPixelSize(13);
+    const int lineHeight = QFontMetrics(captionFont).height();
+    for (const res::Caption& caption : mw::kCaptions) {
+        const res::Rect& c = caption.rect;
+        const res::Rect& b = button.rect;
+        if (c.left < b.right && b.left < c.right && c.top < b.bottom && b.top < c.bottom)
+            return res::captionedArt(b, c, lineHeight);
+    }
+    return button.rect;
 }
 
 QImage drawMainWindow(Look look)
@@ -95,7 +115,7 @@ QImage drawMainWindow(Look look)
     for (const res::Element& e : mw::kButtons) {
         switch (e.id) {
         case 85:
-            drawLanguageSwitch(p, e.rect, look);
+            drawLanguageSwitch(p, artOf(e), look);
             break;
         case 87:
             drawGlyphButton(p, toQRect(e.rect), Glyph::Help, look);
@@ -109,7 +129,7 @@ QImage drawMainWindow(Look look)
         case 97:
             break; // drawn on the layer panel below
         default:
-            drawButton(p, toQRect(e.rect), look);
+            drawButton(p, toQRect(artOf(e)), look);
             break;
         }
     }

@@ -184,20 +184,6 @@ QFont fittingFont(const QString& text, int pixelSize, int minPixelSize, int widt
     return uiFont(minPixelSize, bold);
 }
 
-namespace {
-
-// Where a long label breaks into two lines: before its last capital letter.
-int splitPoint(const QString& label)
-{
-    for (qsizetype i = label.size() - 1; i > 0; --i) {
-        if (label[i].isUpper() && label[i - 1] != QLatin1Char(' '))
-            return static_cast<int>(i);
-    }
-    return -1;
-}
-
-} // namespace
-
 void drawKeyCap(QPainter& p, QRect r, const QString& label, Look look)
 {
     p.save();
@@ -242,16 +228,10 @@ void drawKeyCap(QPainter& p, QRect r, const QString& label, Look look)
     p.setPen(text);
     const int room = static_cast<int>(face.width()) - 4;
     const int pixel = label.size() == 1 ? 15 : (label.size() <= 3 ? 12 : 11);
-    const QFont font = fittingFont(label, pixel, 9, room, label.size() <= 3);
-    const int split = label.size() > 4 ? splitPoint(label) : -1;
-    if (QFontMetrics(font).horizontalAdvance(label) > room && split > 0) {
-        // "PrtScreen" and "PgDown" read better on two lines than squeezed on one.
-        p.setFont(uiFont(10));
-        p.drawText(face, Qt::AlignCenter, label.left(split) + QLatin1Char('\n') + label.mid(split));
-    } else {
-        p.setFont(font);
-        p.drawText(face, Qt::AlignCenter, label);
-    }
+    // The layout's own label ("PrtScreen", "PgDown") on one line, in the
+    // largest size that fits.
+    p.setFont(fittingFont(label, pixel, 6, room, label.size() <= 3));
+    p.drawText(face, Qt::AlignCenter | Qt::TextSingleLine, label);
     p.restore();
 }
 

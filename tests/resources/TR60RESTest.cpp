@@ -66,6 +66,71 @@ TEST(TR60RES, HoldsEveryBitmapTheProgramLoadsAndEachDecodes)
     EXPECT_EQ(bitmap(tr60::res::kProgramIcon).size(), QSize(256, 256));
 }
 
+TEST(PictureLayout, CaptionedArtIsCentredOnTheCaptionsLineInsideTheButton)
+{
+    using tr60::res::captionedArt;
+    // Button, caption, line height: the art.
+    EXPECT_EQ(captionedArt({35, 95, 130, 130}, {35, 101, 130, 130}, 16), (Rect{35, 95, 130, 123}));
+    EXPECT_EQ(captionedArt({265, 95, 365, 130}, {275, 101, 370, 130}, 16), (Rect{280, 95, 365, 123}));
+    EXPECT_EQ(captionedArt({0, 0, 100, 40}, {0, 12, 100, 40}, 16), (Rect{0, 0, 100, 40}));
+}
+
+// The hover look lights the edge of a command button's art: on a row through
+// the caption's line, the lit columns are centred on the caption.
+TEST(TR60RES, MainWindowCommandButtonsAreCentredOnTheirCaptions)
+{
+    namespace mw = tr60::res::mainwindow;
+    const QImage normal = bitmap(mw::kBackground), hover = bitmap(mw::kHover);
+    for (const tr60::res::Caption& caption : mw::kCaptions) {
+        for (const tr60::res::Element& button : mw::kButtons) {
+            // The command row: the language switch and Save to Update.
+            if (button.id != 85 && (button.id < 90 || button.id > 96))
+                continue;
+            const Rect& b = button.rect;
+            const Rect& c = caption.rect;
+            if (!(c.left < b.right && b.left < c.right && c.top < b.bottom && b.top < c.bottom))
+                continue;
+            SCOPED_TRACE("button " + std::to_string(button.id));
+            const int y = c.top + 4;
+            int first = -1, last = -1;
+            for (int x = b.left; x < b.right; ++x) {
+                if (normal.pixel(x, y) != hover.pixel(x, y)) {
+                    last = x;
+                    if (first < 0)
+                        first = x;
+                }
+            }
+            ASSERT_GE(first, 0) << "no lit edge on row " << y;
+            EXPECT_NEAR((first + last + 1) / 2.0, (c.left + c.right) / 2.0, 1.5);
+        }
+    }
+}
+
+// "PrtScreen" and "PgDown" are drawn as the layout names them, on one line:
+// the label's light pixels lie in one band no taller than a line.
+TEST(TR60RES, LongKeyLabelsFitOnOneLine)
+{
+    namespace mw = tr60::res::mainwindow;
+    const QImage normal = bitmap(mw::kBackground);
+    for (int key : {14, 60}) {
+        SCOPED_TRACE(tr60::res::kKeyLabels[key - 1]);
+        const Rect r = tr60::res::kMainWindowKeys[key - 1];
+        int top = -1, bottom = -1;
+        for (int y = r.top + 3; y < r.bottom - 7; ++y) {
+            for (int x = r.left + 4; x < r.right - 4; ++x) {
+                const QRgb p = normal.pixel(x, y);
+                if (qRed(p) > 150 && qGreen(p) > 150 && qBlue(p) > 150) {
+                    bottom = y;
+                    if (top < 0)
+                        top = y;
+                }
+            }
+        }
+        ASSERT_GE(top, 0) << "no label drawn";
+        EXPECT_LE(bottom - top + 1, 11) << "the label takes more than one line";
+    }
+}
+
 TEST(TR60RES, AnswersNoForIdsItDoesNotHold)
 {
     for (int id : {0, -1, 2, 100, 104, 105, 106, 145, 1000, 1001, 1138, 1144, 2101}) {

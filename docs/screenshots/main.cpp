@@ -14,10 +14,14 @@
 #include <functional>
 #include <vector>
 
+#include "app/Application.h"
 #include "app/MainWindow.h"
 #include "app/ProgressDialog.h"
 #include "app/Prompts.h"
 #include "app/SkinResources.h"
+#include "backlight/BkLightMultiSelectDialog.h"
+#include "backlight/BkLightSettingsDialog.h"
+#include "backlight/MultiKeyExchange.h"
 #include "catalog/Layout.h"
 #include "keyeditor/KeyMapSettingsDialog.h"
 #include "model/ConfigContext.h"
@@ -97,6 +101,39 @@ QImage multimediaPage(const SkinResources& resources, ConfigContext& config, Pro
     return cutOut(dialog);
 }
 
+// Keys coloured by their column, as a user might set them.
+void colourTheKeys(ConfigContext& config)
+{
+    for (int key = 1; key < kKeyRows; ++key) {
+        const QColor hue = QColor::fromHsv((layoutOf(key)->rect.left * 3 / 5) % 360, 220, 255);
+        config.colours[key] = {hue.red(), hue.green(), hue.blue()};
+    }
+}
+
+// The backlight settings window with every key in its colour.
+QImage backlightSettings(const DialogContext& context)
+{
+    colourTheKeys(context.config);
+    CTR51DialogBkLightSettings dialog(context);
+    return cutOut(dialog);
+}
+
+// The multi-key window with W, A, S and D selected.
+QImage multiKey(const DialogContext& context)
+{
+    colourTheKeys(context.config);
+    MultiKeyExchange exchange;
+    exchange.prepare(context.config.colours);
+    for (int key = 1; key < kKeyRows; ++key) {
+        const std::string label = layoutOf(key)->label;
+        if (label == "W" || label == "A" || label == "S" || label == "D")
+            exchange.selected[static_cast<std::size_t>(key)] = true;
+    }
+    CTR51DialogBkLightMultiSelect dialog(context.resources, context.config.language, context.prompts,
+                                         exchange);
+    return cutOut(dialog);
+}
+
 } // namespace
 } // namespace tr60
 
@@ -139,6 +176,12 @@ int main(int argc, char** argv)
             return 1;
         config.reset();
         if (!save(macroPage(resources, config, prompts), dir, QStringLiteral("key-settings-macro"), language))
+            return 1;
+        const DialogContext context{resources, config, prompts, jobs};
+        config.reset();
+        if (!save(backlightSettings(context), dir, QStringLiteral("backlight"), language))
+            return 1;
+        if (!save(multiKey(context), dir, QStringLiteral("multi-key"), language))
             return 1;
     }
     return 0;

@@ -242,6 +242,16 @@ std::optional<ActionList> macroFromFile(const ConfigContext& config, const std::
     return macro;
 }
 
+// The function options and what each one's value names (none for --clear).
+struct FunctionOption {
+    const char* name;
+    const char* value;
+};
+constexpr FunctionOption kFunctionOptions[] = {
+    {"--single", "NAME"},     {"--combo", "NAME+NAME..."}, {"--emulate", "NAME,NAME..."},
+    {"--macro", "STEPSFILE"}, {"--multimedia", "NAME"},    {"--mouse", "NAME"},
+    {"--function", "NAME"},   {"--power", "NAME"},         {"--clear", nullptr}};
+
 // What the user would choose on the dialog's page, then "OK".
 std::optional<Refusal> choose(ConfigContext& config, KeyMapEdit& edit, const std::string& option,
                               const std::string& value)
@@ -318,9 +328,11 @@ int profileSet(std::span<const std::string> args, CommandIo& io)
     const std::string usage = "usage: tr60ctl " + std::string(kProfileSetUsage);
     std::vector<std::string> words;
     std::string option, value;
-    int level = 0;
+    std::optional<int> level;
     for (const std::string& arg : args) {
         if (arg.rfind("--", 0) != 0) {
+            if (words.size() == 2)
+                return usageError(io, "unexpected word \"" + arg + "\"; " + usage);
             words.push_back(arg);
             continue;
         }
@@ -328,15 +340,23 @@ int profileSet(std::span<const std::string> args, CommandIo& io)
         const std::string name = arg.substr(0, equals);
         const std::string given = equals == std::string::npos ? std::string() : arg.substr(equals + 1);
         if (name == "--layer") {
+            if (level)
+                return usageError(io, "--layer twice; " + usage);
             if (given != "upper" && given != "lower")
                 return usageError(io, "unknown layer \"" + given + "\" (upper or lower)");
             level = given == "upper" ? 0 : 1;
             continue;
         }
+        const auto known = std::find_if(std::begin(kFunctionOptions), std::end(kFunctionOptions),
+                                        [&](const FunctionOption& o) { return name == o.name; });
+        if (known == std::end(kFunctionOptions))
+            return usageError(io, "unknown option \"" + name + "\"; " + usage);
         if (!option.empty())
             return usageError(io, "one function at a time: " + option + " and " + name + "; " + usage);
-        if ((name == "--clear") != (equals == std::string::npos))
-            return usageError(io, usage);
+        if (known->value == nullptr && equals != std::string::npos)
+            return usageError(io, name + " takes no value; " + usage);
+        if (known->value != nullptr && equals == std::string::npos)
+            return usageError(io, "give " + name + "=" + known->value + "; " + usage);
         option = name;
         value = given;
     }
@@ -350,16 +370,16 @@ int profileSet(std::span<const std::string> args, CommandIo& io)
     const auto config = clearedConfiguration();
     if (!loadProfileFor(*config, words[0], io))
         return kExitFailure;
-    KeyMapEdit edit = openKeyMapEdit(*config, *key, level);
+    KeyMapEdit edit = openKeyMapEdit(*config, *key, level.value_or(0));
     if (const auto refusal = choose(*config, edit, option, value))
         return refusal->exitCode == kExitUsage ? usageError(io, refusal->reason) : fail(io, refusal->reason);
     applyKeyMapEdit(*config, edit);
     if (!saveProfileFor(*config, words[0], io))
         return kExitFailure;
     config->language = kLanguageEnglish;
-    const int mode = config->modeAt(*key, level);
-    io.out << *key << '\t' << layoutOf(*key)->label << '\t' << (level == 0 ? "LevelUp" : "LevelDn") << '\t'
-           << config->modeName(mode) << '\t' << config->describe(*key, level) << '\n';
+    const int shown = level.value_or(0);
+    io.out << *key << '\t' << layoutOf(*key)->label << '\t' << (shown == 0 ? "LevelUp" : "LevelDn") << '\t'
+           << config->modeName(config->modeAt(*key, shown)) << '\t' << config->describe(*key, shown) << '\n';
     return kExitOk;
 }
 

@@ -138,6 +138,11 @@ TEST_F(ProfileSetTest, RefusalsNameTheBadWordAndLeaveTheFileUntouched)
         {{"F1", "--single=A", "--clear"}, kExitUsage, "one function at a time"},
         {{"F1", "--frob=1"}, kExitUsage, "--frob"},
         {{"F1", "--clear=1"}, kExitUsage, "usage"},
+        {{"F1", "--frob"}, kExitUsage, "--frob"},
+        {{"F1", "--single"}, kExitUsage, "--single=NAME"},
+        {{"F1", "--clear=1"}, kExitUsage, "--clear takes no value"},
+        {{"F1", "--layer=lower", "--layer=upper", "--clear"}, kExitUsage, "--layer twice"},
+        {{"F1", "--single=A", "extra"}, kExitUsage, "\"extra\""},
         {{"F1", "--layer=middle", "--clear"}, kExitUsage, "middle"},
         {{"F99", "--clear"}, kExitUsage, "F99"},
         {{"85", "--clear"}, kExitUsage, "85"},
@@ -168,6 +173,8 @@ TEST_F(ProfileSetTest, RefusalsNameTheBadWordAndLeaveTheFileUntouched)
     }
     const Outcome missingProfile = run({"profile", "set", file("none.pro"), "F1", "--clear"});
     EXPECT_EQ(missingProfile.code, kExitFailure);
+    // Wrong words are wrong usage whatever the files are.
+    EXPECT_EQ(run({"profile", "set", file("none.pro"), "F1", "--frob=1"}).code, kExitUsage);
 }
 
 TEST_F(ProfileSetTest, AutoDelayMacrosMayHoldUpTo1599Steps)

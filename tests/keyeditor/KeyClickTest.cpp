@@ -85,6 +85,22 @@ TEST_F(KeyClickTest, TheDialogEditsTheLayerShownAndCancelChangesNothing)
     EXPECT_EQ(config->modeAt(80, 1), kModeFunction);
 }
 
+TEST_F(KeyClickTest, WithoutItsPicturesTheDialogSaysWhyAndTheKeyKeepsItsFunction)
+{
+    SkinResources empty([](int, const unsigned char**, std::size_t*) { return false; });
+    JobRunner emptyJobs(empty, *config, slot, prompts, settings);
+    config->currentKey = 2;
+    config->modeAt(2, 0) = kModeMultimedia;
+    config->codeAt(2, 0) = 111;
+    EXPECT_EQ(runKeyMapSettings({empty, *config, prompts, emptyJobs}, nullptr), QDialog::Rejected);
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].startsWith(QStringLiteral("无法打开按键设置面板：")))
+        << prompts.messages[0].toStdString();
+    EXPECT_TRUE(prompts.messages[0].contains(QStringLiteral("bitmap"))) << prompts.messages[0].toStdString();
+    EXPECT_EQ(config->modeAt(2, 0), kModeMultimedia);
+    EXPECT_EQ(config->codeAt(2, 0), 111);
+}
+
 TEST_F(KeyClickTest, TipsAndTheWheelOverAList)
 {
     ActionList library(kComboViewSize);

@@ -250,7 +250,6 @@ void CTR51DialogKeyMapSettings::refresh()
 
 void CTR51DialogKeyMapSettings::syncLooks()
 {
-    const int page = edit_.page;
     element(kSingleMode)->active = edit_.singleMode;
     element(kComboMode)->active = !edit_.singleMode;
 
@@ -272,7 +271,6 @@ void CTR51DialogKeyMapSettings::syncLooks()
         if (item.identifier >= 400 && item.isPicture() && KeyMapEdit::isPickPage(item.identifier / 100))
             item.active = item.value > 0 && item.value == std::as_const(edit_).pickOf(item.identifier / 100);
     }
-    (void)page;
 }
 
 void CTR51DialogKeyMapSettings::syncBars()

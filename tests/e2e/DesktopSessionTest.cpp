@@ -1,7 +1,8 @@
 // The real TR60 under a private Xvfb on a simulated keyboard, driven with
 // xdotool: WriteKeys clicked where its element lies reaches the simulated
 // keyboard's state file; the body drags the window; the window hides to a
-// real notification area (trayer) and comes back. Without a window manager
+// real notification area (trayer) and comes back; Set All then Program puts
+// a colour into the keyboard; Update sends a chosen file after the backup. Without a window manager
 // focus follows the pointer and startSystemMove is refused, which is what
 // the program must cope with.
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -130,6 +132,17 @@ protected:
     }
 
     std::string programLog() const { return testing::readText(folder.file("TR60.log")); }
+
+    // A visible window of the program not among `known`.
+    std::string windowOtherThan(const std::vector<std::string>& known)
+    {
+        std::stringstream found(xdo({"search", "--onlyvisible", "--pid", std::to_string(program->pid())}));
+        for (std::string id; std::getline(found, id);) {
+            if (std::find(known.begin(), known.end(), id) == known.end())
+                return id;
+        }
+        return {};
+    }
 
     // The program's visible main window (its tray icon is a window too).
     std::string visibleWindow()
@@ -334,6 +347,130 @@ TEST_F(DesktopSession, HiddenToTheNotificationAreaAndBackThenEndedFromItsMenu)
     const std::string pointer = xdo({"getmouselocation", "--shell"});
     clickOnScreen(shellValue(pointer, "X") - 60, shellValue(pointer, "Y") + 12);
     EXPECT_TRUE(waitFor([&] { return !program->running(); }, 5s)) << "the menu item ends the program";
+}
+
+namespace {
+
+std::size_t linesStartingWith(const std::vector<std::string>& lines, const std::string& start)
+{
+    return static_cast<std::size_t>(std::count_if(
+        lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; }));
+}
+
+} // namespace
+
+TEST_F(DesktopSession, UpdateSendsTheChosenFileRecordByRecordAfterTheBackup)
+{
+    const std::string trace = folder.file("trace.txt");
+    const std::string stateHome = folder.file("state");
+    environment.push_back("TR60_TRACE=" + trace);
+    environment.push_back("XDG_STATE_HOME=" + stateHome);
+    const std::string hex = folder.file("f.hex");
+    testing::writeText(hex,
+                       ":020000040800F2\r\n:10000000000102030405060708090A0B0C0D0E0F78\r\n:00000001FF\r\n");
+    ASSERT_TRUE(startProgram()) << "no TR60 window appeared: " << programLog();
+
+    clickAt(815, 112); // Update: the element at (765, 95)..(865, 130)
+    std::string dialog;
+    ASSERT_TRUE(waitFor([&] { return !(dialog = otherWindow()).empty(); }, 10s)) << "no firmware dialog";
+    const std::string geometry = xdo({"getwindowgeometry", "--shell", dialog});
+    ASSERT_EQ(shellValue(geometry, "WIDTH"), 370);
+    const int left = shellValue(geometry, "X"), top = shellValue(geometry, "Y");
+
+    clickOnScreen(left + 300, top + 125); // Open (91)
+    std::string files;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return !(files = windowOtherThan({window, dialog})).empty();
+        },
+        10s))
+        << "no file dialog";
+    const std::string filesGeometry = xdo({"getwindowgeometry", "--shell", files});
+    xdo({"mousemove", std::to_string(shellValue(filesGeometry, "X") + 5),
+         std::to_string(shellValue(filesGeometry, "Y") + 5)});
+    std::this_thread::sleep_for(500ms);
+    xdo({"type", "--delay", "20", hex});
+    xdo({"key", "Return"});
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return windowOtherThan({window, dialog}).empty();
+        },
+        10s))
+        << "the file dialog stays";
+
+    clickOnScreen(left + 180, top + 215); // Update (92)
+    // The backup's reads (keys, the 2 s wait, colours), then the records.
+    ASSERT_TRUE(waitFor(
+        [&] { return linesStartingWith(testing::linesOf(testing::readText(trace)), "> 003a") == 3; }, 20s))
+        << testing::readText(trace);
+    ASSERT_TRUE(confirmMessage()) << "no outcome message";
+
+    const std::vector<std::string> lines = testing::linesOf(testing::readText(trace));
+    ASSERT_GT(lines.size(), 3u);
+    for (std::size_t i = 0; i + 3 < lines.size(); ++i)
+        EXPECT_NE(lines[i].rfind("> 003a", 0), 0u) << "a record before the backup's reads ended: " << i;
+    EXPECT_EQ(lines[lines.size() - 2].substr(0, 20), "> 003a10000000000102");
+    EXPECT_EQ(lines.back().substr(0, 16), "> 003a00000001ff");
+    std::size_t backups = 0;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(stateHome + "/tr60/backups", ignored))
+        backups += entry.path().extension() == ".pro" ? 1 : 0;
+    EXPECT_EQ(backups, 1u);
+    EXPECT_TRUE(program->running());
+}
+
+// The light image the simulated keyboard holds, as its state file writes it.
+std::string lightOf(const std::string& statePath)
+{
+    const std::string text = testing::readText(statePath);
+    const std::size_t at = text.find("light ");
+    return at == std::string::npos ? std::string() : text.substr(at + 6, 504);
+}
+
+TEST_F(DesktopSession, SetAllThenProgramPutsTheColourIntoTheKeyboard)
+{
+    ASSERT_TRUE(startProgram()) << "no TR60 window appeared: " << programLog();
+    clickAt(565, 112); // LightSet: the element at (515, 95)..(615, 130)
+    std::string dialog;
+    ASSERT_TRUE(waitFor([&] { return !(dialog = otherWindow()).empty(); }, 10s)) << "no backlight dialog";
+    const std::string geometry = xdo({"getwindowgeometry", "--shell", dialog});
+    ASSERT_EQ(shellValue(geometry, "WIDTH"), 870);
+    const int left = shellValue(geometry, "X"), top = shellValue(geometry, "Y");
+
+    clickOnScreen(left + 210, top + 437); // Set All (95)
+    std::string picker;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return !(picker = windowOtherThan({window, dialog})).empty();
+        },
+        10s))
+        << "no colour dialog";
+    // Qt's colour chooser: its "HTML" field (ten Tabs from the first focus in
+    // Debian 12's Qt 6.4) takes the colour, Enter confirms.
+    const std::string pickerGeometry = xdo({"getwindowgeometry", "--shell", picker});
+    xdo({"mousemove", std::to_string(shellValue(pickerGeometry, "X") + 5),
+         std::to_string(shellValue(pickerGeometry, "Y") + 5)});
+    std::this_thread::sleep_for(500ms);
+    constexpr int kTabsToTheHtmlField = 10;
+    for (int i = 0; i < kTabsToTheHtmlField; ++i)
+        xdo({"key", "Tab"});
+    xdo({"key", "ctrl+a"});
+    xdo({"type", "--delay", "20", "#12ab34"});
+    xdo({"key", "Return"});
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return windowOtherThan({window, dialog}).empty();
+        },
+        10s))
+        << "the chooser stays";
+
+    clickOnScreen(left + 545, top + 437); // Program (91)
+    std::string expected;
+    for (int key = 0; key < 84; ++key)
+        expected += "12ab34";
+    EXPECT_TRUE(waitFor([&] { return lightOf(statePath) == expected; }, 15s)) << lightOf(statePath);
+    ASSERT_TRUE(confirmMessage()) << "no OK! message";
+    EXPECT_TRUE(program->running());
 }
 
 } // namespace

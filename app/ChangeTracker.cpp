@@ -12,25 +12,44 @@ bool sameContent(const ActionList& a, const ActionList& b)
     return std::equal(a.children().begin(), a.children().end(), b.children().begin(), sameContent);
 }
 
+namespace {
+
+bool sameContent(const ActionLibraries& a, const ActionLibraries& b)
+{
+    return tr60::sameContent(a.predefinedMacros, b.predefinedMacros) &&
+           tr60::sameContent(a.predefinedCombos, b.predefinedCombos) &&
+           tr60::sameContent(a.predefinedEmus, b.predefinedEmus);
+}
+
+bool sameContent(const KeyAssignments& a, const KeyAssignments& b)
+{
+    return a.mode == b.mode && a.code == b.code &&
+           std::equal(a.list.begin(), a.list.end(), b.list.begin(),
+                      [](const ActionList& x, const ActionList& y) { return tr60::sameContent(x, y); });
+}
+
+} // namespace
+
 void ChangeTracker::markKept(const ConfigContext& config)
 {
-    mode_ = config.mode;
-    code_ = config.code;
-    list_ = config.list;
-    macros_ = config.predefinedMacros;
-    combos_ = config.predefinedCombos;
-    emus_ = config.predefinedEmus;
-    colours_ = config.colours;
+    kept_ = config.configuration;
+}
+
+void ChangeTracker::markKeysKept(const ConfigContext& config)
+{
+    kept_.keys = config.configuration.keys;
+}
+
+void ChangeTracker::markColoursKept(const ConfigContext& config)
+{
+    kept_.colours = config.configuration.colours;
 }
 
 bool ChangeTracker::changedSince(const ConfigContext& config) const
 {
-    if (mode_ != config.mode || code_ != config.code || colours_.entries != config.colours.entries)
-        return true;
-    if (!sameContent(macros_, config.predefinedMacros) || !sameContent(combos_, config.predefinedCombos) ||
-        !sameContent(emus_, config.predefinedEmus))
-        return true;
-    return !std::equal(list_.begin(), list_.end(), config.list.begin(), sameContent);
+    const Configuration& now = config.configuration;
+    return kept_.colours != now.colours || !sameContent(kept_.keys, now.keys) ||
+           !sameContent(kept_.libraries, now.libraries);
 }
 
 } // namespace tr60

@@ -1,12 +1,10 @@
-// Tells whether the configuration has changed since it was last saved to a
-// profile, loaded, written to the keyboard or read from it, by comparing it
-// with a copy taken at that moment. Comparing the content (and not counting
-// edits) catches every editor without their help; scrolling a list box is
-// not a change.
+// Tells whether the configuration has changed since it was last kept: saved
+// to a profile or loaded from one (all of it), written to the keyboard or
+// read from it (the keys, the colours). It compares the configuration with
+// the copy taken at that moment; comparing the content (and not counting
+// edits) catches every editor without their help, and scrolling a list box
+// is not a change.
 #pragma once
-
-#include <array>
-#include <cstdint>
 
 #include "model/ConfigContext.h"
 
@@ -14,17 +12,17 @@ namespace tr60 {
 
 class ChangeTracker {
 public:
-    // The configuration as it is now counts as kept.
+    // The whole configuration as it is now counts as kept.
     void markKept(const ConfigContext& config);
+    // Only the key assignments (written to or read from the keyboard).
+    void markKeysKept(const ConfigContext& config);
+    // Only the backlight colours (written to or read from the keyboard).
+    void markColoursKept(const ConfigContext& config);
     // True when the configuration differs from what was last kept.
     bool changedSince(const ConfigContext& config) const;
 
 private:
-    std::array<std::int32_t, kCellCount> mode_{};
-    std::array<std::int32_t, kCellCount> code_{};
-    std::array<ActionList, kCellCount> list_;
-    ActionList macros_, combos_, emus_;
-    BacklightColourTable colours_;
+    Configuration kept_;
 };
 
 // Same items, nested lists and play settings (the list box's view is ignored).

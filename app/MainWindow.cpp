@@ -134,8 +134,10 @@ bool CTR51Dlg::openDevice()
     if (config_.device.__createDev())
         return true;
     const bool simulated = portOptions().simulatedStatePath.has_value();
-    const std::string reason = config_.device.lastError();
-    std::fputs(keyboardMissingLine(reason, simulated).c_str(), stderr);
+    // stderr in English, as every command-line line; the box in the interface language.
+    const DeviceResult& why = config_.device.lastError();
+    std::fputs(keyboardMissingLine(renderResult(why, kLanguageEnglishTag), simulated).c_str(), stderr);
+    const std::string reason = renderResult(why, config_.language);
     prompts_.message(this,
                      keyboardMissingMessage(reason, simulated, !simulated && config_.device.DetectDevice()));
     return false;
@@ -385,15 +387,19 @@ void CTR51Dlg::elementClicked(int identifier)
         whenIdle([this] { config_.reset(); });
         break;
     case kWriteKeys:
+        // The keyboard keeps the keys only: colours and libraries edited
+        // since are still unkept.
         if (jobs_.run(kJobWriteKeys, this))
-            changes_.markKept(config_);
+            changes_.markKeysKept(config_);
         break;
     case kLightSet:
         whenIdle([this] { openDialog(backlightDialog); });
         break;
     case kReadAll:
-        if (jobs_.run(kJobReadAll, this))
-            changes_.markKept(config_);
+        if (jobs_.run(kJobReadAll, this)) {
+            changes_.markKeysKept(config_);
+            changes_.markColoursKept(config_);
+        }
         refreshView();
         break;
     case kUpdate:

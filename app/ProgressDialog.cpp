@@ -69,7 +69,7 @@ void CTR51DialogProgress::showEvent(QShowEvent* event)
     // An earlier worker may still have the keyboard: wait for it.
     (void)wait_.start(
         *this, [this] { startJob(); },
-        [this] { finish(Ending::refused, JobSlot::kBusyReason, QDialog::Rejected); });
+        [this] { finish(Ending::refused, ModelResult::failure(ModelCode::busy), QDialog::Rejected); });
 }
 
 void CTR51DialogProgress::startJob()
@@ -78,7 +78,7 @@ void CTR51DialogProgress::startJob()
         return;
     // Only this thread starts jobs, and the slot was free a moment ago.
     if (!slot_.startDeviceJob(job_, config_, handle(), settings_.timing))
-        finish(Ending::refused, JobSlot::kBusyReason, QDialog::Rejected);
+        finish(Ending::refused, ModelResult::failure(ModelCode::busy), QDialog::Rejected);
 }
 
 void CTR51DialogProgress::waitingChanged()
@@ -90,7 +90,7 @@ void CTR51DialogProgress::waitingChanged()
     update();
 }
 
-void CTR51DialogProgress::finish(Ending ending, std::string reason, int result)
+void CTR51DialogProgress::finish(Ending ending, ModelResult reason, int result)
 {
     if (ending_ != Ending::running)
         return;
@@ -137,8 +137,8 @@ void CTR51DialogProgress::messagePosted(const PostedMessage& message)
         } else {
             // The slot records the outcome before the end is posted.
             const std::optional<JobOutcome> outcome = slot_.lastOutcome();
-            std::string reason =
-                outcome && !outcome->reason.empty() ? outcome->reason : "the transfer failed";
+            ModelResult reason =
+                outcome && !outcome->ok() ? outcome->result : ModelResult::failure(ModelCode::noOutcome);
             finish(Ending::failed, std::move(reason), QDialog::Rejected);
         }
     }
@@ -176,8 +176,9 @@ bool JobRunner::run(int job, QWidget* parent)
         prompts_.message(parent, QStringLiteral("OK!"));
         return true;
     case CTR51DialogProgress::Ending::failed:
-        prompts_.message(parent,
-                         dialog.text(texts::kTransferFailed) + QString::fromStdString(dialog.reason()));
+        // The reason in the interface language, as every front end renders it.
+        prompts_.message(parent, dialog.text(texts::kTransferFailed) +
+                                     QString::fromStdString(renderResult(dialog.reason(), config_.language)));
         return false;
     case CTR51DialogProgress::Ending::refused:
         prompts_.message(parent, dialog.text(texts::kPreviousTransferRunning));

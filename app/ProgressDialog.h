@@ -52,8 +52,8 @@ public:
     // Enter and Escape end the dialog like Cancel: only the job's end
     // message makes it succeed.
     void done(int result) override;
-    // Why the job failed or was refused ("" otherwise).
-    const std::string& reason() const { return reason_; }
+    // Why the job failed or was refused (a success otherwise).
+    const ModelResult& reason() const { return reason_; }
 
 protected:
     void elementClicked(int identifier) override;
@@ -66,7 +66,7 @@ protected:
 private:
     void fillElements();
     void startJob();
-    void finish(Ending ending, std::string reason, int result);
+    void finish(Ending ending, ModelResult reason, int result);
 
     ConfigContext& config_;
     JobSlot& slot_;
@@ -74,7 +74,7 @@ private:
     ProgressSettings settings_;
     int percent_ = 1;
     Ending ending_ = Ending::running;
-    std::string reason_;
+    ModelResult reason_;
     bool started_ = false;
     QImage bar_;
     IdleWait wait_;

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "device/TR60HWI.h"
+#include "platform/MessageText.h"
 
 namespace tr60::cli {
 namespace {
@@ -26,7 +27,7 @@ std::string oneLine(std::string_view message)
     std::string line(message);
     std::replace(line.begin(), line.end(), '\n', ' ');
     std::replace(line.begin(), line.end(), '\r', ' ');
-    return line;
+    return escapedForMessage(line);
 }
 
 } // namespace
@@ -97,7 +98,7 @@ bool openKeyboard(CTR51HWI& device, CommandIo& io)
     if (device.__createDev()) {
         return true;
     }
-    fail(io, "cannot open the keyboard: " + device.lastError());
+    failWith(io, "cannot open the keyboard", device.lastError());
     return false;
 }
 

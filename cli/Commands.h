@@ -30,6 +30,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Result.h"
+
 class CTR51HWI;
 
 namespace tr60::cli {
@@ -68,8 +70,29 @@ std::vector<Command> commands();
 std::optional<Command> findCommand(std::string_view name);
 
 // Writes "tr60ctl: <message>" as one line to the error stream (line breaks
-// in the message become blanks) and returns kExitFailure.
+// in the message become blanks, other control bytes \xNN) and returns
+// kExitFailure.
 int fail(CommandIo& io, std::string_view message);
+
+// The next step after a failure of the exchange with the keyboard.
+inline constexpr std::string_view kCheckTheCable = "; check the cable and try again";
+
+// A layer's result as tr60ctl says it: in English, followed by
+// kCheckTheCable when the failure is one of the link to the keyboard
+// (concernsTheLink).
+template <class Code> std::string resultText(const Result<Code>& result)
+{
+    std::string text = renderResult(result, "en-US");
+    if (concernsTheLink(result.code()))
+        text += kCheckTheCable;
+    return text;
+}
+
+// fail() with "<what>: <resultText>".
+template <class Code> int failWith(CommandIo& io, std::string_view what, const Result<Code>& result)
+{
+    return fail(io, std::string(what) + ": " + resultText(result));
+}
 // The same for wrong usage; adds "see tr60ctl --help" and returns kExitUsage.
 int usageError(CommandIo& io, std::string_view message);
 // kExitUsage with a message when `args` has not exactly `count` words.

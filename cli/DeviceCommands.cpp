@@ -43,10 +43,9 @@ int detectCommand(std::span<const std::string> args, CommandIo& io)
     if (!expectArguments(args, 0, "detect", io, code)) {
         return code;
     }
-    std::string reason;
-    if (!keyboardPresent(reason)) {
+    if (const DeviceResult found = findKeyboard(); !found) {
         if (portOptions().simulatedStatePath) {
-            return fail(io, "no TR60 keyboard found: " + reason);
+            return fail(io, "no TR60 keyboard found: " + renderResult(found, "en-US"));
         }
         return fail(io, "no TR60 keyboard found: plug it in, check its access with \"tr60ctl udev-rule\", "
                         "or use --simulate");
@@ -67,7 +66,7 @@ int versionCommand(std::span<const std::string> args, CommandIo& io)
     }
     wchar_t text[64] = {};
     if (!device.ReadKeyboardVersion(text)) {
-        return fail(io, device.lastError() + "; check the cable and try again");
+        return fail(io, resultText(device.lastError()));
     }
     io.out << versionUtf8(text, std::size(text)) << '\n';
     return kExitOk;
@@ -109,9 +108,9 @@ int firmwareCommand(std::span<const std::string> args, CommandIo& io)
         BackupResult saved;
         if (!slot.tryStart([&] {
                 saved = backUpKeyboard(*config, keyboardBackupFolder(), backupPath, transferTiming());
-                return JobOutcome{saved.ok(), {}};
+                return JobOutcome{}; // what happened is in `saved`
             })) {
-            return fail(io, JobSlot::kBusyReason);
+            return fail(io, resultText(ModelResult::failure(ModelCode::busy)));
         }
         slot.waitIdle();
         if (!saved) {
@@ -127,15 +126,14 @@ int firmwareCommand(std::span<const std::string> args, CommandIo& io)
         if (!slot.tryStart([&] {
                 ok = config->device.WriteFirmwareToKeyboard(text.c_str(), static_cast<int>(text.size()),
                                                             window);
-                return JobOutcome{ok, {}};
+                return JobOutcome{fromDevice(config->device.lastError())};
             }))
             return false;
         slot.waitIdle();
         return ok;
     });
     if (!sent) {
-        return fail(io, kFirmwareFailed + " " + config->device.lastError() +
-                            "; check the file and the cable, then try again" + backupNote);
+        return fail(io, kFirmwareFailed + " " + resultText(config->device.lastError()) + backupNote);
     }
     io.out << kFirmwareDone << backupNote << '\n';
     return kExitOk;

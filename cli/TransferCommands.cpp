@@ -29,21 +29,21 @@ const char* jobName(int job)
 // Runs one job through the program-wide slot; a failure is written out.
 bool runJob(int job, ConfigContext& config, CommandIo& io)
 {
-    JobOutcome outcome{false, JobSlot::kBusyReason};
+    JobOutcome outcome{ModelResult::failure(ModelCode::busy)};
     JobSlot& slot = deviceJobSlot();
     const bool ok = runWithProgress(io, progressEnd(job), [&](WindowHandle window) {
         if (!slot.startDeviceJob(job, config, window, transferTiming()))
             return false;
         slot.waitIdle();
-        outcome = slot.takeLastOutcome().value_or(JobOutcome{false, "the job left no outcome"});
-        return outcome.ok;
+        outcome = slot.takeLastOutcome().value_or(JobOutcome{ModelResult::failure(ModelCode::noOutcome)});
+        return outcome.ok();
     });
     if (ok) {
         // The worker only read; what it brought back goes in on this thread.
         applyReadBack(config, outcome);
         return true;
     }
-    fail(io, std::string(jobName(job)) + " failed: " + outcome.reason + "; check the cable and try again");
+    failWith(io, std::string(jobName(job)) + " failed", outcome.result);
     return false;
 }
 

@@ -17,12 +17,6 @@ using namespace command;
 
 using Payload = std::array<std::uint8_t, kPayloadSize>;
 
-bool fail(const CKeyboardUtil& transport, const char* what, std::string& reason)
-{
-    reason = std::string(what) + ": " + transport.error();
-    return false;
-}
-
 void postProgress(WindowHandle window, int value)
 {
     if (window) {
@@ -45,17 +39,18 @@ bool recordOf(const CKeyDefine& definition, std::vector<std::uint8_t>& record)
     return true;
 }
 
-bool sendKey(CKeyboardUtil& transport, const CKeyDefine* definition, int level, int key,
-             std::vector<std::uint8_t>& record)
+DeviceResult sendKey(CKeyboardUtil& transport, const CKeyDefine* definition, int level, int key,
+                     std::vector<std::uint8_t>& record)
 {
     if (definition != nullptr && recordOf(*definition, record)) {
         for (std::size_t at = 0; at < record.size(); at += kPayloadSize) {
-            if (!transport.writePayload(
-                    std::span<const std::uint8_t, kPayloadSize>(record.data() + at, kPayloadSize))) {
-                return false;
+            DeviceResult sent = transport.writePayload(
+                std::span<const std::uint8_t, kPayloadSize>(record.data() + at, kPayloadSize));
+            if (!sent) {
+                return sent;
             }
         }
-        return true;
+        return {};
     }
     Payload empty{};
     empty[1] = kKeyRecord;
@@ -64,95 +59,84 @@ bool sendKey(CKeyboardUtil& transport, const CKeyDefine* definition, int level, 
     return transport.writePayload(empty);
 }
 
-// A keyboard owes at most every slot as a macro of the most blocks a record
-// can announce; twice that leaves room for reports it mixes in. An answer
-// still going after that never ends, and no read loop waits for it.
-constexpr std::size_t kMostAnswerPayloads =
-    2 * static_cast<std::size_t>(kSlotCount) * static_cast<std::size_t>(macroBlockCount(kMaxMacroDataLength));
-
-// The keyboard's answer to one request, payload by payload.
+// The keyboard's answer to one request, payload by payload. An answer still
+// going after kMostAnswerPayloads never ends, and no read loop waits for it.
 class Answer {
 public:
-    Answer(CKeyboardUtil& transport, const char* what) : transport_(transport), what_(what) {}
+    explicit Answer(CKeyboardUtil& transport) : transport_(transport) {}
 
-    bool next(std::span<std::uint8_t, kPayloadSize> payload, std::string& reason)
+    DeviceResult next(std::span<std::uint8_t, kPayloadSize> payload)
     {
         if (read_ == kMostAnswerPayloads) {
-            reason = std::string(what_) + ": the keyboard's answer did not end after " +
-                     std::to_string(read_) + " reports";
-            return false;
+            return DeviceResult::failure(DeviceCode::answerNeverEnds,
+                                         "still going after " + std::to_string(read_) + " reports");
         }
         ++read_;
-        return transport_.readPayload(payload) || fail(transport_, what_, reason);
+        return transport_.readPayload(payload);
     }
 
 private:
     CKeyboardUtil& transport_;
-    const char* what_;
     std::size_t read_ = 0;
 };
 
 // Reads the rest of a macro record whose first block is in `record`.
-bool readMacroBlocks(Answer& answer, std::vector<std::uint8_t>& record, std::string& reason)
+DeviceResult readMacroBlocks(Answer& answer, std::vector<std::uint8_t>& record)
 {
     const int length = record[9] * 256 + record[10];
     if (length <= kMacroChunk) {
-        return true;
+        return {};
     }
     const auto blocks = static_cast<std::size_t>(macroBlockCount(length));
     record.resize(blocks * kPayloadSize);
     for (std::size_t b = 1; b < blocks; ++b) {
-        if (!answer.next(
-                std::span<std::uint8_t, kPayloadSize>(record.data() + b * kPayloadSize, kPayloadSize),
-                reason)) {
-            return false;
+        DeviceResult read = answer.next(
+            std::span<std::uint8_t, kPayloadSize>(record.data() + b * kPayloadSize, kPayloadSize));
+        if (!read) {
+            return read;
         }
     }
-    return true;
+    return {};
 }
 
 } // namespace
 
-bool writeKeyImage(CKeyboardUtil& transport, const CKeyboardDefine& model, WindowHandle progressWindow,
-                   std::string& reason)
+DeviceResult writeKeyImage(CKeyboardUtil& transport, const CKeyboardDefine& model,
+                           WindowHandle progressWindow)
 {
-    if (!transport.writeCommand(kKeyImageStart)) {
-        return fail(transport, "starting the key image write failed", reason);
+    if (DeviceResult started = transport.writeCommand(kKeyImageStart); !started) {
+        return started;
     }
     std::vector<std::uint8_t> record;
     for (int level = 1; level <= 2; ++level) {
         for (int key = 1; key <= kKeysPerLevel; ++key) {
             const int slot = slotOf(level, key);
-            if (!sendKey(transport, model.definition(slot), level, key, record)) {
-                return fail(transport, "writing the key image failed", reason);
+            if (DeviceResult sent = sendKey(transport, model.definition(slot), level, key, record); !sent) {
+                return sent;
             }
             postProgress(progressWindow, slot);
         }
     }
     Payload end{};
     std::fill(end.begin() + 1, end.end(), kKeyImageEnd);
-    if (!transport.writePayload(end)) {
-        return fail(transport, "ending the key image write failed", reason);
-    }
-    return true;
+    return transport.writePayload(end);
 }
 
-bool readKeyImage(CKeyboardUtil& transport, CKeyboardDefine& model, WindowHandle progressWindow,
-                  std::string& reason)
+DeviceResult readKeyImage(CKeyboardUtil& transport, CKeyboardDefine& model, WindowHandle progressWindow)
 {
-    if (!transport.writeCommand(kKeyImageRequest)) {
-        return fail(transport, "requesting the key image failed", reason);
+    if (DeviceResult requested = transport.writeRequest(kKeyImageRequest); !requested) {
+        return requested;
     }
-    Answer answer(transport, "reading the key image failed");
+    Answer answer(transport);
     std::vector<std::uint8_t> record(kPayloadSize);
     for (;;) {
         record.resize(kPayloadSize);
         const std::span<std::uint8_t, kPayloadSize> first(record.data(), kPayloadSize);
-        if (!answer.next(first, reason)) {
-            return false;
+        if (DeviceResult read = answer.next(first); !read) {
+            return read;
         }
         if (first[0] == kKeyImageEnd) {
-            return true;
+            return {};
         }
         if (first[1] != kKeyRecord) {
             continue;
@@ -170,8 +154,10 @@ bool readKeyImage(CKeyboardUtil& transport, CKeyboardDefine& model, WindowHandle
         if (!definition) {
             continue;
         }
-        if (type >= kMacroOnce && !readMacroBlocks(answer, record, reason)) {
-            return false;
+        if (type >= kMacroOnce) {
+            if (DeviceResult read = readMacroBlocks(answer, record); !read) {
+                return read;
+            }
         }
         if (!definition->parse(record.data(), kBlockSize, static_cast<int>(record.size()))) {
             continue;
@@ -181,10 +167,10 @@ bool readKeyImage(CKeyboardUtil& transport, CKeyboardDefine& model, WindowHandle
     }
 }
 
-bool writeLightImage(CKeyboardUtil& transport, const CKeyboardDefine& model, std::string& reason)
+DeviceResult writeLightImage(CKeyboardUtil& transport, const CKeyboardDefine& model)
 {
-    if (!transport.writeCommand(kLightImageStart)) {
-        return fail(transport, "starting the light image write failed", reason);
+    if (DeviceResult started = transport.writeCommand(kLightImageStart); !started) {
+        return started;
     }
     const auto& image = model.lightImage();
     // The keyboard's chunking: 61 bytes while more than 65 remain of 256, then the rest of the 252.
@@ -195,34 +181,31 @@ bool writeLightImage(CKeyboardUtil& transport, const CKeyboardDefine& model, std
         chunk[1] = kLightChunk;
         chunk[2] = static_cast<std::uint8_t>(n);
         std::copy_n(image.begin() + sent, n, chunk.begin() + 3);
-        if (!transport.writePayload(chunk)) {
-            return fail(transport, "writing the light image failed", reason);
+        if (DeviceResult written = transport.writePayload(chunk); !written) {
+            return written;
         }
         sent += n;
     }
     Payload end{};
     end.fill(kLightImageEnd);
-    if (!transport.writePayload(end)) {
-        return fail(transport, "ending the light image write failed", reason);
-    }
-    return true;
+    return transport.writePayload(end);
 }
 
-bool readLightImage(CKeyboardUtil& transport, CKeyboardDefine& model, std::string& reason)
+DeviceResult readLightImage(CKeyboardUtil& transport, CKeyboardDefine& model)
 {
-    if (!transport.writeCommand(kLightImageRequest)) {
-        return fail(transport, "requesting the light image failed", reason);
+    if (DeviceResult requested = transport.writeRequest(kLightImageRequest); !requested) {
+        return requested;
     }
     auto& image = model.lightImage();
     std::size_t offset = 0;
-    Answer answer(transport, "reading the light image failed");
+    Answer answer(transport);
     Payload payload{};
     for (;;) {
-        if (!answer.next(payload, reason)) {
-            return false;
+        if (DeviceResult read = answer.next(payload); !read) {
+            return read;
         }
         if (payload[1] == kLightImageEnd) {
-            return true;
+            return {};
         }
         if (payload[1] != kLightChunk) {
             continue;

@@ -9,14 +9,19 @@
 // then 64 bytes E6. Light read: 00 E2, then chunks 00 E0 n … until 00 E6.
 //
 // Every exchange stops at the first failed write or read (a read that gets
-// no answer within the read time-out fails) and returns false with a reason:
-// what the exchange was doing, then the port's words. A read whose answer has
-// not ended after twice the largest key image a keyboard can owe (2 * 168
-// macros of 1237 blocks) fails too, so a babbling keyboard cannot hold it.
+// no answer within the read time-out fails) and returns the port's result. A
+// read whose answer has not ended after twice the largest key image a
+// keyboard can owe (2 * 168 macros of 1237 blocks) fails too
+// (answerNeverEnds), so a babbling keyboard cannot hold it. Before each
+// request (F2, E2, F9) whatever the link still holds is read and dropped: a
+// keyboard's late answer to an earlier request is never taken for this one.
 #pragma once
 
-#include <string>
+#include <cstddef>
 
+#include "device/DeviceResult.h"
+#include "device/KeyDefine.h"
+#include "device/KeyboardDefine.h"
 #include "platform/WindowHandle.h"
 
 class CKeyboardUtil;
@@ -24,16 +29,20 @@ class CKeyboardDefine;
 
 namespace tr60 {
 
-bool writeKeyImage(CKeyboardUtil& transport, const CKeyboardDefine& model, WindowHandle progressWindow,
-                   std::string& reason);
+// Most reports one answer can hold: every slot a macro of the most blocks a
+// record can announce, twice over for reports a keyboard mixes in.
+inline constexpr std::size_t kMostAnswerPayloads =
+    2 * static_cast<std::size_t>(kSlotCount) * static_cast<std::size_t>(macroBlockCount(kMaxMacroDataLength));
+
+DeviceResult writeKeyImage(CKeyboardUtil& transport, const CKeyboardDefine& model,
+                           WindowHandle progressWindow);
 // Slots without a record in the stream keep what they held; a record the
 // model has no room for (type above 4, level not 1..2, key not 1..84) or
 // cannot be (see CKeyDefine::parse) is skipped, its slot (when it names one)
 // left empty.
-bool readKeyImage(CKeyboardUtil& transport, CKeyboardDefine& model, WindowHandle progressWindow,
-                  std::string& reason);
-bool writeLightImage(CKeyboardUtil& transport, const CKeyboardDefine& model, std::string& reason);
+DeviceResult readKeyImage(CKeyboardUtil& transport, CKeyboardDefine& model, WindowHandle progressWindow);
+DeviceResult writeLightImage(CKeyboardUtil& transport, const CKeyboardDefine& model);
 // Bytes past the 252 of the image are dropped.
-bool readLightImage(CKeyboardUtil& transport, CKeyboardDefine& model, std::string& reason);
+DeviceResult readLightImage(CKeyboardUtil& transport, CKeyboardDefine& model);
 
 } // namespace tr60

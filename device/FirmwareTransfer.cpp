@@ -70,17 +70,14 @@ void firmwarePayload(std::string_view line, std::span<std::uint8_t, kPayloadSize
     }
 }
 
-bool writeFirmware(CKeyboardUtil& transport, const char* text, int size, WindowHandle progressWindow,
-                   std::string& reason)
+DeviceResult writeFirmware(CKeyboardUtil& transport, const char* text, int size, WindowHandle progressWindow)
 {
     if (text == nullptr || size <= 0) {
-        reason = "the firmware file is empty";
-        return false;
+        return DeviceResult::failure(DeviceCode::firmwareEmpty);
     }
     const std::string_view all(text, strnlen(text, static_cast<std::size_t>(size)));
     if (all.empty() || all.front() != ':') {
-        reason = "the firmware file does not start with ':' (not an Intel HEX file)";
-        return false;
+        return DeviceResult::failure(DeviceCode::firmwareNotHex, "it does not start with ':'");
     }
     const int total = firmwareProgressScale(all); // at least 1: the text starts with ':'
     FirmwareLines lines(all);
@@ -92,13 +89,14 @@ bool writeFirmware(CKeyboardUtil& transport, const char* text, int size, WindowH
     while (lines.next(line) && !line.empty()) {
         ++number;
         if (line.front() != ':') {
-            reason = "firmware line " + std::to_string(number) + " does not start with ':'";
-            return false;
+            return DeviceResult::failure(DeviceCode::firmwareNotHex,
+                                         "line " + std::to_string(number) + " does not start with ':'");
         }
         firmwarePayload(line, payload);
-        if (!transport.writePayload(payload)) {
-            reason = "sending firmware line " + std::to_string(number) + " failed: " + transport.error();
-            return false;
+        if (DeviceResult sent = transport.writePayload(payload); !sent) {
+            return DeviceResult::failure(sent.code(),
+                                         "firmware line " + std::to_string(number) + ": " +
+                                             (sent.detail().empty() ? "not sent" : sent.detail()));
         }
         accumulated += kFirmwareProgressEnd;
         // A file that mixes line ends may send more lines than it has CRs.
@@ -108,7 +106,7 @@ bool writeFirmware(CKeyboardUtil& transport, const char* text, int size, WindowH
         }
         last = p;
     }
-    return true;
+    return {};
 }
 
 } // namespace tr60

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "device/DeviceResult.h"
 #include "device/ReportPort.h"
 #include "platform/WindowHandle.h"
 
@@ -44,7 +45,6 @@ int firmwareProgressScale(std::string_view text);
 void firmwarePayload(std::string_view line, std::span<std::uint8_t, kPayloadSize> payload);
 
 // text: `size` bytes, or fewer when a NUL comes first.
-bool writeFirmware(CKeyboardUtil& transport, const char* text, int size, WindowHandle progressWindow,
-                   std::string& reason);
+DeviceResult writeFirmware(CKeyboardUtil& transport, const char* text, int size, WindowHandle progressWindow);
 
 } // namespace tr60

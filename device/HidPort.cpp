@@ -60,26 +60,26 @@ std::string findKeyboardPath()
 
 } // namespace
 
-std::string HidPort::openFailureReason(const std::string& path, int error)
+DeviceResult HidPort::openFailure(const std::string& path, int error)
 {
     if (error == EACCES || error == EPERM) {
-        return "permission denied on " + path + ": install packaging/60-tr60.rules";
+        return DeviceResult::failure(DeviceCode::permissionDenied, path);
     }
-    return "cannot open " + path + ": " + std::strerror(error);
+    return DeviceResult::failure(DeviceCode::cannotOpen, path + ": " + std::strerror(error));
 }
 
 namespace {
 
 // hidapi's own text does not keep errno apart from its wording, so the node
 // is asked again directly.
-std::string openFailure(const std::string& path)
+DeviceResult whyNotOpened(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd >= 0) {
         ::close(fd);
-        return "cannot open " + path + ": " + narrow(hid_error(nullptr));
+        return DeviceResult::failure(DeviceCode::cannotOpen, path + ": " + narrow(hid_error(nullptr)));
     }
-    return HidPort::openFailureReason(path, errno);
+    return HidPort::openFailure(path, errno);
 }
 
 } // namespace
@@ -89,20 +89,19 @@ bool HidPort::present()
     return !findKeyboardPath().empty();
 }
 
-std::unique_ptr<HidPort> HidPort::open(std::string& reason)
+OpenedPort HidPort::open()
 {
     const std::string path = findKeyboardPath();
     if (path.empty()) {
-        reason = "no TR60 keyboard found: plug it in (or use the simulated keyboard)";
-        return nullptr;
+        return {nullptr,
+                DeviceResult::failure(DeviceCode::noKeyboard, "plug it in (or use the simulated keyboard)")};
     }
     const std::lock_guard lock(hidapiGlobalsMutex);
     hid_device* device = hid_open_path(path.c_str());
     if (device == nullptr) {
-        reason = openFailure(path);
-        return nullptr;
+        return {nullptr, whyNotOpened(path)};
     }
-    return std::unique_ptr<HidPort>(new HidPort(device, path));
+    return {std::unique_ptr<HidPort>(new HidPort(device, path)), {}};
 }
 
 HidPort::HidPort(hid_device_* device, std::string path) : device_(device), path_(std::move(path))
@@ -114,24 +113,23 @@ HidPort::~HidPort()
     hid_close(device_);
 }
 
-void HidPort::failed(const char* what)
+DeviceResult HidPort::failed(DeviceCode code) const
 {
     const std::string detail = narrow(hid_error(device_));
-    error_ = std::string(what) + " " + path_ + " failed" + (detail.empty() ? "" : ": " + detail);
+    return DeviceResult::failure(code, path_ + (detail.empty() ? "" : ": " + detail));
 }
 
-bool HidPort::writeReport(std::span<const std::uint8_t, kReportSize> report)
+DeviceResult HidPort::writeReport(std::span<const std::uint8_t, kReportSize> report)
 {
     const int written = hid_write(device_, report.data(), report.size());
     if (written < 0) {
-        failed("writing to");
-        return false;
+        return failed(DeviceCode::writeFailed);
     }
-    error_.clear();
-    return true;
+    return {};
 }
 
-bool HidPort::readReport(std::span<std::uint8_t, kPayloadSize> payload, std::chrono::milliseconds timeout)
+DeviceResult HidPort::readReport(std::span<std::uint8_t, kPayloadSize> payload,
+                                 std::chrono::milliseconds timeout)
 {
     // Room for a whole report; hidraw hands over the payload without its id 0.
     std::uint8_t buffer[kReportSize] = {};
@@ -139,18 +137,15 @@ bool HidPort::readReport(std::span<std::uint8_t, kPayloadSize> payload, std::chr
         std::clamp<std::chrono::milliseconds::rep>(timeout.count(), 0, std::numeric_limits<int>::max());
     const int got = hid_read_timeout(device_, buffer, sizeof buffer, static_cast<int>(limit));
     if (got < 0) {
-        failed("reading from");
-        return false;
+        return failed(DeviceCode::readFailed);
     }
     if (got == 0) {
-        error_ = "no answer from the keyboard within " + std::to_string(limit) + " ms";
-        return false;
+        return noAnswerWithin(std::chrono::milliseconds(limit));
     }
     const auto count = std::min(static_cast<std::size_t>(got), kPayloadSize);
     std::fill(payload.begin(), payload.end(), std::uint8_t{0});
     std::copy_n(buffer, count, payload.begin());
-    error_.clear();
-    return true;
+    return {};
 }
 
 } // namespace tr60

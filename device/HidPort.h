@@ -24,29 +24,27 @@ class HidPort final : public ReportPort {
 public:
     // True when a keyboard's configuration interface is present.
     static bool present();
-    // Opens the first one found; null with a one-line reason otherwise.
-    static std::unique_ptr<HidPort> open(std::string& reason);
-    // Why the device node at `path` does not open, in words a user can act
-    // on ("permission denied on /dev/hidraw3: install packaging/60-tr60.rules"):
-    // from the kernel's errno `error` of the failed open.
-    static std::string openFailureReason(const std::string& path, int error);
+    // Opens the first one found, or says why none opened.
+    static OpenedPort open();
+    // Why the device node at `path` does not open, as a user can act on it
+    // (permissionDenied: install the udev rule): from the kernel's errno
+    // `error` of the failed open.
+    static DeviceResult openFailure(const std::string& path, int error);
 
     ~HidPort() override;
     HidPort(const HidPort&) = delete;
     HidPort& operator=(const HidPort&) = delete;
 
-    bool writeReport(std::span<const std::uint8_t, kReportSize> report) override;
-    bool readReport(std::span<std::uint8_t, kPayloadSize> payload,
-                    std::chrono::milliseconds timeout) override;
-    std::string error() const override { return error_; }
+    DeviceResult writeReport(std::span<const std::uint8_t, kReportSize> report) override;
+    DeviceResult readReport(std::span<std::uint8_t, kPayloadSize> payload,
+                            std::chrono::milliseconds timeout) override;
 
 private:
     HidPort(hid_device_* device, std::string path);
-    void failed(const char* what);
+    DeviceResult failed(DeviceCode code) const;
 
     hid_device_* device_;
     std::string path_;
-    std::string error_;
 };
 
 } // namespace tr60

@@ -303,98 +303,100 @@ void CMacroKeyDefine::writeArray(int* definition) const
 namespace tr60 {
 namespace {
 
-bool fits(std::span<const int> array, long long needed, std::string& reason)
+DeviceResult malformed(std::string detail)
 {
-    if (static_cast<long long>(array.size()) >= needed) {
-        return true;
-    }
-    reason = "the definition needs " + std::to_string(needed) + " ints but the array holds " +
-             std::to_string(array.size());
-    return false;
+    return DeviceResult::failure(DeviceCode::malformedDefinition, std::move(detail));
 }
 
-bool countInRange(int n, int most, const char* what, std::string& reason)
+DeviceResult fits(std::span<const int> array, long long needed)
+{
+    if (static_cast<long long>(array.size()) >= needed) {
+        return {};
+    }
+    return malformed("it needs " + std::to_string(needed) + " ints but the array holds " +
+                     std::to_string(array.size()));
+}
+
+DeviceResult countInRange(int n, int most, const char* what)
 {
     if (n < 0) {
-        reason = std::string("negative count of ") + what + " (" + std::to_string(n) + ")";
-        return false;
+        return malformed(std::string("negative count of ") + what + " (" + std::to_string(n) + ")");
     }
     if (n > most) {
-        reason = std::string("a key record holds at most ") + std::to_string(most) + " " + what + ", got " +
-                 std::to_string(n);
-        return false;
+        return DeviceResult::failure(DeviceCode::cannotCarry, "a key record holds at most " +
+                                                                  std::to_string(most) + " " + what +
+                                                                  ", got " + std::to_string(n));
     }
-    return true;
+    return {};
 }
 
 // The count at a[at] and that many codes after it.
-bool codeListAt(std::span<const int> a, std::size_t at, int most, std::vector<int>& codes,
-                std::string& reason)
+DeviceResult codeListAt(std::span<const int> a, std::size_t at, int most, std::vector<int>& codes)
 {
     const auto count = static_cast<long long>(at) + 1;
-    if (!fits(a, count, reason) || !countInRange(a[at], most, "codes", reason) ||
-        !fits(a, count + a[at], reason)) {
-        return false;
+    DeviceResult result = fits(a, count);
+    if (result) {
+        result = countInRange(a[at], most, "codes");
     }
-    const auto list = a.subspan(at + 1, static_cast<std::size_t>(a[at]));
-    codes.assign(list.begin(), list.end());
-    return true;
+    if (result) {
+        result = fits(a, count + a[at]);
+    }
+    if (result) {
+        const auto list = a.subspan(at + 1, static_cast<std::size_t>(a[at]));
+        codes.assign(list.begin(), list.end());
+    }
+    return result;
 }
 
-bool buildPlain(int level, int key, std::span<const int> a, std::unique_ptr<CKeyDefine>& out,
-                std::string& reason)
+DeviceResult buildPlain(int level, int key, std::span<const int> a, std::unique_ptr<CKeyDefine>& out)
 {
     std::vector<int> codes;
-    if (!codeListAt(a, 1, kMaxPlainCodes, codes, reason)) {
-        return false;
+    DeviceResult result = codeListAt(a, 1, kMaxPlainCodes, codes);
+    if (result) {
+        out = std::make_unique<CNormalKeyDefine>(key, level, std::move(codes));
     }
-    out = std::make_unique<CNormalKeyDefine>(key, level, std::move(codes));
-    return true;
+    return result;
 }
 
-bool buildContinuous(int level, int key, std::span<const int> a, std::unique_ptr<CKeyDefine>& out,
-                     std::string& reason)
+DeviceResult buildContinuous(int level, int key, std::span<const int> a, std::unique_ptr<CKeyDefine>& out)
 {
     std::vector<int> codes;
-    if (!codeListAt(a, 2, kMaxContinuousCodes, codes, reason)) {
-        return false;
+    DeviceResult result = codeListAt(a, 2, kMaxContinuousCodes, codes);
+    if (result) {
+        out = std::make_unique<CContinousKeyDefine>(key, level, a[1], std::move(codes));
     }
-    out = std::make_unique<CContinousKeyDefine>(key, level, a[1], std::move(codes));
-    return true;
+    return result;
 }
 
-bool buildMacro(int level, int key, std::span<const int> a, std::unique_ptr<CKeyDefine>& out,
-                std::string& reason)
+DeviceResult buildMacro(int level, int key, std::span<const int> a, std::unique_ptr<CKeyDefine>& out)
 {
-    if (!fits(a, 6, reason)) {
-        return false;
+    if (DeviceResult enough = fits(a, 6); !enough) {
+        return enough;
     }
     const int mode = a[1];
     const int flag = a[3];
     const int n = a[5];
     if (mode < 0 || mode > 2) {
-        reason = "macro play mode must be 0, 1 or 2, got " + std::to_string(mode);
-        return false;
+        return DeviceResult::failure(DeviceCode::cannotCarry,
+                                     "macro play mode must be 0, 1 or 2, got " + std::to_string(mode));
     }
     if (flag != 0 && flag != 1) {
-        reason = "macro delay flag must be 0 or 1, got " + std::to_string(flag);
-        return false;
+        return malformed("macro delay flag must be 0 or 1, got " + std::to_string(flag));
     }
     if (n < 0) {
-        reason = "negative count of macro items (" + std::to_string(n) + ")";
-        return false;
+        return malformed("negative count of macro items (" + std::to_string(n) + ")");
     }
     if (n == 0) {
-        return true; // nothing to play: the key stays empty
+        return {}; // nothing to play: the key stays empty
     }
     const long long length = flag == 1 ? 4LL * n - 3 : n;
     if (length > kMaxMacroDataLength) {
-        reason = "macro data of " + std::to_string(length) + " bytes exceed the record's 65535";
-        return false;
+        return DeviceResult::failure(DeviceCode::cannotCarry, "macro data of " + std::to_string(length) +
+                                                                  " bytes exceed the record's 65535");
     }
     const long long ints = flag == 1 ? 2LL * n - 1 : n;
-    if (!fits(a, 6 + ints, reason)) {
-        return false;
+    if (DeviceResult enough = fits(a, 6 + ints); !enough) {
+        return enough;
     }
     CMacroKeyDefine::Fields fields;
     fields.param = a[2];
@@ -413,29 +415,27 @@ bool buildMacro(int level, int key, std::span<const int> a, std::unique_ptr<CKey
         }
     }
     out = std::make_unique<CMacroKeyDefine>(key, level, kMacroOnce + mode, std::move(fields));
-    return true;
+    return {};
 }
 
 } // namespace
 
-bool buildKeyDefine(int level, int key, std::span<const int> array, std::unique_ptr<CKeyDefine>& out,
-                    std::string& reason)
+DeviceResult buildKeyDefine(int level, int key, std::span<const int> array, std::unique_ptr<CKeyDefine>& out)
 {
     out.reset();
     if (array.empty()) {
-        reason = "the definition array is empty";
-        return false;
+        return malformed("the definition array is empty");
     }
     switch (array[0]) {
     case kPlain:
-        return buildPlain(level, key, array, out, reason);
+        return buildPlain(level, key, array, out);
     case kContinuous:
-        return buildContinuous(level, key, array, out, reason);
+        return buildContinuous(level, key, array, out);
     case kMacroOnce:
-        return buildMacro(level, key, array, out, reason);
+        return buildMacro(level, key, array, out);
     default:
-        reason = "unknown definition class " + std::to_string(array[0]) + " (0 plain, 1 continuous, 2 macro)";
-        return false;
+        return malformed("unknown definition class " + std::to_string(array[0]) +
+                         " (0 plain, 1 continuous, 2 macro)");
     }
 }
 

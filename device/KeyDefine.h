@@ -36,6 +36,8 @@
 #include <string>
 #include <vector>
 
+#include "device/DeviceResult.h"
+
 namespace tr60 {
 
 inline constexpr int kBlockSize = 64;
@@ -166,11 +168,16 @@ private:
 namespace tr60 {
 
 // Builds the definition an int array describes for `key` (1..84) on wire
-// level `level` (1 or 2). True with `out` set on success; true with `out`
-// null for a macro without items (an empty key); false with a reason and
-// `out` null when the array is malformed or the record cannot carry it.
-bool buildKeyDefine(int level, int key, std::span<const int> array, std::unique_ptr<CKeyDefine>& out,
-                    std::string& reason);
+// level `level` (1 or 2). Success with `out` set; success with `out` null for
+// a macro without items (an empty key); with `out` null, malformedDefinition
+// for an array that says no definition, cannotCarry for one the record
+// cannot hold (too many codes, a play mode outside 0..2, macro data beyond
+// 65535 bytes).
+DeviceResult buildKeyDefine(int level, int key, std::span<const int> array, std::unique_ptr<CKeyDefine>& out);
+
+// Ints in the longest array a stored definition can give (getKeyConfiguration):
+// a macro without delays of the most items its data length allows.
+inline constexpr int kMostDefinitionInts = 6 + kMaxMacroDataLength;
 
 // An empty definition of the class a record's type byte names, null for a
 // type no class exists for (above 4).

@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "device/ConfigTransfer.h"
+
 namespace tr60 {
 void versionTextFromPayload(std::span<const std::uint8_t, kPayloadSize> payload, wchar_t* text)
 {
@@ -13,16 +15,6 @@ void versionTextFromPayload(std::span<const std::uint8_t, kPayloadSize> payload,
 }
 } // namespace tr60
 
-namespace {
-constexpr int kHistoricalWaitLimit = 100000;
-
-std::string portReason(const tr60::ReportPort& port, const char* fallback)
-{
-    std::string reason = port.error();
-    return reason.empty() ? std::string(fallback) : reason;
-}
-} // namespace
-
 CKeyboardUtil::CKeyboardUtil(std::unique_ptr<tr60::ReportPort> port, std::chrono::milliseconds readTimeout)
     : handle_(std::move(port)), readTimeout_(readTimeout)
 {
@@ -30,36 +22,40 @@ CKeyboardUtil::CKeyboardUtil(std::unique_ptr<tr60::ReportPort> port, std::chrono
 
 CKeyboardUtil::~CKeyboardUtil() = default;
 
-bool CKeyboardUtil::write(const std::uint8_t* report, int length)
+tr60::DeviceResult CKeyboardUtil::writeReport(const std::uint8_t* report, int length)
 {
+    using tr60::DeviceCode;
+    using tr60::DeviceResult;
     if (report == nullptr || length != static_cast<int>(tr60::kReportSize)) {
-        error_ = "a report is 65 bytes, got " + std::to_string(length);
-        return false;
+        return DeviceResult::failure(DeviceCode::malformedDefinition,
+                                     "a report is 65 bytes, got " + std::to_string(length));
     }
     if (!handle_) {
-        error_ = "keyboard not open";
-        return false;
+        return DeviceResult::failure(DeviceCode::notOpen);
     }
-    if (!handle_->writeReport(std::span<const std::uint8_t, tr60::kReportSize>(report, tr60::kReportSize))) {
-        error_ = portReason(*handle_, "writing to the keyboard failed");
-        return false;
+    return handle_->writeReport(std::span<const std::uint8_t, tr60::kReportSize>(report, tr60::kReportSize));
+}
+
+tr60::DeviceResult CKeyboardUtil::readPayload(std::span<std::uint8_t, tr60::kPayloadSize> payload)
+{
+    if (!handle_) {
+        return tr60::DeviceResult::failure(tr60::DeviceCode::notOpen);
     }
-    return true;
+    return handle_->readReport(payload, readTimeout_);
+}
+
+bool CKeyboardUtil::write(const std::uint8_t* report, int length)
+{
+    return writeReport(report, length).ok();
 }
 
 bool CKeyboardUtil::read(std::uint8_t* payload, int* length, int /*waitLimit*/)
 {
     if (payload == nullptr || length == nullptr) {
-        error_ = "no room for the keyboard's answer";
-        return false;
-    }
-    if (!handle_) {
-        error_ = "keyboard not open";
         return false;
     }
     std::array<std::uint8_t, tr60::kPayloadSize> received{};
-    if (!handle_->readReport(received, readTimeout_)) {
-        error_ = portReason(*handle_, "reading from the keyboard failed");
+    if (!readPayload(received)) {
         return false;
     }
     const auto count = static_cast<std::size_t>(std::clamp(*length, 0, static_cast<int>(tr60::kPayloadSize)));
@@ -68,32 +64,56 @@ bool CKeyboardUtil::read(std::uint8_t* payload, int* length, int /*waitLimit*/)
     return true;
 }
 
-bool CKeyboardUtil::writePayload(std::span<const std::uint8_t, tr60::kPayloadSize> payload)
+tr60::DeviceResult CKeyboardUtil::writePayload(std::span<const std::uint8_t, tr60::kPayloadSize> payload)
 {
     std::array<std::uint8_t, tr60::kReportSize> report{};
     std::copy(payload.begin(), payload.end(), report.begin() + 1);
-    return write(report.data(), static_cast<int>(report.size()));
+    return writeReport(report.data(), static_cast<int>(report.size()));
 }
 
-bool CKeyboardUtil::writeCommand(std::uint8_t command)
+tr60::DeviceResult CKeyboardUtil::writeCommand(std::uint8_t command)
 {
     std::array<std::uint8_t, tr60::kPayloadSize> payload{};
     payload[1] = command;
     return writePayload(payload);
 }
 
-bool CKeyboardUtil::readPayload(std::span<std::uint8_t, tr60::kPayloadSize> payload)
+void CKeyboardUtil::dropQueuedReports()
 {
-    int length = static_cast<int>(payload.size());
-    return read(payload.data(), &length, kHistoricalWaitLimit);
+    if (!handle_) {
+        return;
+    }
+    // However much is queued, the drain stops after the longest answer a
+    // keyboard could owe (half the bound of a read), so one that never stops
+    // sending cannot hold a request back.
+    std::array<std::uint8_t, tr60::kPayloadSize> stale{};
+    for (std::size_t n = 0; n < tr60::kMostAnswerPayloads / 2; ++n) {
+        if (!handle_->readReport(stale, std::chrono::milliseconds(0))) {
+            return;
+        }
+    }
+}
+
+tr60::DeviceResult CKeyboardUtil::writeRequest(std::uint8_t command)
+{
+    dropQueuedReports();
+    return writeCommand(command);
 }
 
 bool CTR51Util::readVersion(wchar_t* text)
 {
+    return fetchVersion(text).ok();
+}
+
+tr60::DeviceResult CTR51Util::fetchVersion(wchar_t* text)
+{
     std::array<std::uint8_t, tr60::kPayloadSize> payload{};
-    if (!writeCommand(tr60::command::kVersionRequest) || !readPayload(payload)) {
-        return false;
+    tr60::DeviceResult result = writeRequest(tr60::command::kVersionRequest);
+    if (result) {
+        result = readPayload(payload);
     }
-    tr60::versionTextFromPayload(payload, text);
-    return true;
+    if (result) {
+        tr60::versionTextFromPayload(payload, text);
+    }
+    return result;
 }

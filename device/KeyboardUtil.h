@@ -26,28 +26,35 @@ public:
     CKeyboardUtil(const CKeyboardUtil&) = delete;
     CKeyboardUtil& operator=(const CKeyboardUtil&) = delete;
 
-    // Writes one report; `length` must be 65 (report id 0, then the payload).
+    // The historical interface: one report of `length` 65 bytes (report id
+    // 0, then the payload) out; one report in, up to *length (at most 64)
+    // payload bytes copied and 64 left in *length. waitLimit is not used:
+    // the wait is the read time-out given at construction. The results of
+    // writeReport/readReport as flags.
     virtual bool write(const std::uint8_t* report, int length);
-    // Reads one report and copies up to *length (at most 64) payload bytes;
-    // leaves 64 in *length. waitLimit is the historical argument and is not
-    // used: the wait is the read time-out given at construction.
     virtual bool read(std::uint8_t* payload, int* length, int waitLimit);
 
-    // Sends `payload` as one report.
-    bool writePayload(std::span<const std::uint8_t, tr60::kPayloadSize> payload);
-    // Sends the command payload 00 `command` 00 … .
-    bool writeCommand(std::uint8_t command);
-    bool readPayload(std::span<std::uint8_t, tr60::kPayloadSize> payload);
+    // One report out: `length` must be 65. The port's words on failure.
+    virtual tr60::DeviceResult writeReport(const std::uint8_t* report, int length);
+    // One payload in, waiting at most the read time-out.
+    virtual tr60::DeviceResult readPayload(std::span<std::uint8_t, tr60::kPayloadSize> payload);
 
-    // Reason of the last failed write or read: the port's own words (the
-    // exchange above adds what it was doing).
-    const std::string& error() const { return error_; }
+    // Sends `payload` as one report.
+    tr60::DeviceResult writePayload(std::span<const std::uint8_t, tr60::kPayloadSize> payload);
+    // Sends the command payload 00 `command` 00 … .
+    tr60::DeviceResult writeCommand(std::uint8_t command);
+    // A command the keyboard answers: what is still queued from the link
+    // (late answers to an earlier request that timed out) is read and
+    // dropped first, so that only the answer to this request is read after.
+    tr60::DeviceResult writeRequest(std::uint8_t command);
+
     std::chrono::milliseconds readTimeout() const { return readTimeout_; }
 
 private:
+    void dropQueuedReports();
+
     std::unique_ptr<tr60::ReportPort> handle_;
     std::chrono::milliseconds readTimeout_;
-    std::string error_;
 };
 
 class CTR51Util : public CKeyboardUtil {
@@ -55,4 +62,6 @@ public:
     using CKeyboardUtil::CKeyboardUtil;
     // Asks for the version text (0xF9) and writes its 62 characters to text.
     virtual bool readVersion(wchar_t* text);
+    // The same with the reason of a failure.
+    tr60::DeviceResult fetchVersion(wchar_t* text);
 };

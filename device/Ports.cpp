@@ -31,7 +31,7 @@ SimulatedKeyboardPlug simulatedKeyboard()
     return storedPlug();
 }
 
-constexpr const char* kNoSimulatedKeyboard = "the simulated keyboard is not part of this program";
+constexpr const char* kNoSimulatedKeyboard = "it is not part of this program";
 
 const char* environment(const char* name)
 {
@@ -88,46 +88,42 @@ std::string defaultSimulatedStatePath()
 
 bool keyboardPresent()
 {
-    std::string reason;
-    return keyboardPresent(reason);
+    return findKeyboard().ok();
 }
 
-bool keyboardPresent(std::string& reason)
+DeviceResult findKeyboard()
 {
     const PortOptions options = portOptions();
     if (options.simulatedStatePath) {
         const SimulatedKeyboardPlug simulated = simulatedKeyboard();
         if (!simulated.usable) {
-            reason = kNoSimulatedKeyboard;
-            return false;
+            return DeviceResult::failure(DeviceCode::simulatedUnusable, kNoSimulatedKeyboard);
         }
-        return simulated.usable(*options.simulatedStatePath, reason);
+        return simulated.usable(*options.simulatedStatePath);
     }
     if (!HidPort::present()) {
-        reason = "no TR60 keyboard found";
-        return false;
+        return DeviceResult::failure(DeviceCode::noKeyboard);
     }
-    return true;
+    return {};
 }
 
-std::unique_ptr<ReportPort> openKeyboardPort(std::string& reason)
+OpenedPort openKeyboardPort()
 {
     const PortOptions options = portOptions();
-    std::unique_ptr<ReportPort> port;
+    OpenedPort opened;
     if (options.simulatedStatePath) {
         const SimulatedKeyboardPlug simulated = simulatedKeyboard();
         if (!simulated.open) {
-            reason = kNoSimulatedKeyboard;
-            return nullptr;
+            return {nullptr, DeviceResult::failure(DeviceCode::simulatedUnusable, kNoSimulatedKeyboard)};
         }
-        port = simulated.open(*options.simulatedStatePath, reason);
+        opened = simulated.open(*options.simulatedStatePath);
     } else {
-        port = HidPort::open(reason);
+        opened = HidPort::open();
     }
-    if (port && options.tracePath) {
-        port = TracePort::wrap(std::move(port), *options.tracePath, reason);
+    if (opened.port && options.tracePath) {
+        opened = TracePort::wrap(std::move(opened.port), *options.tracePath);
     }
-    return port;
+    return opened;
 }
 
 } // namespace tr60

@@ -15,6 +15,8 @@
 #include <span>
 #include <string>
 
+#include "device/DeviceResult.h"
+
 namespace tr60 {
 
 inline constexpr std::size_t kReportSize = 65; // report id + payload
@@ -42,25 +44,32 @@ public:
     virtual ~ReportPort() = default;
 
     // Sends one report in one write: report[0] is the report id (0),
-    // report[1..64] the payload. True when the write call succeeded (how many
-    // bytes the kernel took is not compared); false when it failed, error()
-    // then tells why.
-    virtual bool writeReport(std::span<const std::uint8_t, kReportSize> report) = 0;
+    // report[1..64] the payload. Success when the write call succeeded (how
+    // many bytes the kernel took is not compared); otherwise why not, in the
+    // port's own words ("keyboard disconnected", hidapi's or the kernel's
+    // text). The protocol above knows which exchange was running.
+    virtual DeviceResult writeReport(std::span<const std::uint8_t, kReportSize> report) = 0;
 
     // Waits at most `timeout` (milliseconds; 0 or less: only what is already
     // there) for the next report from the keyboard and copies its 64-byte
     // payload, the report id stripped; a shorter report is padded with zeros.
-    // False on a failed read or when nothing arrived in time; error() then
-    // tells why, and `payload` holds nothing of use.
-    virtual bool readReport(std::span<std::uint8_t, kPayloadSize> payload,
-                            std::chrono::milliseconds timeout) = 0;
-
-    // The port's own one-line reason for its last failure ("keyboard
-    // disconnected", "no answer from the keyboard within 3000 ms", hidapi's
-    // or the kernel's text), "" when none. It does not say which exchange
-    // was running: the protocol above adds that.
-    virtual std::string error() const = 0;
+    // On a failed read, or when nothing arrived in time (noAnswer, the wait
+    // in the detail), `payload` holds nothing of use.
+    virtual DeviceResult readReport(std::span<std::uint8_t, kPayloadSize> payload,
+                                    std::chrono::milliseconds timeout) = 0;
 };
+
+// A port just opened, or why none could be.
+struct OpenedPort {
+    std::unique_ptr<ReportPort> port; // null on failure
+    DeviceResult result;
+};
+
+// The usual answer of a read that found nothing within `timeout`.
+inline DeviceResult noAnswerWithin(std::chrono::milliseconds timeout)
+{
+    return DeviceResult::failure(DeviceCode::noAnswer, "waited " + std::to_string(timeout.count()) + " ms");
+}
 
 // Where the process finds its keyboard. Filled at start-up by a front end
 // (command line, environment); setPortOptions and portOptions may be called
@@ -82,10 +91,11 @@ PortOptions portOptions();
 // and openKeyboardPort and keyboardPresent use it whenever the options name a
 // state file. Without a plug they say the simulated keyboard is missing.
 struct SimulatedKeyboardPlug {
-    // Opens the simulated keyboard on its state file, or null with a reason.
-    std::function<std::unique_ptr<ReportPort>(const std::string& statePath, std::string& reason)> open;
-    // True when the state file can be used; creates nothing.
-    std::function<bool(const std::string& statePath, std::string& reason)> usable;
+    // Opens the simulated keyboard on its state file, or says why it cannot
+    // (simulatedUnusable).
+    std::function<OpenedPort(const std::string& statePath)> open;
+    // Success when the state file can be used; creates nothing.
+    std::function<DeviceResult(const std::string& statePath)> usable;
 };
 void plugSimulatedKeyboard(SimulatedKeyboardPlug plug);
 
@@ -98,13 +108,12 @@ std::string defaultSimulatedStatePath();
 
 // True when a keyboard interface is present (nothing is opened).
 bool keyboardPresent();
-// The same; when there is none, `reason` says why: "no TR60 keyboard found",
-// or why the simulated keyboard's state file cannot be used.
-bool keyboardPresent(std::string& reason);
+// The same as a result: noKeyboard when there is none, simulatedUnusable
+// when the simulated keyboard's state file cannot be used.
+DeviceResult findKeyboard();
 
-// Opens the first keyboard interface found. On failure returns null and puts
-// a one-line reason into `reason` (for instance "permission denied on
-// /dev/hidraw3: install packaging/60-tr60.rules").
-std::unique_ptr<ReportPort> openKeyboardPort(std::string& reason);
+// Opens the first keyboard interface found, or says why none opened (for
+// instance permissionDenied with the device node).
+OpenedPort openKeyboardPort();
 
 } // namespace tr60

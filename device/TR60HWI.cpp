@@ -12,9 +12,9 @@
 
 namespace {
 
-std::unique_ptr<tr60::ReportPort> openProcessKeyboard(std::string& reason)
+tr60::OpenedPort openProcessKeyboard()
 {
-    return tr60::openKeyboardPort(reason);
+    return tr60::openKeyboardPort();
 }
 
 std::string keyName(int level, int key)
@@ -41,14 +41,19 @@ CTR51HWI::~CTR51HWI()
 
 bool CTR51HWI::succeed()
 {
-    lastError_.clear();
+    lastError_ = {};
     return true;
 }
 
-bool CTR51HWI::failWith(std::string reason)
+bool CTR51HWI::failWith(tr60::DeviceResult result)
 {
-    lastError_ = std::move(reason);
-    return false;
+    lastError_ = std::move(result);
+    return lastError_.ok();
+}
+
+bool CTR51HWI::failWith(tr60::DeviceCode code, std::string detail)
+{
+    return failWith(tr60::DeviceResult::failure(code, std::move(detail)));
 }
 
 template <class Exchange> bool CTR51HWI::run(Exchange exchange)
@@ -56,13 +61,12 @@ template <class Exchange> bool CTR51HWI::run(Exchange exchange)
     if (!requireOpen()) {
         return false;
     }
-    std::string reason;
-    return exchange(reason) ? succeed() : failWith(std::move(reason));
+    return failWith(exchange());
 }
 
 bool CTR51HWI::requireOpen()
 {
-    return isOpen() || failWith("keyboard not open");
+    return isOpen() || failWith(tr60::DeviceCode::notOpen);
 }
 
 bool CTR51HWI::isOpen() const
@@ -75,7 +79,7 @@ bool CTR51HWI::DetectDevice()
     if (presence_ && presence_()) {
         return succeed();
     }
-    return failWith("no keyboard found");
+    return failWith(tr60::DeviceCode::noKeyboard);
 }
 
 bool CTR51HWI::__createDev()
@@ -83,13 +87,13 @@ bool CTR51HWI::__createDev()
     if (isOpen()) {
         return succeed();
     }
-    std::string reason;
-    std::unique_ptr<tr60::ReportPort> port = opener_ ? opener_(reason) : nullptr;
-    if (!port) {
-        return failWith(reason.empty() ? "no keyboard found" : reason);
+    tr60::OpenedPort opened = opener_ ? opener_() : tr60::OpenedPort{};
+    if (!opened.port) {
+        return failWith(opened.result.ok() ? tr60::DeviceResult::failure(tr60::DeviceCode::noKeyboard)
+                                           : std::move(opened.result));
     }
     const auto timeout = readTimeout_ ? *readTimeout_ : tr60::portOptions().readTimeout;
-    transport_ = std::make_unique<CTR51Util>(std::move(port), timeout);
+    transport_ = std::make_unique<CTR51Util>(std::move(opened.port), timeout);
     model_ = std::make_unique<CTR51>(transport_.get());
     return succeed();
 }
@@ -117,17 +121,16 @@ bool CTR51HWI::setKeyConfiguration(int level, int key, const int* definition, in
     }
     const int slot = tr60::slotOf(level + 1, key);
     if (slot < 0) {
-        return failWith("there is no " + keyName(level, key));
+        return failWith(tr60::DeviceCode::noSuchKey, keyName(level, key));
     }
     if (definition == nullptr || length <= 0) {
-        return failWith("no definition given for " + keyName(level, key));
+        return failWith(tr60::DeviceCode::malformedDefinition, keyName(level, key) + ": no definition given");
     }
     std::unique_ptr<CKeyDefine> built;
-    std::string reason;
-    if (!tr60::buildKeyDefine(level + 1, key,
-                              std::span<const int>(definition, static_cast<std::size_t>(length)), built,
-                              reason)) {
-        return failWith(keyName(level, key) + ": " + reason);
+    const tr60::DeviceResult made = tr60::buildKeyDefine(
+        level + 1, key, std::span<const int>(definition, static_cast<std::size_t>(length)), built);
+    if (!made) {
+        return failWith(made.code(), keyName(level, key) + ": " + made.detail());
     }
     model_->setDefinition(slot, std::move(built));
     return succeed();
@@ -140,13 +143,13 @@ bool CTR51HWI::getKeyConfiguration(int level, int key, int* definition, int capa
     }
     const int slot = tr60::slotOf(level + 1, key);
     if (slot < 0) {
-        return failWith("there is no " + keyName(level, key));
+        return failWith(tr60::DeviceCode::noSuchKey, keyName(level, key));
     }
     const CKeyDefine* stored = model_->definition(slot);
     const int needed = stored != nullptr ? stored->arrayLength() : 2;
     if (definition == nullptr || capacity < needed) {
-        return failWith("the definition of " + keyName(level, key) + " needs room for " +
-                        std::to_string(needed) + " ints");
+        return failWith(tr60::DeviceCode::noRoom, "the definition of " + keyName(level, key) + " needs " +
+                                                      std::to_string(needed) + " ints");
     }
     if (stored != nullptr) {
         stored->writeArray(definition);
@@ -163,13 +166,15 @@ bool CTR51HWI::setKeyboardLightArea(const int* colours)
         return false;
     }
     if (colours == nullptr) {
-        return failWith("no light image given");
+        return failWith(tr60::DeviceCode::malformedDefinition, "no light image given");
     }
     auto& image = model_->lightImage();
     for (std::size_t i = 0; i < image.size(); ++i) {
         image[i] = static_cast<std::uint8_t>(colours[i] & 0xFF);
     }
-    return run([&](std::string& reason) { return tr60::writeLightImage(*transport_, *model_, reason); });
+    return run([&] {
+        return tr60::whileDoing("writing the light image", tr60::writeLightImage(*transport_, *model_));
+    });
 }
 
 bool CTR51HWI::getKeyboardLightArea(int* colours)
@@ -178,7 +183,7 @@ bool CTR51HWI::getKeyboardLightArea(int* colours)
         return false;
     }
     if (colours == nullptr) {
-        return failWith("no room for the light image");
+        return failWith(tr60::DeviceCode::noRoom, "the light image needs 252 ints");
     }
     const auto& image = model_->lightImage();
     std::copy(image.begin(), image.end(), colours);
@@ -187,21 +192,25 @@ bool CTR51HWI::getKeyboardLightArea(int* colours)
 
 bool CTR51HWI::writeKeyConfigurationToDev(tr60::WindowHandle progressWindow)
 {
-    return run([&](std::string& reason) {
-        return tr60::writeKeyImage(*transport_, *model_, progressWindow, reason);
+    return run([&] {
+        return tr60::whileDoing("writing the key image",
+                                tr60::writeKeyImage(*transport_, *model_, progressWindow));
     });
 }
 
 bool CTR51HWI::readKeyDefinationFromDev(tr60::WindowHandle progressWindow)
 {
-    return run([&](std::string& reason) {
-        return tr60::readKeyImage(*transport_, *model_, progressWindow, reason);
+    return run([&] {
+        return tr60::whileDoing("reading the key image",
+                                tr60::readKeyImage(*transport_, *model_, progressWindow));
     });
 }
 
 bool CTR51HWI::readKeyLightFromDev()
 {
-    return run([&](std::string& reason) { return tr60::readLightImage(*transport_, *model_, reason); });
+    return run([&] {
+        return tr60::whileDoing("reading the light image", tr60::readLightImage(*transport_, *model_));
+    });
 }
 
 bool CTR51HWI::ReadKeyboardVersion(wchar_t* text)
@@ -210,14 +219,11 @@ bool CTR51HWI::ReadKeyboardVersion(wchar_t* text)
         return false;
     }
     if (text == nullptr) {
-        return failWith("no room for the version text");
+        return failWith(tr60::DeviceCode::noRoom, "the version text needs 62 characters");
     }
     // __createDev only ever makes this transport.
     auto& transport = static_cast<CTR51Util&>(*transport_);
-    if (!transport.readVersion(text)) {
-        return failWith("reading the keyboard's version failed: " + transport.error());
-    }
-    return succeed();
+    return failWith(tr60::whileDoing("reading the version", transport.fetchVersion(text)));
 }
 
 const wchar_t* CTR51HWI::getHardwareVersion()
@@ -228,12 +234,10 @@ const wchar_t* CTR51HWI::getHardwareVersion()
 
 bool CTR51HWI::WriteFirmwareToKeyboard(const char* text, int size, tr60::WindowHandle progressWindow)
 {
-    return run([&](std::string& reason) {
-        return tr60::writeFirmware(*transport_, text, size, progressWindow, reason);
-    });
+    return run([&] { return tr60::writeFirmware(*transport_, text, size, progressWindow); });
 }
 
-const std::string& CTR51HWI::lastError() const
+const tr60::DeviceResult& CTR51HWI::lastError() const
 {
     return lastError_;
 }

@@ -11,11 +11,11 @@
 // the key records in device/KeyDefine.h.
 //
 // Results: every method returns a success flag. When one returns false,
-// lastError() holds a one-line reason for front ends to show: the port's own
-// words (an errno text from hidraw, "keyboard disconnected", "no answer from
-// the keyboard within 3000 ms") behind what the library was doing. A success
-// clears it. Methods other than DetectDevice/__createDev/__closeDev/isOpen
-// return false with "keyboard not open" on a closed object.
+// lastError() holds why, as the device layer's result (device/DeviceResult.h):
+// a code that front ends render in either language with renderResult, and
+// the detail (the device node, the port's own words, how long a read
+// waited). A success clears it. Methods other than DetectDevice, __createDev,
+// __closeDev and isOpen fail with notOpen on a closed object.
 //
 // Progress is posted (never sent) as message 0x467 to the window passed in,
 // lParam 0: wParam = level*84 + key-1 (0..167) after each key for key-image
@@ -39,8 +39,8 @@ class CKeyboardDefine;
 
 class CTR51HWI {
 public:
-    // Opens a port for the keyboard, or returns null with a one-line reason.
-    using PortOpener = std::function<std::unique_ptr<tr60::ReportPort>(std::string& reason)>;
+    // Opens a port for the keyboard, or says why none opened.
+    using PortOpener = std::function<tr60::OpenedPort()>;
     // True when a keyboard interface is present; opens nothing.
     using PresenceCheck = std::function<bool()>;
 
@@ -74,7 +74,8 @@ public:
     // malformed array or a definition its record cannot carry.
     bool setKeyConfiguration(int level, int key, const int* definition, int length);
     // Writes the stored definition (an empty key as 0, 0). False, writing
-    // nothing, when it needs more than `capacity` ints.
+    // nothing, when it needs more than `capacity` ints; tr60::kMostDefinitionInts
+    // (device/KeyDefine.h) is room for any.
     bool getKeyConfiguration(int level, int key, int* definition, int capacity);
     // The light image: 252 ints, key-major, three colour components a key in
     // the caller's order. Stores the low byte of each, then sends the image;
@@ -108,15 +109,16 @@ public:
     // starting with ':' or a failed report.
     bool WriteFirmwareToKeyboard(const char* text, int size, tr60::WindowHandle progressWindow);
 
-    // Reason of the last failure ("" after a success).
-    const std::string& lastError() const;
+    // Why the last call failed (a success after a success).
+    const tr60::DeviceResult& lastError() const;
 
 private:
-    // requireOpen, then `exchange(reason)`, then succeed or failWith(reason).
+    // requireOpen, then `exchange()`, whose result becomes lastError().
     template <class Exchange> bool run(Exchange exchange);
     bool requireOpen();
     bool succeed();
-    bool failWith(std::string reason);
+    bool failWith(tr60::DeviceResult result);
+    bool failWith(tr60::DeviceCode code, std::string detail = {});
 
     PortOpener opener_;
     PresenceCheck presence_;
@@ -124,5 +126,5 @@ private:
     std::unique_ptr<CKeyboardUtil> transport_;
     std::unique_ptr<CKeyboardDefine> model_;
     wchar_t versionText_[64] = {};
-    std::string lastError_;
+    tr60::DeviceResult lastError_;
 };

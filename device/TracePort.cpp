@@ -10,25 +10,26 @@
 
 namespace tr60 {
 
-std::unique_ptr<ReportPort> TracePort::wrap(std::unique_ptr<ReportPort> inner, const std::string& path,
-                                            std::string& reason)
+OpenedPort TracePort::wrap(std::unique_ptr<ReportPort> inner, const std::string& path, std::FILE* warnings)
 {
     int fd = -1;
     if (const FileResult opened = openForAppending(path, fd); !opened) {
-        reason = "cannot open the trace file: " + renderResult(opened, kLanguageEnglishTag);
-        return nullptr;
+        return {nullptr, DeviceResult::failure(DeviceCode::traceUnwritable,
+                                               renderResult(opened, kLanguageEnglishTag))};
     }
     std::FILE* file = ::fdopen(fd, "a");
     if (file == nullptr) {
-        reason = "cannot open the trace file " + path + ": " + std::strerror(errno);
+        const DeviceResult failed =
+            DeviceResult::failure(DeviceCode::traceUnwritable, path + ": " + std::strerror(errno));
         ::close(fd);
-        return nullptr;
+        return {nullptr, failed};
     }
-    return std::unique_ptr<ReportPort>(new TracePort(std::move(inner), file, path));
+    return {std::unique_ptr<ReportPort>(new TracePort(std::move(inner), file, path, warnings)), {}};
 }
 
-TracePort::TracePort(std::unique_ptr<ReportPort> inner, std::FILE* file, std::string path)
-    : inner_(std::move(inner)), file_(file), path_(std::move(path))
+TracePort::TracePort(std::unique_ptr<ReportPort> inner, std::FILE* file, std::string path,
+                     std::FILE* warnings)
+    : inner_(std::move(inner)), file_(file), path_(std::move(path)), warnings_(warnings)
 {
 }
 
@@ -45,38 +46,39 @@ void TracePort::log(char direction, std::span<const std::uint8_t> payload)
     line += ' ';
     line += toHex(payload);
     line += '\n';
-    // A trace that cannot be written must not break the exchange itself; the
-    // reason is kept and shown with the port's next error.
-    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0) {
-        traceError_ = "writing the trace file " + path_ + " failed: " + std::strerror(errno);
+    errno = 0;
+    if (std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fflush(file_) == 0) {
+        return;
+    }
+    // The report itself went through: the exchange goes on, and the user
+    // learns once that the trace is incomplete.
+    if (!warned_ && warnings_ != nullptr) {
+        warned_ = true;
+        const int error = errno;
+        const DeviceResult why = DeviceResult::failure(
+            DeviceCode::traceUnwritable, path_ + ": " + (error != 0 ? std::strerror(error) : "write failed"));
+        std::fprintf(warnings_, "tr60: %s\n", renderResult(why, kLanguageEnglishTag).c_str());
+        std::fflush(warnings_);
     }
 }
 
-bool TracePort::writeReport(std::span<const std::uint8_t, kReportSize> report)
+DeviceResult TracePort::writeReport(std::span<const std::uint8_t, kReportSize> report)
 {
-    if (!inner_->writeReport(report)) {
-        return false;
+    DeviceResult result = inner_->writeReport(report);
+    if (result) {
+        log('>', report.subspan<1>());
     }
-    log('>', report.subspan<1>());
-    return true;
+    return result;
 }
 
-bool TracePort::readReport(std::span<std::uint8_t, kPayloadSize> payload, std::chrono::milliseconds timeout)
+DeviceResult TracePort::readReport(std::span<std::uint8_t, kPayloadSize> payload,
+                                   std::chrono::milliseconds timeout)
 {
-    if (!inner_->readReport(payload, timeout)) {
-        return false;
+    DeviceResult result = inner_->readReport(payload, timeout);
+    if (result) {
+        log('<', payload);
     }
-    log('<', payload);
-    return true;
-}
-
-std::string TracePort::error() const
-{
-    std::string reason = inner_->error();
-    if (!traceError_.empty()) {
-        reason += reason.empty() ? traceError_ : " (" + traceError_ + ")";
-    }
-    return reason;
+    return result;
 }
 
 } // namespace tr60

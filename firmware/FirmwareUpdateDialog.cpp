@@ -169,14 +169,15 @@ bool CTR51DialogFirmwareUpdate::startTransfer(bool withBackup)
             if (const BackupResult saved = backUpKeyboard(config, folder, t.backupPath, timing); !saved) {
                 t.reason = renderResult(saved, config.language);
                 t.end = kFirmwareNoBackup;
-                return JobOutcome{false, t.reason};
+                return JobOutcome{}; // the dialog takes what happened from `t`
             }
         }
         const bool sent =
             config.device.WriteFirmwareToKeyboard(t.text.c_str(), static_cast<int>(t.text.size()), window);
         t.end = sent ? kFirmwareSent : kFirmwareFailed;
-        t.reason = sent ? std::string() : config.device.lastError();
-        return JobOutcome{sent, t.reason};
+        // The device layer's reason in the interface language.
+        t.reason = sent ? std::string() : renderResult(config.device.lastError(), config.language);
+        return JobOutcome{fromDevice(config.device.lastError())};
     };
     auto afterFree = [shared = transfer_, window](bool) { postMessage(window, kMsgJobDone, shared->end, 0); };
     if (!context_.jobs.slot().tryStart(std::move(body), std::move(afterFree))) {

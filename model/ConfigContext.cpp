@@ -14,24 +14,27 @@ bool ConfigContext::setUpCatalogues()
     return true;
 }
 
-void ConfigContext::reset()
+Configuration Configuration::cleared() const
 {
-    predefinedMacros.clear();
-    predefinedMacros.SizeOfView = kMacroViewSize;
-    predefinedCombos.clear();
-    predefinedCombos.SizeOfView = kComboViewSize;
-    predefinedEmus.clear();
-    predefinedEmus.SizeOfView = kEmulationViewSize;
-
-    colours.setDefault();
-
+    Configuration fresh;
+    fresh.libraries.predefinedMacros.SizeOfView = kMacroViewSize;
+    fresh.libraries.predefinedCombos.SizeOfView = kComboViewSize;
+    fresh.libraries.predefinedEmus.SizeOfView = kEmulationViewSize;
+    fresh.colours.setDefault();
     for (int key = 0; key < kKeyRows; ++key) {
         for (int level = 0; level < kLevelCount; ++level) {
-            modeAt(key, level) = kModeNone;
-            codeAt(key, level) = key;
-            listAt(key, level).clear(); // keeps its view size
+            const auto index = static_cast<std::size_t>(ConfigContext::cell(key, level));
+            fresh.keys.mode[index] = kModeNone;
+            fresh.keys.code[index] = key;
+            fresh.keys.list[index].SizeOfView = keys.list[index].SizeOfView;
         }
     }
+    return fresh;
+}
+
+void ConfigContext::reset()
+{
+    configuration = configuration.cleared();
 }
 
 namespace {
@@ -65,14 +68,29 @@ std::string joined(const std::vector<std::string>& items, std::string_view separ
     return text;
 }
 
+// Characters of UTF-8 text: every byte but the continuation bytes starts
+// one (a stray byte counts as a character of its own).
+std::size_t characterCount(std::string_view text)
+{
+    std::size_t count = 0;
+    for (const char c : text)
+        count += (static_cast<unsigned char>(c) & 0xC0u) != 0x80u ? 1 : 0;
+    return count;
+}
+
 std::string macroSummary(const std::vector<std::string>& items)
 {
     std::string text;
+    std::size_t characters = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0)
+        const std::string_view item = shortenMacroItem(items[i]);
+        if (i > 0) {
             text += ',';
-        text += shortenMacroItem(items[i]);
-        if (text.size() > kSummaryLimit) {
+            ++characters;
+        }
+        text += item;
+        characters += characterCount(item);
+        if (characters > kSummaryLimit) {
             text += kSummaryCut;
             break;
         }

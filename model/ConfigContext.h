@@ -2,9 +2,12 @@
 //
 // One object lives for the whole run, reached through tr60::config(); the
 // class itself can be built freely (tests make fresh ones). It holds the
-// interface language, the catalogue tables, the three predefined lists, the
-// backlight colours, and for every key number 0..84 and level 0/1 a cell of
-// mode, code and list (index key * 2 + level; row 0 belongs to no key).
+// interface language, the catalogue tables, the state of the windows, the
+// device, and the configuration itself as one value (Configuration): the
+// three predefined lists, the backlight colours, and for every key number
+// 0..84 and level 0/1 a cell of mode, code and list (index key * 2 + level;
+// row 0 belongs to no key). What a profile saves and loads, what the change
+// tracker compares and what "Clear" resets is that value.
 //
 // Nothing here is locked. A device job's worker uses the device and reads
 // the configuration while the user-interface thread may paint from it, but
@@ -26,6 +29,7 @@
 #include "device/TR60HWI.h"
 #include "model/ActionList.h"
 #include "model/BacklightColourTable.h"
+#include "model/ModelResult.h"
 #include "platform/WindowHandle.h"
 
 namespace tr60 {
@@ -44,6 +48,40 @@ struct ReadKeyCell {
     std::optional<ActionList> list;
 };
 
+// The three libraries of predefined lists the key settings editor offers.
+struct ActionLibraries {
+    ActionList predefinedMacros;
+    ActionList predefinedCombos;
+    ActionList predefinedEmus;
+
+    friend bool operator==(const ActionLibraries&, const ActionLibraries&) = default;
+};
+
+// What every key does on both layers: for each cell (index key * 2 + level)
+// a mode, a code and a list.
+struct KeyAssignments {
+    std::array<std::int32_t, kCellCount> mode{};
+    std::array<std::int32_t, kCellCount> code{}; // "HWCode" in profiles
+    std::array<ActionList, kCellCount> list;
+
+    friend bool operator==(const KeyAssignments&, const KeyAssignments&) = default;
+};
+
+// The configuration a user keeps: in a profile (all of it), on the keyboard
+// (the keys and the colours, each written on its own).
+struct Configuration {
+    ActionLibraries libraries;
+    BacklightColourTable colours;
+    KeyAssignments keys;
+
+    // The state after "Clear": empty libraries (view sizes 9, 6, 9), all keys
+    // dark, every cell mode 0 with code = key number and an empty list that
+    // keeps the view size it has here.
+    Configuration cleared() const;
+
+    friend bool operator==(const Configuration&, const Configuration&) = default;
+};
+
 class ConfigContext {
 public:
     ConfigContext();
@@ -56,15 +94,16 @@ public:
     int currentKey = 0;   // key being edited in the key settings dialog
     int currentLevel = 0; // layer shown and edited
 
-    ActionList predefinedMacros;
-    ActionList predefinedCombos;
-    ActionList predefinedEmus;
+    Configuration configuration;
 
-    BacklightColourTable colours;
-
-    std::array<std::int32_t, kCellCount> mode{};
-    std::array<std::int32_t, kCellCount> code{}; // "HWCode" in profiles
-    std::array<ActionList, kCellCount> list;
+    // The parts of the configuration under the names every window uses.
+    ActionList& predefinedMacros = configuration.libraries.predefinedMacros;
+    ActionList& predefinedCombos = configuration.libraries.predefinedCombos;
+    ActionList& predefinedEmus = configuration.libraries.predefinedEmus;
+    BacklightColourTable& colours = configuration.colours;
+    std::array<std::int32_t, kCellCount>& mode = configuration.keys.mode;
+    std::array<std::int32_t, kCellCount>& code = configuration.keys.code;
+    std::array<ActionList, kCellCount>& list = configuration.keys.list;
 
     // Keys selected in the multi-key colour dialog, indexed 0..84.
     std::array<bool, kKeyRows> multiKeySelection{};
@@ -93,9 +132,8 @@ public:
     // "zh-CN". Gives true.
     bool setUpCatalogues();
 
-    // The state after "Clear": empty predefined lists (view sizes 9, 6, 9),
-    // all keys dark, every cell mode 0 with code = key number and an empty
-    // list. Leaves language, currentKey and currentLevel alone.
+    // configuration = configuration.cleared(); leaves language, currentKey
+    // and currentLevel alone.
     void reset();
 
     // The one-line summary of a cell (empty for mode 0 and unknown modes).
@@ -104,32 +142,35 @@ public:
     // The name of a mode in the current language ("" outside 0..8).
     const std::string& modeName(int modeValue) const;
 
-    // Device translation. Each returns whether the device transfer
-    // succeeded; on false transferError() says why and the configuration
-    // is left as it was (reads replace it only after a complete read).
-    bool writeKeys(WindowHandle window);
-    bool readKeys(WindowHandle window);
-    bool writeColours();
-    bool readColours();
-    const std::string& transferError() const { return transferError_; }
+    // Device translation. Each gives whether the device transfer succeeded,
+    // or why not; the configuration is left as it is.
+    //
+    // writeKeys first checks that the keyboard can store every assigned
+    // cell (keysWritable): a cell it cannot carry stops the write before
+    // anything is sent.
+    ModelResult writeKeys(WindowHandle window);
+    ModelResult writeColours();
 
-    // The reads in two steps, so that the read job takes keys and colours
-    // over together or not at all. fetchKeys gives every cell (index
-    // cell(key, level)) as the keyboard holds it, fetchColours the light
-    // image; neither touches the configuration. takeKeys puts the cells of
-    // a fetchKeys in (cells of any other count change nothing).
-    bool fetchKeys(WindowHandle window, std::vector<ReadKeyCell>& cells);
-    bool fetchColours(std::array<int, kLightReadBufferSize>& image);
+    // Whether the keyboard's key image can carry the assigned cell (key,
+    // level): a play mode outside 0..2, a combination of more than 58 keys,
+    // an emulation of more than 56 or macro data beyond 65535 bytes cannot.
+    // The failure names the key, its layer and what in it is wrong.
+    ModelResult cellWritable(int key, int level) const;
+    // The first assigned cell the keyboard cannot carry, key by key.
+    ModelResult keysWritable() const;
+
+    // The reads, so that the read job takes keys and colours over together
+    // or not at all. fetchKeys gives every cell (index cell(key, level)) as
+    // the keyboard holds it, fetchColours the light image; neither touches
+    // the configuration. takeKeys puts the cells of a fetchKeys in (cells of
+    // any other count change nothing).
+    ModelResult fetchKeys(WindowHandle window, std::vector<ReadKeyCell>& cells);
+    ModelResult fetchColours(std::array<int, kLightReadBufferSize>& image);
     void takeKeys(std::vector<ReadKeyCell> cells);
 
     // The action code of an item text: a delay item gives its number, a
     // name (optionally followed by " UP" or " Down") its code, else 0.
     int textToCode(std::string_view text) const;
-
-private:
-    bool failTransfer(std::string reason);
-
-    std::string transferError_;
 };
 
 // The program-wide configuration.

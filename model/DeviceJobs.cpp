@@ -13,11 +13,6 @@ void wait(const JobTiming& timing, std::chrono::milliseconds duration)
         std::this_thread::sleep_for(duration);
 }
 
-JobOutcome failed(const ConfigContext& context)
-{
-    return JobOutcome{false, context.transferError()};
-}
-
 } // namespace
 
 bool isDeviceJob(int job)
@@ -30,32 +25,32 @@ JobOutcome performDeviceJob(int job, ConfigContext& context, WindowHandle progre
 {
     switch (job) {
     case kJobWriteKeys:
-        if (!context.writeKeys(progressWindow))
-            return failed(context);
+        if (ModelResult written = context.writeKeys(progressWindow); !written)
+            return JobOutcome{std::move(written)};
         wait(timing, timing.afterKeys);
-        return {true, {}};
+        return {};
     case kJobReadAll: {
         // Keys and colours come back together once both are read, so a
         // failed job has nothing to take over. A failed key read ends it at
         // once; the colours would only meet the same keyboard.
         ReadBack read;
-        if (!context.fetchKeys(progressWindow, read.keys))
-            return failed(context);
+        if (ModelResult keys = context.fetchKeys(progressWindow, read.keys); !keys)
+            return JobOutcome{std::move(keys)};
         wait(timing, timing.afterKeys);
-        if (!context.fetchColours(read.colours))
-            return failed(context);
-        JobOutcome outcome{true, {}};
+        if (ModelResult colours = context.fetchColours(read.colours); !colours)
+            return JobOutcome{std::move(colours)};
+        JobOutcome outcome;
         outcome.readBack = std::move(read);
         return outcome;
     }
     case kJobWriteColours:
-        if (!context.writeColours())
-            return failed(context);
+        if (ModelResult written = context.writeColours(); !written)
+            return JobOutcome{std::move(written)};
         postMessage(progressWindow, kMsgProgress, kProgressScale, 0);
         wait(timing, timing.afterColours);
-        return {true, {}};
+        return {};
     default:
-        return {false, "unknown device job " + std::to_string(job)};
+        return JobOutcome{ModelResult::failure(ModelCode::unknownJob, std::to_string(job))};
     }
 }
 
@@ -78,13 +73,6 @@ void postEnd(WindowHandle progressWindow, bool ok)
 }
 
 } // namespace
-
-JobOutcome runDeviceJob(int job, ConfigContext& context, WindowHandle progressWindow, const JobTiming& timing)
-{
-    JobOutcome outcome = performDeviceJob(job, context, progressWindow, timing);
-    postEnd(progressWindow, outcome.ok);
-    return outcome;
-}
 
 JobSlot::~JobSlot()
 {
@@ -138,7 +126,7 @@ bool JobSlot::launch(std::function<JobOutcome()> body, std::function<void(bool o
     std::lock_guard lock(mutex_);
     worker_ = std::thread([this, body = std::move(body), afterFree = std::move(afterFree)] {
         JobOutcome outcome = body();
-        const bool ok = outcome.ok;
+        const bool ok = outcome.ok();
         {
             std::lock_guard done(mutex_);
             lastOutcome_ = std::move(outcome);

@@ -4,8 +4,9 @@
 // A job works on a configuration and posts to a progress window:
 // kMsgProgress (0x467) with a value on a scale of 150 (the device library
 // also posts 0..167 per key during key transfers) and, at the end,
-// kMsgJobDone (0x468) with wParam kJobSucceeded or kJobFailed. The reason of
-// a failure is in the returned outcome.
+// kMsgJobDone (0x468) with wParam kJobSucceeded or kJobFailed. Why a job
+// failed is in the returned outcome, as the model's result (a failure of the
+// device layer keeps its code and detail).
 //
 // A job's worker never writes the configuration: the read job brings what it
 // read back in its outcome, and whoever receives the outcome takes it over
@@ -50,11 +51,12 @@ struct ReadBack {
 };
 
 struct JobOutcome {
-    JobOutcome() = default;
-    JobOutcome(bool succeeded, std::string why) : ok(succeeded), reason(std::move(why)) {}
+    JobOutcome() = default; // a success
+    explicit JobOutcome(ModelResult why) : result(std::move(why)) {}
 
-    bool ok = false;
-    std::string reason;               // "" on success
+    bool ok() const { return result.ok(); }
+
+    ModelResult result;
     std::optional<ReadBack> readBack; // set by a successful read job only
 };
 
@@ -75,14 +77,9 @@ struct JobTiming {
 bool isDeviceJob(int job);
 
 // The job's work and progress posts, without the end post. A failed
-// transfer ends the job at once with the device library's reason.
+// transfer ends the job at once with the device library's result.
 JobOutcome performDeviceJob(int job, ConfigContext& context, WindowHandle progressWindow,
                             const JobTiming& timing = {});
-
-// performDeviceJob, then the end post to the progress window. The read-back
-// of a read job stays in the outcome.
-JobOutcome runDeviceJob(int job, ConfigContext& context, WindowHandle progressWindow,
-                        const JobTiming& timing = {});
 
 // One device worker at a time. A worker keeps running after the dialog that
 // started it was cancelled; until it has finished, a new job is refused (or
@@ -95,7 +92,7 @@ public:
     JobSlot& operator=(const JobSlot&) = delete;
 
     // Starts `body` on a worker thread. When an earlier worker still runs,
-    // waits at most `waitForPrevious` for it, then gives false ("busy").
+    // waits at most `waitForPrevious` for it, then gives false (ModelCode::busy).
     bool tryStart(std::function<JobOutcome()> body,
                   std::chrono::milliseconds waitForPrevious = std::chrono::milliseconds(0));
     // The same; `afterFree` runs on the worker once the outcome is recorded
@@ -121,9 +118,6 @@ public:
     // The same, moved out (a read-back is not copied); the slot then holds
     // no outcome until the next worker finishes.
     std::optional<JobOutcome> takeLastOutcome();
-
-    // The text of a refused start.
-    static constexpr const char* kBusyReason = "another keyboard transfer is still running";
 
 private:
     bool launch(std::function<JobOutcome()> body, std::function<void(bool ok)> afterFree,

@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "catalog/Layout.h"
+#include "device/KeyDefine.h"
 #include "model/ConfigContext.h"
 
 namespace tr60 {
@@ -15,9 +17,9 @@ constexpr int kPlainDefinition = 0;
 constexpr int kContinuousDefinition = 1;
 constexpr int kMacroDefinition = 2;
 
-// Room handed to getKeyConfiguration: more than the longest macro the key
-// image can carry (16-bit data length).
-constexpr std::size_t kDefinitionCapacity = 65536;
+// Room handed to getKeyConfiguration: the longest definition the key image
+// can carry (a macro without delays of 65535 items and its 6 ints ahead).
+constexpr std::size_t kDefinitionCapacity = kMostDefinitionInts;
 
 } // namespace
 
@@ -37,12 +39,6 @@ int ConfigContext::textToCode(std::string_view text) const
         }
     }
     return 0;
-}
-
-bool ConfigContext::failTransfer(std::string reason)
-{
-    transferError_ = reason.empty() ? std::string("the keyboard transfer failed") : std::move(reason);
-    return false;
 }
 
 namespace {
@@ -91,11 +87,80 @@ std::vector<int> definitionOf(const ConfigContext& context, int mode, int code, 
 
 } // namespace
 
-bool ConfigContext::writeKeys(WindowHandle window)
+namespace {
+
+// "key 3 F2 (LevelUp)": a cell as the profile and the main window name it.
+std::string cellName(int key, int level)
 {
-    transferError_.clear();
+    const KeyLayout* layout = layoutOf(key);
+    return "key " + std::to_string(key) + (layout != nullptr ? " " + std::string(layout->label) : "") +
+           (level == 0 ? " (LevelUp)" : " (LevelDn)");
+}
+
+ModelResult notWritable(ModelCode code, int key, int level, const std::string& what)
+{
+    return ModelResult::failure(code, cellName(key, level) + ": " + what);
+}
+
+// Data bytes of a macro's record: one per step, or with recorded delays 4
+// per step but the last (the list alternates step, delay, ..., step).
+long long macroDataLength(const ActionList& list)
+{
+    const auto n = static_cast<long long>(list.size());
+    if (list.IsAutoInterval == 1)
+        return n;
+    const long long steps = (n + 1) / 2;
+    return steps > 0 ? 4 * steps - 3 : 0;
+}
+
+} // namespace
+
+ModelResult ConfigContext::cellWritable(int key, int level) const
+{
+    if (!isCell(key, level))
+        return {};
+    const ActionList& cellList = listAt(key, level);
+    const auto n = static_cast<long long>(cellList.size());
+    switch (modeAt(key, level)) {
+    case kModeCombo:
+        if (n > kMaxPlainCodes)
+            return notWritable(ModelCode::tooManyComboKeys, key, level, std::to_string(n) + " keys");
+        return {};
+    case kModeEmulation:
+        if (n > kMaxContinuousCodes)
+            return notWritable(ModelCode::tooManyEmulationKeys, key, level, std::to_string(n) + " keys");
+        return {};
+    case kModeMacro:
+        if (cellList.PlayMode < 0 || cellList.PlayMode > 2)
+            return notWritable(ModelCode::playModeOutOfRange, key, level,
+                               "play mode " + std::to_string(cellList.PlayMode));
+        if (const long long length = macroDataLength(cellList); length > kMaxMacroDataLength)
+            return notWritable(ModelCode::macroTooLong, key, level, std::to_string(length) + " bytes");
+        return {};
+    default:
+        return {};
+    }
+}
+
+ModelResult ConfigContext::keysWritable() const
+{
+    for (int key = 1; key <= kKeyCount; ++key) {
+        for (int level = 0; level < kLevelCount; ++level) {
+            if (ModelResult writable = cellWritable(key, level); !writable)
+                return writable;
+        }
+    }
+    return {};
+}
+
+ModelResult ConfigContext::writeKeys(WindowHandle window)
+{
+    // A cell the key image cannot carry stops the write before anything
+    // reaches the keyboard, named as the profile holds it.
+    if (ModelResult writable = keysWritable(); !writable)
+        return writable;
     if (!device.prepare())
-        return failTransfer(device.lastError());
+        return fromDevice(device.lastError());
     for (int level = 0; level < kLevelCount; ++level) {
         for (int key = 1; key <= kKeyCount; ++key) {
             const int m = modeAt(key, level);
@@ -103,16 +168,14 @@ bool ConfigContext::writeKeys(WindowHandle window)
                 continue;
             const std::vector<int> definition =
                 definitionOf(*this, m, codeAt(key, level), listAt(key, level));
-            // A definition the key image cannot carry stops the write before
-            // anything reaches the keyboard.
             if (!device.setKeyConfiguration(level, key, definition.data(),
                                             static_cast<int>(definition.size())))
-                return failTransfer(device.lastError());
+                return fromDevice(device.lastError());
         }
     }
     if (!device.writeKeyConfigurationToDev(window))
-        return failTransfer(device.lastError());
-    return true;
+        return fromDevice(device.lastError());
+    return {};
 }
 
 namespace {
@@ -214,11 +277,10 @@ ReadKeyCell readDefinition(const Catalogues& catalogues, const std::vector<int>&
 
 } // namespace
 
-bool ConfigContext::fetchKeys(WindowHandle window, std::vector<ReadKeyCell>& cells)
+ModelResult ConfigContext::fetchKeys(WindowHandle window, std::vector<ReadKeyCell>& cells)
 {
-    transferError_.clear();
     if (!device.readKeyDefinationFromDev(window))
-        return failTransfer(device.lastError());
+        return fromDevice(device.lastError());
     std::vector<ReadKeyCell> read(static_cast<std::size_t>(kCellCount));
     std::vector<int> definition(kDefinitionCapacity);
     for (int level = 0; level < kLevelCount; ++level) {
@@ -226,12 +288,12 @@ bool ConfigContext::fetchKeys(WindowHandle window, std::vector<ReadKeyCell>& cel
             std::fill(definition.begin(), definition.end(), 0);
             if (!device.getKeyConfiguration(level, key, definition.data(),
                                             static_cast<int>(definition.size())))
-                return failTransfer(device.lastError());
+                return fromDevice(device.lastError());
             read[static_cast<std::size_t>(cell(key, level))] = readDefinition(catalogues, definition);
         }
     }
     cells = std::move(read);
-    return true;
+    return {};
 }
 
 void ConfigContext::takeKeys(std::vector<ReadKeyCell> cells)
@@ -250,42 +312,19 @@ void ConfigContext::takeKeys(std::vector<ReadKeyCell> cells)
     }
 }
 
-bool ConfigContext::readKeys(WindowHandle window)
+ModelResult ConfigContext::writeColours()
 {
-    // The table changes only once every key has been read.
-    std::vector<ReadKeyCell> cells;
-    if (!fetchKeys(window, cells))
-        return false;
-    takeKeys(std::move(cells));
-    return true;
-}
-
-bool ConfigContext::writeColours()
-{
-    transferError_.clear();
     const std::array<int, kLightArraySize> image = colours.toDeviceArray();
     if (!device.setKeyboardLightArea(image.data()))
-        return failTransfer(device.lastError());
-    return true;
+        return fromDevice(device.lastError());
+    return {};
 }
 
-bool ConfigContext::fetchColours(std::array<int, kLightReadBufferSize>& image)
+ModelResult ConfigContext::fetchColours(std::array<int, kLightReadBufferSize>& image)
 {
-    transferError_.clear();
-    if (!device.readKeyLightFromDev())
-        return failTransfer(device.lastError());
-    if (!device.getKeyboardLightArea(image.data()))
-        return failTransfer(device.lastError());
-    return true;
-}
-
-bool ConfigContext::readColours()
-{
-    std::array<int, kLightReadBufferSize> image{};
-    if (!fetchColours(image))
-        return false;
-    colours.fromDeviceArray(image.data());
-    return true;
+    if (!device.readKeyLightFromDev() || !device.getKeyboardLightArea(image.data()))
+        return fromDevice(device.lastError());
+    return {};
 }
 
 } // namespace tr60

@@ -100,8 +100,8 @@ BackupResult backUpKeyboard(ConfigContext& source, const std::string& folder, st
     // The read job's reads, without progress posts; what they bring goes
     // into a configuration of its own.
     JobOutcome read = performDeviceJob(kJobReadAll, source, {}, timing);
-    if (!read.ok)
-        return BackupResult::failure(BackupCode::readFailed, read.reason);
+    if (!read.ok())
+        return BackupResult::failure(BackupCode::readFailed, renderResult(read.result, source.language));
     ConfigContext backup;
     backup.setUpCatalogues();
     backup.reset();

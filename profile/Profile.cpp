@@ -304,29 +304,6 @@ bool readItemAttributesFast(std::u16string_view attributes, std::int32_t& id, st
            cursor.atEnd();
 }
 
-// What a profile holds, built apart from the configuration so that a file
-// that is not a profile changes nothing.
-struct Working {
-    ActionList combos{kComboViewSize};
-    ActionList macros{kMacroViewSize};
-    ActionList emus{kEmulationViewSize};
-    BacklightColourTable colours{};
-    std::array<std::int32_t, kCellCount> mode{};
-    std::array<std::int32_t, kCellCount> code{};
-    std::array<ActionList, kCellCount> list;
-
-    // The values after "Clear": the cells' view sizes are kept.
-    explicit Working(const ConfigContext& config)
-    {
-        for (int key = 0; key < kKeyRows; ++key)
-            for (int level = 0; level < kLevelCount; ++level) {
-                const auto index = static_cast<std::size_t>(ConfigContext::cell(key, level));
-                code[index] = key;
-                list[index].SizeOfView = config.list[index].SizeOfView;
-            }
-    }
-};
-
 class ProfileReader {
 public:
     explicit ProfileReader(XmlDocument& document)
@@ -586,15 +563,18 @@ ProfileResult applyProfileDocument(ConfigContext& config, XmlDocument& document)
     if (!root.isShortForm() && root.endTagLength() == 0)
         return ProfileResult::failure(ProfileCode::cutShort);
     document.enterElement();
-    auto working = std::make_unique<Working>(config);
+    // What the profile holds is built apart from the configuration, so that a
+    // file that is not a profile changes nothing; what it does not supply
+    // keeps the values after "Clear".
+    auto working = std::make_unique<Configuration>(config.configuration.cleared());
     ProfileReader reader(document);
 
     const struct {
         std::u16string_view name;
         ActionList* list;
-    } sections[] = {{u"PredefinedCombo", &working->combos},
-                    {u"PredefinedMacro", &working->macros},
-                    {u"PredefinedEmu", &working->emus}};
+    } sections[] = {{u"PredefinedCombo", &working->libraries.predefinedCombos},
+                    {u"PredefinedMacro", &working->libraries.predefinedMacros},
+                    {u"PredefinedEmu", &working->libraries.predefinedEmus}};
     for (const auto& section : sections) {
         if (reader.enterSection(section.name)) {
             reader.setPlace(toUtf8(section.name));
@@ -621,16 +601,16 @@ ProfileResult applyProfileDocument(ConfigContext& config, XmlDocument& document)
             if (v[0] < 1 || v[0] > kKeyCount || v[1] < 0 || v[1] >= kLevelCount)
                 continue;
             const auto index = static_cast<std::size_t>(ConfigContext::cell(v[0], v[1]));
-            working->mode[index] = v[2];
-            working->code[index] = v[3];
+            working->keys.mode[index] = v[2];
+            working->keys.code[index] = v[3];
             document.enterElement();
             if (document.findElement(u"ComboKey")) {
                 document.enterElement();
                 reader.setPlace("key " + std::to_string(v[0]) + " level " + std::to_string(v[1]));
-                reader.readList(working->list[index], 1);
+                reader.readList(working->keys.list[index], 1);
                 document.leaveElement();
             } else {
-                working->list[index].clear();
+                working->keys.list[index].clear();
             }
             document.leaveElement();
         }
@@ -640,14 +620,7 @@ ProfileResult applyProfileDocument(ConfigContext& config, XmlDocument& document)
     if (ProfileResult read = reader.failure(); !read)
         return read;
 
-    config.predefinedCombos = std::move(working->combos);
-    config.predefinedMacros = std::move(working->macros);
-    config.predefinedEmus = std::move(working->emus);
-    config.colours = working->colours;
-    config.mode = working->mode;
-    config.code = working->code;
-    for (std::size_t i = 0; i < config.list.size(); ++i)
-        config.list[i] = std::move(working->list[i]);
+    std::swap(config.configuration, *working);
     return {};
 }
 

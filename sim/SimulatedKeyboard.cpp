@@ -19,72 +19,72 @@ SimBlock commandPayload(std::uint8_t code)
 
 } // namespace
 
-SimulatedKeyboard::SimulatedKeyboard(SimulatedState state) : state_(std::move(state))
+SimulatedKeyboard::SimulatedKeyboard(SimulatedState state)
+    : state_(std::move(state)), lateLeft_(state_.lateAnswers)
 {
 }
 
-std::unique_ptr<SimulatedKeyboard> SimulatedKeyboard::open(const std::string& statePath, std::string& reason)
+OpenedSimulatedKeyboard SimulatedKeyboard::open(const std::string& statePath)
 {
     SimulatedState state;
-    if (!loadOrCreateSimulatedState(statePath, state, reason)) {
-        return nullptr;
+    SimResult loaded = loadOrCreateSimulatedState(statePath, state);
+    if (!loaded) {
+        return {nullptr, std::move(loaded)};
     }
     auto keyboard = std::make_unique<SimulatedKeyboard>(std::move(state));
     keyboard->statePath_ = statePath;
-    return keyboard;
+    return {std::move(keyboard), {}};
 }
 
-bool SimulatedKeyboard::disconnected()
+bool SimulatedKeyboard::disconnected() const
 {
-    if (state_.disconnectAfter && reports_ >= *state_.disconnectAfter) {
-        error_ = "keyboard disconnected";
-        return true;
-    }
-    return false;
+    return state_.disconnectAfter && reports_ >= *state_.disconnectAfter;
 }
 
-bool SimulatedKeyboard::writeReport(std::span<const std::uint8_t, kReportSize> report)
+DeviceResult SimulatedKeyboard::writeReport(std::span<const std::uint8_t, kReportSize> report)
 {
     if (disconnected()) {
-        return false;
+        return DeviceResult::failure(DeviceCode::disconnected);
     }
     ++reports_;
-    error_.clear();
-    handle(report.subspan<1>());
-    return error_.empty();
+    return handle(report.subspan<1>());
 }
 
-bool SimulatedKeyboard::readReport(std::span<std::uint8_t, kPayloadSize> payload,
-                                   std::chrono::milliseconds timeout)
+DeviceResult SimulatedKeyboard::readReport(std::span<std::uint8_t, kPayloadSize> payload,
+                                           std::chrono::milliseconds timeout)
 {
     if (disconnected()) {
-        return false;
+        return DeviceResult::failure(DeviceCode::disconnected);
     }
-    if (state_.mute || answers_.empty()) {
-        // The keyboard has nothing to say: the read waits its whole time-out.
+    const bool late = !answers_.empty() && lateLeft_ > 0;
+    if (state_.mute || answers_.empty() || late) {
+        // Nothing arrives while this read waits: it waits its whole time-out.
+        // A late report comes just after and waits in the queue.
+        if (late) {
+            --lateLeft_;
+        }
         std::this_thread::sleep_for(timeout);
-        error_ = "no answer from the keyboard within " + std::to_string(timeout.count()) + " ms";
-        return false;
+        return noAnswerWithin(timeout);
     }
     std::copy(answers_.front().begin(), answers_.front().end(), payload.begin());
     answers_.pop_front();
     ++reports_;
-    error_.clear();
-    return true;
+    return {};
 }
 
-void SimulatedKeyboard::handle(std::span<const std::uint8_t, kPayloadSize> payload)
+DeviceResult SimulatedKeyboard::handle(std::span<const std::uint8_t, kPayloadSize> payload)
 {
-    if (receiving_ == Receiving::keyImage && receiveKeyImage(payload)) {
-        return;
+    DeviceResult kept;
+    if (receiving_ == Receiving::keyImage && receiveKeyImage(payload, kept)) {
+        return kept;
     }
-    if (receiving_ == Receiving::lightImage && receiveLight(payload)) {
-        return;
+    if (receiving_ == Receiving::lightImage && receiveLight(payload, kept)) {
+        return kept;
     }
     // Any other report breaks off an image write: what came so far is dropped.
     receiving_ = Receiving::nothing;
     if (payload[0] != 0x00) {
-        return;
+        return {};
     }
     switch (payload[1]) {
     case kKeyImageStart:
@@ -97,17 +97,12 @@ void SimulatedKeyboard::handle(std::span<const std::uint8_t, kPayloadSize> paylo
         incomingLightOffset_ = 0;
         break;
     case kKeyImageRequest:
-        // A new request supersedes answers nobody collected (a host that
-        // timed out and asks again must not read the stale ones first).
-        answers_.clear();
         answerKeyImage();
         break;
     case kLightImageRequest:
-        answers_.clear();
         answerLight();
         break;
     case kVersionRequest:
-        answers_.clear();
         answerVersion();
         break;
     case kFirmwareLine:
@@ -116,15 +111,17 @@ void SimulatedKeyboard::handle(std::span<const std::uint8_t, kPayloadSize> paylo
     default:
         break;
     }
+    return {};
 }
 
-bool SimulatedKeyboard::receiveKeyImage(std::span<const std::uint8_t, kPayloadSize> payload)
+bool SimulatedKeyboard::receiveKeyImage(std::span<const std::uint8_t, kPayloadSize> payload,
+                                        DeviceResult& kept)
 {
     if (payload[1] == kKeyImageEnd) {
         receiving_ = Receiving::nothing;
         state_.records = std::move(incomingRecords_);
         incomingRecords_.clear();
-        commit(Receiving::keyImage);
+        kept = commit(Receiving::keyImage);
         return true;
     }
     if (payload[0] != 0x00 || payload[1] != kKeyRecord) {
@@ -135,12 +132,12 @@ bool SimulatedKeyboard::receiveKeyImage(std::span<const std::uint8_t, kPayloadSi
     return true;
 }
 
-bool SimulatedKeyboard::receiveLight(std::span<const std::uint8_t, kPayloadSize> payload)
+bool SimulatedKeyboard::receiveLight(std::span<const std::uint8_t, kPayloadSize> payload, DeviceResult& kept)
 {
     if (payload[1] == kLightImageEnd) {
         receiving_ = Receiving::nothing;
         state_.light = incomingLight_;
-        commit(Receiving::lightImage);
+        kept = commit(Receiving::lightImage);
         return true;
     }
     if (payload[0] != 0x00 || payload[1] != kLightChunk) {
@@ -202,10 +199,10 @@ void SimulatedKeyboard::checkFirmwareLine(std::span<const std::uint8_t, kPayload
     }
 }
 
-void SimulatedKeyboard::commit(Receiving image)
+DeviceResult SimulatedKeyboard::commit(Receiving image)
 {
     if (!statePath_) {
-        return;
+        return {};
     }
     // Only the image that was written replaces what the file holds now: a
     // second program writing the other image meanwhile keeps its write.
@@ -216,27 +213,37 @@ void SimulatedKeyboard::commit(Receiving image)
             stored.light = state_.light;
         }
     };
-    std::string reason;
     SimulatedState stored;
-    if (updateSimulatedState(*statePath_, keepWritten, stored, reason)) {
-        state_.records = std::move(stored.records);
-        state_.light = stored.light;
-    } else {
+    const SimResult kept = updateSimulatedState(*statePath_, keepWritten, stored);
+    if (!kept) {
         // Like a flash that failed to program: the write that completed the
         // image reports the failure.
-        error_ = "the simulated keyboard could not keep what was written: " + reason;
+        return DeviceResult::failure(DeviceCode::notKept, renderResult(kept, kLanguageEnglishTag));
     }
+    state_.records = std::move(stored.records);
+    state_.light = stored.light;
+    return {};
 }
 
 SimulatedKeyboardPlug simulatedKeyboardPlug()
 {
     SimulatedKeyboardPlug plug;
-    plug.open = [](const std::string& statePath, std::string& reason) -> std::unique_ptr<ReportPort> {
-        return SimulatedKeyboard::open(statePath, reason);
+    // The device layer knows the state file's failures only as its own
+    // simulatedUnusable, with their sentence as the detail.
+    const auto unusable = [](const SimResult& why) {
+        return DeviceResult::failure(DeviceCode::simulatedUnusable, renderResult(why, kLanguageEnglishTag));
     };
-    plug.usable = [](const std::string& statePath, std::string& reason) {
+    plug.open = [unusable](const std::string& statePath) -> OpenedPort {
+        OpenedSimulatedKeyboard opened = SimulatedKeyboard::open(statePath);
+        if (!opened.keyboard) {
+            return {nullptr, unusable(opened.result)};
+        }
+        return {std::move(opened.keyboard), {}};
+    };
+    plug.usable = [unusable](const std::string& statePath) -> DeviceResult {
         SimulatedState state;
-        return peekSimulatedState(statePath, state, reason);
+        const SimResult peeked = peekSimulatedState(statePath, state);
+        return peeked ? DeviceResult{} : unusable(peeked);
     };
     return plug;
 }

@@ -13,14 +13,17 @@
 //                                       HEX record and counted
 //
 // Anything else is ignored, as the keyboard ignores what it does not know.
-// Answers wait in order until read; a new request drops the uncollected ones.
+// Answers wait in order until read, as in the host's report queue: a new
+// request does not drop the uncollected ones (the host drains them).
 // With a state file the keyboard keeps its memory there: after each
 // completed key-image or light write the file is rewritten atomically.
 // Without one it lives in memory only (tests, benchmarks).
 //
 // Faults from the state: `disconnect-after N` — after N reports (either
 // direction) every read and write fails; `mute` — writes succeed, reads
-// wait their whole time-out and fail.
+// wait their whole time-out and fail; `late N` — the first N answer reports
+// arrive only after the read waiting for each has timed out, and then wait
+// in the queue for the next read.
 #pragma once
 
 #include <cstddef>
@@ -40,19 +43,26 @@ struct FirmwareLineCounts {
     std::size_t rejected = 0; // lines with a bad length, type or checksum
 };
 
+class SimulatedKeyboard;
+
+// A simulated keyboard just opened, or why it could not be.
+struct OpenedSimulatedKeyboard {
+    std::unique_ptr<SimulatedKeyboard> keyboard; // null on failure
+    SimResult result;
+};
+
 class SimulatedKeyboard final : public ReportPort {
 public:
     // In memory only.
     explicit SimulatedKeyboard(SimulatedState state = {});
 
-    // Backed by a state file, created with the default state when missing.
-    // Null with a reason (naming the file and line) when it cannot be used.
-    static std::unique_ptr<SimulatedKeyboard> open(const std::string& statePath, std::string& reason);
+    // Backed by a state file, created with the default state when missing;
+    // the state file's failure (naming the file and line) when it cannot be used.
+    static OpenedSimulatedKeyboard open(const std::string& statePath);
 
-    bool writeReport(std::span<const std::uint8_t, kReportSize> report) override;
-    bool readReport(std::span<std::uint8_t, kPayloadSize> payload,
-                    std::chrono::milliseconds timeout) override;
-    std::string error() const override { return error_; }
+    DeviceResult writeReport(std::span<const std::uint8_t, kReportSize> report) override;
+    DeviceResult readReport(std::span<std::uint8_t, kPayloadSize> payload,
+                            std::chrono::milliseconds timeout) override;
 
     const SimulatedState& state() const { return state_; }
     FirmwareLineCounts firmwareLines() const { return firmware_; }
@@ -61,17 +71,17 @@ public:
 private:
     enum class Receiving { nothing, keyImage, lightImage };
 
-    bool disconnected();
-    void handle(std::span<const std::uint8_t, kPayloadSize> payload);
+    bool disconnected() const;
+    DeviceResult handle(std::span<const std::uint8_t, kPayloadSize> payload);
     // True when the payload belonged to the image being received.
-    bool receiveKeyImage(std::span<const std::uint8_t, kPayloadSize> payload);
-    bool receiveLight(std::span<const std::uint8_t, kPayloadSize> payload);
+    bool receiveKeyImage(std::span<const std::uint8_t, kPayloadSize> payload, DeviceResult& kept);
+    bool receiveLight(std::span<const std::uint8_t, kPayloadSize> payload, DeviceResult& kept);
     void answerKeyImage();
     void answerLight();
     void answerVersion();
     void checkFirmwareLine(std::span<const std::uint8_t, kPayloadSize> payload);
-    // Stores the image just received in the state file.
-    void commit(Receiving image);
+    // Stores the image just received in the state file; notKept when that fails.
+    DeviceResult commit(Receiving image);
 
     SimulatedState state_;
     std::optional<std::string> statePath_;
@@ -82,7 +92,7 @@ private:
     std::deque<SimBlock> answers_;
     FirmwareLineCounts firmware_;
     std::size_t reports_ = 0;
-    std::string error_;
+    std::size_t lateLeft_ = 0;
 };
 
 // The simulated keyboard as the device layer's opener seam takes it

@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
+#include <optional>
 
 #include "platform/FileAccess.h"
 #include "platform/Hex.h"
+#include "platform/MessageText.h"
 
 namespace tr60 {
 namespace {
@@ -50,6 +52,17 @@ void splitKeyword(std::string_view line, std::string_view& keyword, std::string_
     rest = blank == std::string_view::npos ? std::string_view{} : line.substr(blank + 1);
 }
 
+// A count after a keyword, or nothing when `rest` is not one.
+std::optional<std::size_t> countOf(std::string_view rest)
+{
+    std::size_t count = 0;
+    const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), count);
+    if (rest.empty() || ec != std::errc{} || end != rest.data() + rest.size()) {
+        return std::nullopt;
+    }
+    return count;
+}
+
 // Parses one non-blank, comment-free line into `state`; "" or the reason.
 std::string parseItem(std::string_view line, SimulatedState& state, bool& sawVersion, bool& sawLight)
 {
@@ -90,12 +103,19 @@ std::string parseItem(std::string_view line, SimulatedState& state, bool& sawVer
         return {};
     }
     if (keyword == "disconnect-after") {
-        std::size_t count = 0;
-        const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), count);
-        if (rest.empty() || ec != std::errc{} || end != rest.data() + rest.size()) {
+        const auto count = countOf(rest);
+        if (!count) {
             return "\"disconnect-after\" needs a number of reports";
         }
-        state.disconnectAfter = count;
+        state.disconnectAfter = *count;
+        return {};
+    }
+    if (keyword == "late") {
+        const auto count = countOf(rest);
+        if (!count) {
+            return "\"late\" needs a number of reports";
+        }
+        state.lateAnswers = *count;
         return {};
     }
     if (keyword == "mute") {
@@ -105,61 +125,58 @@ std::string parseItem(std::string_view line, SimulatedState& state, bool& sawVer
         state.mute = true;
         return {};
     }
-    return "unknown item \"" + std::string(keyword) +
-           "\" (expected version, light, record, disconnect-after or mute)";
+    return "unknown item \"" + escapedForMessage(keyword) +
+           "\" (expected version, light, record, disconnect-after, mute or late)";
 }
 
 // Every slot a macro of the most blocks a record holds is 168 * 1237 record
 // lines of 136 bytes, 28 MB; a longer file is no state this keyboard wrote.
 constexpr std::size_t kMostStateFileBytes = 64u << 20;
 
-std::string unreadable(const FileResult& result)
+SimResult unreadable(const FileResult& result)
 {
-    return "cannot read the simulated keyboard's state file: " + renderResult(result, kLanguageEnglishTag);
+    return SimResult::failure(SimCode::stateUnreadable, renderResult(result, kLanguageEnglishTag));
 }
 
-bool parseStateText(const std::string& path, std::string_view text, SimulatedState& state,
-                    std::string& reason)
+SimResult parseStateText(const std::string& path, std::string_view text, SimulatedState& state)
 {
     SimulatedState parsed;
-    const StateParseResult result = parseSimulatedState(text, parsed);
-    if (!result.ok) {
-        reason = "the simulated keyboard's state file " + path + " is broken at " + result.error +
-                 "; mend or delete that file";
-        return false;
+    const SimResult result = parseSimulatedState(text, parsed);
+    if (!result) {
+        return SimResult::failure(SimCode::stateBroken, escapedForMessage(path) + ", " + result.detail());
     }
     state = std::move(parsed);
-    return true;
+    return {};
 }
 
-bool createFolderOf(const std::string& path, std::string& reason)
+SimResult createFolderOf(const std::string& path)
 {
     const std::filesystem::path target(path);
     std::error_code ec;
     if (target.has_parent_path()) {
         std::filesystem::create_directories(target.parent_path(), ec);
         if (ec) {
-            reason = "cannot create the folder of " + path + ": " + ec.message();
-            return false;
+            return SimResult::failure(SimCode::stateUnsaved,
+                                      escapedForMessage(path) +
+                                          ": cannot create its folder: " + ec.message());
         }
     }
-    return true;
+    return {};
 }
 
-bool writeState(const std::string& path, const SimulatedState& state, std::string& reason)
+SimResult writeState(const std::string& path, const SimulatedState& state)
 {
     // A new state file is private; one that exists keeps its mode.
     const FileResult saved = replaceFile(path, formatSimulatedState(state), kPrivateFileMode);
     if (!saved) {
-        reason = "cannot save the simulated keyboard's state: " + renderResult(saved, kLanguageEnglishTag);
-        return false;
+        return SimResult::failure(SimCode::stateUnsaved, renderResult(saved, kLanguageEnglishTag));
     }
-    return true;
+    return {};
 }
 
 } // namespace
 
-StateParseResult parseSimulatedState(std::string_view text, SimulatedState& state)
+SimResult parseSimulatedState(std::string_view text, SimulatedState& state)
 {
     // Editors on some systems start UTF-8 text with a byte-order mark.
     if (text.starts_with("\xEF\xBB\xBF"))
@@ -180,11 +197,12 @@ StateParseResult parseSimulatedState(std::string_view text, SimulatedState& stat
         }
         const std::string error = parseItem(line, parsed, sawVersion, sawLight);
         if (!error.empty()) {
-            return {false, lineNumber, "line " + std::to_string(lineNumber) + ": " + error};
+            return SimResult::failure(SimCode::malformedLine,
+                                      "line " + std::to_string(lineNumber) + ": " + error);
         }
     }
     state = std::move(parsed);
-    return {true, 0, {}};
+    return {};
 }
 
 std::string formatSimulatedState(const SimulatedState& state)
@@ -201,64 +219,68 @@ std::string formatSimulatedState(const SimulatedState& state)
     if (state.mute) {
         text += "mute\n";
     }
+    if (state.lateAnswers > 0) {
+        text += "late " + std::to_string(state.lateAnswers) + "\n";
+    }
     return text;
 }
 
-bool loadOrCreateSimulatedState(const std::string& path, SimulatedState& state, std::string& reason)
+SimResult loadOrCreateSimulatedState(const std::string& path, SimulatedState& state)
 {
     return updateSimulatedState(
-        path, [](SimulatedState&) {}, state, reason);
+        path, [](SimulatedState&) {}, state);
 }
 
-bool peekSimulatedState(const std::string& path, SimulatedState& state, std::string& reason)
+SimResult peekSimulatedState(const std::string& path, SimulatedState& state)
 {
     std::string text;
     const FileResult read = readWholeFile(path, kMostStateFileBytes, text);
     if (read.code() == FileCode::notFound) {
         state = SimulatedState{};
-        return true;
+        return {};
     }
     if (!read) {
-        reason = unreadable(read);
-        return false;
+        return unreadable(read);
     }
-    return parseStateText(path, text, state, reason);
+    return parseStateText(path, text, state);
 }
 
-bool saveSimulatedState(const std::string& path, const SimulatedState& state, std::string& reason)
+SimResult saveSimulatedState(const std::string& path, const SimulatedState& state)
 {
-    return createFolderOf(path, reason) && writeState(path, state, reason);
+    if (SimResult folder = createFolderOf(path); !folder)
+        return folder;
+    return writeState(path, state);
 }
 
-bool updateSimulatedState(const std::string& path, const std::function<void(SimulatedState&)>& change,
-                          SimulatedState& state, std::string& reason)
+SimResult updateSimulatedState(const std::string& path, const std::function<void(SimulatedState&)>& change,
+                               SimulatedState& state)
 {
-    if (!createFolderOf(path, reason))
-        return false;
+    if (SimResult folder = createFolderOf(path); !folder)
+        return folder;
     // Held from the read to the rename: another program changing the same
     // file waits, then reads what this one wrote.
     InputFile locked;
     if (const FileResult opened = InputFile::openLocked(path, kMostStateFileBytes, locked); !opened) {
-        reason = unreadable(opened);
-        return false;
+        return unreadable(opened);
     }
     const bool created = locked.size() == 0;
     std::string text;
     if (const FileResult read = locked.readRest(text); !read) {
-        reason = unreadable(read);
-        return false;
+        return unreadable(read);
     }
     SimulatedState stored;
-    if (!parseStateText(path, text, stored, reason))
-        return false;
+    if (SimResult parsed = parseStateText(path, text, stored); !parsed)
+        return parsed;
     const SimulatedState before = stored;
     change(stored);
     // An empty (new) file gets the default state written out, so that the
     // user finds a file to edit.
-    if ((created || !(stored == before)) && !writeState(path, stored, reason))
-        return false;
+    if (created || !(stored == before)) {
+        if (SimResult written = writeState(path, stored); !written)
+            return written;
+    }
     state = std::move(stored);
-    return true;
+    return {};
 }
 
 } // namespace tr60

@@ -9,6 +9,9 @@
 //   record <128 hex digits: one stored 64-byte key block>   (any number, in order)
 //   disconnect-after <N>   (fault: after N reports every read and write fails)
 //   mute                   (fault: writes succeed, reads never answer)
+//   late <N>               (fault: the first N answer reports come late: the
+//                           read waiting for each times out, and the report
+//                           stays queued for whoever reads next)
 //
 // A UTF-8 byte-order mark at the start is skipped. A file that cannot be
 // parsed is reported with its line number and is never written over; saving
@@ -28,6 +31,7 @@
 #include <vector>
 
 #include "device/ReportPort.h"
+#include "sim/SimResult.h"
 
 namespace tr60 {
 
@@ -44,44 +48,37 @@ struct SimulatedState {
     std::vector<SimBlock> records;
     std::optional<std::size_t> disconnectAfter;
     bool mute = false;
+    std::size_t lateAnswers = 0;
 
     friend bool operator==(const SimulatedState&, const SimulatedState&) = default;
 };
 
-struct StateParseResult {
-    bool ok = false;
-    std::size_t line = 0; // 1-based line of the first error, 0 when ok
-    std::string error;    // "line 3: ..." when !ok
-};
-
-// Parses the text of a state file into `state` (left unchanged on failure).
-StateParseResult parseSimulatedState(std::string_view text, SimulatedState& state);
+// Parses the text of a state file into `state` (left unchanged on failure:
+// malformedLine, the detail "line 3: ...").
+SimResult parseSimulatedState(std::string_view text, SimulatedState& state);
 
 // The text of a state file holding `state`; parseSimulatedState reads it back.
 std::string formatSimulatedState(const SimulatedState& state);
 
 // Loads the state file at `path`. A missing (or empty) file is created (with
-// its folder) holding the default state. False with a one-line reason naming
-// the file (and the line, for a parse error) otherwise; the file is then
-// untouched.
-[[nodiscard]] bool loadOrCreateSimulatedState(const std::string& path, SimulatedState& state,
-                                              std::string& reason);
+// its folder) holding the default state. Otherwise a failure names the file
+// (and the line, for stateBroken); the file is then untouched.
+[[nodiscard]] SimResult loadOrCreateSimulatedState(const std::string& path, SimulatedState& state);
 
 // Reads the state file without creating anything; a missing file gives the
 // default state. Used to tell whether the simulated keyboard is usable.
-[[nodiscard]] bool peekSimulatedState(const std::string& path, SimulatedState& state, std::string& reason);
+[[nodiscard]] SimResult peekSimulatedState(const std::string& path, SimulatedState& state);
 
-// Writes `state` to `path` atomically; false with a reason naming the file,
-// the old file then intact.
-[[nodiscard]] bool saveSimulatedState(const std::string& path, const SimulatedState& state,
-                                      std::string& reason);
+// Writes `state` to `path` atomically; stateUnsaved naming the file on
+// failure, the old file then intact.
+[[nodiscard]] SimResult saveSimulatedState(const std::string& path, const SimulatedState& state);
 
 // Load, change, save under the file's lock: reads what is stored now
 // (creating the file as loadOrCreateSimulatedState does), applies `change`
 // and saves the result when it differs; `state` then holds what is stored.
-// False with a reason when the file cannot be read, parsed or saved.
-[[nodiscard]] bool updateSimulatedState(const std::string& path,
-                                        const std::function<void(SimulatedState&)>& change,
-                                        SimulatedState& state, std::string& reason);
+// A failure when the file cannot be read, parsed or saved.
+[[nodiscard]] SimResult updateSimulatedState(const std::string& path,
+                                             const std::function<void(SimulatedState&)>& change,
+                                             SimulatedState& state);
 
 } // namespace tr60

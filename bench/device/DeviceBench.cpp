@@ -34,8 +34,8 @@ void keyImageWriteAndRead(benchmark::State& state)
     const int items = static_cast<int>(state.range(0));
     tr60::SimulatedKeyboard keyboard;
     CTR51HWI device(
-        [&keyboard](std::string&) -> std::unique_ptr<tr60::ReportPort> {
-            return std::make_unique<tr60::test::BorrowedPort>(keyboard);
+        [&keyboard] {
+            return tr60::OpenedPort{std::make_unique<tr60::test::BorrowedPort>(keyboard), {}};
         },
         [] { return true; }, std::chrono::milliseconds(100));
     if (!device.__createDev()) {
@@ -50,7 +50,7 @@ void keyImageWriteAndRead(benchmark::State& state)
     std::size_t reports = 0;
     for (auto _ : state) {
         if (!device.writeKeyConfigurationToDev({}) || !device.readKeyDefinationFromDev({})) {
-            state.SkipWithError(device.lastError().c_str());
+            state.SkipWithError(tr60::english(device.lastError()).c_str());
             return;
         }
         reports += keyboard.reportsExchanged() - before;

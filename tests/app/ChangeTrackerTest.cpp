@@ -40,5 +40,43 @@ TEST(ChangeTracker, SeesEditsOfEveryPartButNotScrolling)
     }
 }
 
+// The keyboard keeps keys and colours apart, and no library at all: writing
+// one part keeps only that part.
+TEST(ChangeTracker, WritingKeysOrColoursKeepsOnlyThatPart)
+{
+    ConfigContext config;
+    config.setUpCatalogues();
+    config.reset();
+    struct Case {
+        const char* name;
+        void (*edit)(ConfigContext&);
+        void (ChangeTracker::*write)(const ConfigContext&);
+        bool stillChanged;
+    };
+    const Case cases[] = {
+        {"keys written after a key edit", [](ConfigContext& c) { c.modeAt(3, 0) = 1; },
+         &ChangeTracker::markKeysKept, false},
+        {"colours written after a key edit", [](ConfigContext& c) { c.modeAt(3, 0) = 1; },
+         &ChangeTracker::markColoursKept, true},
+        {"colours written after a colour edit", [](ConfigContext& c) { c.colours[7].red = 9; },
+         &ChangeTracker::markColoursKept, false},
+        {"keys written after a colour edit", [](ConfigContext& c) { c.colours[7].red = 9; },
+         &ChangeTracker::markKeysKept, true},
+        {"keys written after a library edit", [](ConfigContext& c) { c.predefinedCombos.appendItem("c"); },
+         &ChangeTracker::markKeysKept, true},
+        {"colours written after a library edit", [](ConfigContext& c) { c.predefinedEmus.appendItem("e"); },
+         &ChangeTracker::markColoursKept, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        config.reset();
+        ChangeTracker tracker;
+        tracker.markKept(config);
+        c.edit(config);
+        (tracker.*c.write)(config);
+        EXPECT_EQ(tracker.changedSince(config), c.stillChanged);
+    }
+}
+
 } // namespace
 } // namespace tr60

@@ -420,7 +420,7 @@ public:
         std::shared_future<void> released = release_.get_future().share();
         started = slot.tryStart([released] {
             released.wait();
-            return JobOutcome{true, {}};
+            return JobOutcome{};
         });
     }
     ~BusyWorker() { finish(); }

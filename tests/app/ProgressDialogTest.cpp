@@ -81,8 +81,8 @@ TEST_F(ProgressDialogTest, FailedTransferEndsAsFailedWithTheLibrarysReason)
     ASSERT_TRUE(processEventsUntil([&] { return ended(dialog); }));
     EXPECT_EQ(dialog.ending(), CTR51DialogProgress::Ending::failed);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    EXPECT_FALSE(dialog.reason().empty());
-    EXPECT_EQ(dialog.reason(), slot.lastOutcome()->reason);
+    EXPECT_FALSE(dialog.reason().ok());
+    EXPECT_EQ(dialog.reason(), slot.lastOutcome()->result);
 }
 
 TEST_F(ProgressDialogTest, CancelLeavesTheWorkerRunningAndTheNextJobWaitsForIt)
@@ -121,7 +121,7 @@ TEST_F(ProgressDialogTest, AReadWhoseEndArrivesAfterCancelTakesNothingOver)
 {
     openDevice();
     config->modeAt(3, 0) = 1;
-    ASSERT_TRUE(config->writeKeys(WindowHandle{})) << config->transferError();
+    ASSERT_EQ(config->writeKeys(WindowHandle{}), ModelResult{});
     config->reset();
     CTR51DialogProgress dialog(resources, *config, slot, kJobReadAll, settings);
     dialog.show();

@@ -22,6 +22,7 @@
 #include "model/ConfigContext.h"
 #include "model/DeviceJobs.h"
 #include "resources/TR60RES.h"
+#include "tests/ResultText.h"
 #include "tests/sim/TempDir.h"
 
 namespace tr60::testing {

@@ -121,7 +121,10 @@ TEST_F(Tr60ctlTest, KeyboardFailuresExitWith1AndSayWhatToDo)
         {"broken state", "version a\nrecord 12\n", {"version"}, "line 2"},
         {"broken state detect", "nonsense\n", {"detect"}, "no TR60 keyboard found"},
         {"broken state detect names the line", "version a\nnonsense\n", {"detect"}, "line 2"},
-        {"mute", "mute\n", {"version"}, "no answer from the keyboard within 50 ms"},
+        {"mute",
+         "mute\n",
+         {"version"},
+         "no answer from the keyboard: reading the version, waited 50 ms; check the cable"},
         {"pulled cable", "disconnect-after 0\n", {"version"}, "keyboard disconnected"},
     };
     for (const Case& c : cases) {

@@ -36,8 +36,7 @@ protected:
 std::vector<Payload> recordBlocks(const std::vector<int>& array, int level, int key)
 {
     std::unique_ptr<CKeyDefine> definition;
-    std::string reason;
-    EXPECT_TRUE(tr60::buildKeyDefine(level, key, array, definition, reason));
+    EXPECT_TRUE(tr60::buildKeyDefine(level, key, array, definition).ok());
     int size = 0;
     definition->serialize(nullptr, 64, &size, nullptr);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
@@ -179,8 +178,8 @@ TEST_F(ExchangeTest, BrokenKeyStreamsFailWithAReason)
         SCOPED_TRACE(c.name);
         script->answers.assign(c.stream.begin(), c.stream.end());
         EXPECT_FALSE(device->readKeyDefinationFromDev(progress.handle()));
-        EXPECT_NE(device->lastError().find("did not answer within 20 ms"), std::string::npos)
-            << device->lastError();
+        EXPECT_EQ(english(device->lastError()),
+                  "no answer from the keyboard: reading the key image, waited 20 ms");
         EXPECT_TRUE(script->answers.empty());
     }
 }
@@ -189,14 +188,14 @@ TEST_F(ExchangeTest, BrokenKeyStreamsFailWithAReason)
 class EndlessPort : public tr60::ReportPort {
 public:
     explicit EndlessPort(Payload answer) : answer_(answer) {}
-    bool writeReport(std::span<const std::uint8_t, tr60::kReportSize>) override { return true; }
-    bool readReport(std::span<std::uint8_t, tr60::kPayloadSize> payload, std::chrono::milliseconds) override
+    tr60::DeviceResult writeReport(std::span<const std::uint8_t, tr60::kReportSize>) override { return {}; }
+    tr60::DeviceResult readReport(std::span<std::uint8_t, tr60::kPayloadSize> payload,
+                                  std::chrono::milliseconds) override
     {
         ++reads;
         std::copy(answer_.begin(), answer_.end(), payload.begin());
-        return true;
+        return {};
     }
-    std::string error() const override { return {}; }
 
     std::size_t reads = 0;
 
@@ -227,7 +226,7 @@ TEST(EndlessAnswer, ReadsGiveUpOnAnAnswerThatNeverEnds)
         EndlessPort port(c.answer);
         auto device = openOver(port);
         EXPECT_FALSE(c.read(*device));
-        EXPECT_NE(device->lastError().find("did not end"), std::string::npos) << device->lastError();
+        EXPECT_NE(english(device->lastError()).find("did not end"), std::string::npos) << device->lastError();
         // Far more than the largest image a keyboard can owe, far less than forever.
         EXPECT_GT(port.reads, 168u * 1237u);
         EXPECT_LT(port.reads, 4u * 168u * 1237u);
@@ -309,7 +308,7 @@ TEST_F(ExchangeTest, LightReadWithoutItsEndFails)
 {
     answer(payloadOf({0x00, 0xE0, 1, 7}));
     EXPECT_FALSE(device->readKeyLightFromDev());
-    EXPECT_NE(device->lastError().find("did not answer"), std::string::npos);
+    EXPECT_NE(english(device->lastError()).find("no answer from the keyboard"), std::string::npos);
 }
 
 TEST_F(ExchangeTest, VersionTextIsPayloadBytesTwoOnWidened)
@@ -336,7 +335,7 @@ TEST_F(ExchangeTest, HardwareVersionIsAlwaysTheSameTerminatedBuffer)
     EXPECT_EQ(std::wstring(first), std::wstring(62, L'v'));
     const wchar_t* second = device->getHardwareVersion(); // no answer this time
     EXPECT_EQ(first, second);
-    EXPECT_FALSE(device->lastError().empty());
+    EXPECT_FALSE(device->lastError().ok());
 }
 
 // Every exchange, cut at every report: false with a reason, nothing after the cut.
@@ -377,10 +376,10 @@ TEST_F(ExchangeTest, EveryExchangeStopsAtTheFirstFailedReport)
             EXPECT_EQ(ok, n == e.reports);
             EXPECT_EQ(script->exchanged, std::min(n, e.reports));
             if (!ok) {
-                EXPECT_NE(device->lastError().find("keyboard unplugged"), std::string::npos)
+                EXPECT_NE(english(device->lastError()).find("keyboard unplugged"), std::string::npos)
                     << device->lastError();
             } else {
-                EXPECT_EQ(device->lastError(), "");
+                EXPECT_TRUE(device->lastError().ok());
             }
         }
     }

@@ -17,6 +17,7 @@
 #include "device/ReportPort.h"
 #include "device/TR60HWI.h"
 #include "platform/WindowHandle.h"
+#include "tests/ResultText.h"
 
 namespace tr60::test {
 
@@ -40,69 +41,68 @@ struct Script {
 };
 
 // Answers reads from the script's queue; an empty queue is a keyboard that
-// does not answer (reported at once, as if the time-out had passed).
+// does not answer (reported at once, as if the time-out had passed). The
+// scripted answers come while the host waits for them: a read that does not
+// wait (the drain before a request) finds nothing queued.
 class ScriptedPort : public ReportPort {
 public:
     explicit ScriptedPort(std::shared_ptr<Script> script) : script_(std::move(script)) {}
 
-    bool writeReport(std::span<const std::uint8_t, kReportSize> report) override
+    DeviceResult writeReport(std::span<const std::uint8_t, kReportSize> report) override
     {
         if (broken()) {
-            return false;
+            return unplugged();
         }
         ++script_->exchanged;
         script_->reportIds.push_back(report[0]);
         Payload p{};
         std::copy(report.begin() + 1, report.end(), p.begin());
         script_->written.push_back(p);
-        return true;
+        return {};
     }
 
-    bool readReport(std::span<std::uint8_t, kPayloadSize> payload, std::chrono::milliseconds timeout) override
+    DeviceResult readReport(std::span<std::uint8_t, kPayloadSize> payload,
+                            std::chrono::milliseconds timeout) override
     {
         if (broken()) {
-            return false;
+            return unplugged();
+        }
+        if (timeout.count() <= 0) {
+            return noAnswerWithin(timeout);
         }
         if (script_->answers.empty()) {
             ++script_->readTimeouts;
-            error_ = "the keyboard did not answer within " + std::to_string(timeout.count()) + " ms";
-            return false;
+            return noAnswerWithin(timeout);
         }
         ++script_->exchanged;
         std::copy(script_->answers.front().begin(), script_->answers.front().end(), payload.begin());
         script_->answers.pop_front();
-        return true;
+        return {};
     }
 
-    std::string error() const override { return error_; }
-
 private:
-    bool broken()
+    bool broken() const { return script_->failAfter && script_->exchanged >= *script_->failAfter; }
+    static DeviceResult unplugged()
     {
-        if (script_->failAfter && script_->exchanged >= *script_->failAfter) {
-            error_ = "keyboard unplugged";
-            return true;
-        }
-        return false;
+        return DeviceResult::failure(DeviceCode::readFailed, "keyboard unplugged");
     }
 
     std::shared_ptr<Script> script_;
-    std::string error_;
 };
 
 // Lends a port the test keeps to a CTR51HWI that wants to own one.
 class BorrowedPort : public ReportPort {
 public:
     explicit BorrowedPort(ReportPort& port) : port_(port) {}
-    bool writeReport(std::span<const std::uint8_t, kReportSize> report) override
+    DeviceResult writeReport(std::span<const std::uint8_t, kReportSize> report) override
     {
         return port_.writeReport(report);
     }
-    bool readReport(std::span<std::uint8_t, kPayloadSize> payload, std::chrono::milliseconds timeout) override
+    DeviceResult readReport(std::span<std::uint8_t, kPayloadSize> payload,
+                            std::chrono::milliseconds timeout) override
     {
         return port_.readReport(payload, timeout);
     }
-    std::string error() const override { return port_.error(); }
 
 private:
     ReportPort& port_;
@@ -113,7 +113,9 @@ inline std::unique_ptr<CTR51HWI>
 openOver(ReportPort& port, std::chrono::milliseconds readTimeout = std::chrono::milliseconds(20))
 {
     auto device = std::make_unique<CTR51HWI>(
-        [&port](std::string&) -> std::unique_ptr<ReportPort> { return std::make_unique<BorrowedPort>(port); },
+        [&port] {
+            return OpenedPort{std::make_unique<BorrowedPort>(port), {}};
+        },
         [] { return true; }, readTimeout);
     device->__createDev();
     return device;

@@ -61,7 +61,7 @@ TEST_F(FirmwareTest, LinesBecomeOneReportEach)
         EXPECT_EQ(send(c.text, c.size < 0 ? static_cast<int>(c.text.size()) : c.size), c.result)
             << device->lastError();
         EXPECT_EQ(script->written, c.sent);
-        EXPECT_EQ(device->lastError().empty(), c.result);
+        EXPECT_EQ(device->lastError().ok(), c.result);
     }
 }
 
@@ -75,7 +75,7 @@ TEST_F(FirmwareTest, TextsThatAreNoFirmwareAreRefusedUnsent)
     EXPECT_FALSE(send(std::string("\0:01\r\n", 6)));
     EXPECT_TRUE(script->written.empty());
     EXPECT_TRUE(progress.values().empty());
-    EXPECT_FALSE(device->lastError().empty());
+    EXPECT_FALSE(device->lastError().ok());
 }
 
 TEST_F(FirmwareTest, ProgressRunsUpToOneHundredFifty)
@@ -122,8 +122,8 @@ TEST_F(FirmwareTest, AFailedWriteEndsTheTransfer)
     script->failAfter = 2;
     EXPECT_FALSE(send(":01\r\n:02\r\n:03\r\n:04\r\n"));
     EXPECT_EQ(script->written.size(), 2u);
-    EXPECT_NE(device->lastError().find("firmware line 3"), std::string::npos) << device->lastError();
-    EXPECT_NE(device->lastError().find("keyboard unplugged"), std::string::npos);
+    EXPECT_NE(english(device->lastError()).find("firmware line 3"), std::string::npos) << device->lastError();
+    EXPECT_NE(english(device->lastError()).find("keyboard unplugged"), std::string::npos);
 }
 
 TEST(FirmwareLines, SplitsOnEveryLineEnd)

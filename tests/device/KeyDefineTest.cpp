@@ -7,6 +7,8 @@
 #include <numeric>
 #include <vector>
 
+#include "tests/ResultText.h"
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -14,8 +16,8 @@ using Bytes = std::vector<std::uint8_t>;
 std::unique_ptr<CKeyDefine> build(const std::vector<int>& array, int level = 1, int key = 5)
 {
     std::unique_ptr<CKeyDefine> out;
-    std::string reason;
-    EXPECT_TRUE(tr60::buildKeyDefine(level, key, array, out, reason)) << reason;
+    const tr60::DeviceResult built = tr60::buildKeyDefine(level, key, array, out);
+    EXPECT_TRUE(built.ok()) << built;
     return out;
 }
 
@@ -283,10 +285,10 @@ TEST(KeyDefinitionRefusal, DefinitionsTheRecordCannotCarryAreRefused)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<CKeyDefine> out = std::make_unique<CNormalKeyDefine>(1, 1);
-        std::string reason;
-        EXPECT_FALSE(tr60::buildKeyDefine(1, 1, c.array, out, reason));
+        const tr60::DeviceResult built = tr60::buildKeyDefine(1, 1, c.array, out);
+        EXPECT_FALSE(built.ok());
         EXPECT_EQ(out, nullptr);
-        EXPECT_FALSE(reason.empty());
+        EXPECT_FALSE(built.detail().empty());
     }
 }
 
@@ -295,8 +297,8 @@ TEST(KeyDefinitionRefusal, LargestMacrosTheRecordCarriesAreAccepted)
     for (const auto& array :
          {withRoom({2, 0, 0, 0, 0, 65535}, 65535), withRoom({2, 0, 0, 1, 0, 16384}, 2 * 16384 - 1)}) {
         std::unique_ptr<CKeyDefine> out;
-        std::string reason;
-        EXPECT_TRUE(tr60::buildKeyDefine(1, 1, array, out, reason)) << reason;
+        const tr60::DeviceResult built = tr60::buildKeyDefine(1, 1, array, out);
+        EXPECT_TRUE(built.ok()) << built;
         EXPECT_NE(out, nullptr);
     }
 }
@@ -305,8 +307,7 @@ TEST(KeyDefinitionRefusal, MacroWithoutItemsIsAnEmptyKey)
 {
     for (const int flag : {0, 1}) {
         std::unique_ptr<CKeyDefine> out = std::make_unique<CNormalKeyDefine>(1, 1);
-        std::string reason;
-        EXPECT_TRUE(tr60::buildKeyDefine(1, 1, std::vector<int>{2, 0, 0, flag, 0, 0}, out, reason));
+        EXPECT_TRUE(tr60::buildKeyDefine(1, 1, std::vector<int>{2, 0, 0, flag, 0, 0}, out).ok());
         EXPECT_EQ(out, nullptr);
     }
 }

@@ -58,6 +58,28 @@ TEST(SimulatedKeyboardExchange, LightImageRoundTrip)
     EXPECT_EQ(back, colours);
 }
 
+// A keyboard that answered a request after the host gave up on it: before
+// the next request the host drops what is still queued, so the late answer
+// is never taken for the new one.
+TEST(SimulatedKeyboardExchange, LateAnswersAreDroppedBeforeTheNextRequest)
+{
+    tr60::SimulatedState state;
+    state.lateAnswers = 1;
+    tr60::SimulatedKeyboard keyboard(state);
+    auto device = openOver(keyboard);
+    std::vector<int> first(252, 0x11);
+    ASSERT_TRUE(device->setKeyboardLightArea(first.data())) << device->lastError();
+    EXPECT_FALSE(device->readKeyLightFromDev());
+    EXPECT_EQ(device->lastError().code(), tr60::DeviceCode::noAnswer);
+
+    std::vector<int> second(252, 0x22);
+    ASSERT_TRUE(device->setKeyboardLightArea(second.data())) << device->lastError();
+    ASSERT_TRUE(device->readKeyLightFromDev()) << device->lastError();
+    std::vector<int> back(252, -1);
+    ASSERT_TRUE(device->getKeyboardLightArea(back.data()));
+    EXPECT_EQ(back, second) << "the answer to the second request, not the late one to the first";
+}
+
 TEST(SimulatedKeyboardExchange, VersionText)
 {
     tr60::SimulatedState state;
@@ -111,14 +133,16 @@ TEST(SimulatedKeyboardExchange, DisconnectAtEveryReportOfAKeyWriteAndRead)
         const bool written = device->writeKeyConfigurationToDev(progress.handle());
         ASSERT_EQ(written, n >= writeReports);
         if (!written) {
-            ASSERT_NE(device->lastError().find("disconnected"), std::string::npos) << device->lastError();
+            ASSERT_NE(english(device->lastError()).find("disconnected"), std::string::npos)
+                << device->lastError();
             ASSERT_FALSE(device->readKeyDefinationFromDev(progress.handle()));
             continue;
         }
         const bool read = device->readKeyDefinationFromDev(progress.handle());
         ASSERT_EQ(read, n >= total);
         if (!read) {
-            ASSERT_NE(device->lastError().find("disconnected"), std::string::npos) << device->lastError();
+            ASSERT_NE(english(device->lastError()).find("disconnected"), std::string::npos)
+                << device->lastError();
         } else {
             expectStored(*device, Kind::mixed);
         }
@@ -140,7 +164,7 @@ TEST(SimulatedKeyboardExchange, MuteKeyboardTimesOutWithAReason)
     for (const auto& [name, read] : reads) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(read());
-        EXPECT_NE(device->lastError().find("30 ms"), std::string::npos) << device->lastError();
+        EXPECT_NE(english(device->lastError()).find("30 ms"), std::string::npos) << device->lastError();
     }
 }
 
@@ -183,7 +207,7 @@ TEST_F(ProcessKeyboardStateFile, UnusableStateFileMeansNoKeyboardWithItsReason)
     CTR51HWI device;
     EXPECT_FALSE(device.__createDev());
     EXPECT_FALSE(device.isOpen());
-    EXPECT_NE(device.lastError().find("line 2"), std::string::npos) << device.lastError();
+    EXPECT_NE(english(device.lastError()).find("line 2"), std::string::npos) << device.lastError();
 }
 
 TEST_F(ProcessKeyboardStateFile, MuteFromTheStateFileUsesTheConfiguredTimeOut)
@@ -193,7 +217,7 @@ TEST_F(ProcessKeyboardStateFile, MuteFromTheStateFileUsesTheConfiguredTimeOut)
     CTR51HWI device;
     ASSERT_TRUE(device.__createDev()) << device.lastError();
     EXPECT_FALSE(device.readKeyLightFromDev());
-    EXPECT_NE(device.lastError().find("40 ms"), std::string::npos) << device.lastError();
+    EXPECT_NE(english(device.lastError()).find("40 ms"), std::string::npos) << device.lastError();
 }
 
 } // namespace

@@ -18,19 +18,18 @@ static_assert(!std::is_copy_constructible_v<CTR51HWI> && !std::is_copy_assignabl
 struct Opener {
     int opened = 0;
     bool present = true;
-    std::string failure; // non-empty: opening fails with this reason
+    tr60::DeviceResult failure; // a failure: opening fails with it
     std::shared_ptr<Script> script = std::make_shared<Script>();
 
     CTR51HWI device(std::optional<std::chrono::milliseconds> timeout = 10ms)
     {
         return CTR51HWI(
-            [this](std::string& reason) -> std::unique_ptr<tr60::ReportPort> {
+            [this]() -> tr60::OpenedPort {
                 ++opened;
-                if (!failure.empty()) {
-                    reason = failure;
-                    return nullptr;
+                if (!failure.ok()) {
+                    return {nullptr, failure};
                 }
-                return std::make_unique<ScriptedPort>(script);
+                return {std::make_unique<ScriptedPort>(script), {}};
             },
             [this] { return present; }, timeout);
     }
@@ -39,7 +38,7 @@ struct Opener {
 TEST(DeviceFacade, ClosedObjectRefusesEveryOperation)
 {
     Opener opener;
-    opener.failure = "permission denied on /dev/hidraw3: install packaging/60-tr60.rules";
+    opener.failure = tr60::DeviceResult::failure(tr60::DeviceCode::permissionDenied, "/dev/hidraw3");
     CTR51HWI device = opener.device();
     std::vector<int> buffer(300, 0);
     std::vector<wchar_t> text(64, L'x');
@@ -62,7 +61,7 @@ TEST(DeviceFacade, ClosedObjectRefusesEveryOperation)
         for (const auto& [name, call] : calls) {
             SCOPED_TRACE(name);
             EXPECT_FALSE(call());
-            EXPECT_EQ(device.lastError(), "keyboard not open");
+            EXPECT_EQ(device.lastError().code(), tr60::DeviceCode::notOpen);
         }
     }
     EXPECT_EQ(device.getHardwareVersion(), device.getHardwareVersion());
@@ -74,24 +73,23 @@ TEST(DeviceFacade, ClosedObjectRefusesEveryOperation)
 TEST(DeviceFacade, UnopenableKeyboardLeavesTheObjectClosedWithTheReason)
 {
     Opener opener;
-    opener.failure = "permission denied on /dev/hidraw3: install packaging/60-tr60.rules";
+    opener.failure = tr60::DeviceResult::failure(tr60::DeviceCode::permissionDenied, "/dev/hidraw3");
     CTR51HWI device = opener.device();
     EXPECT_TRUE(device.DetectDevice());
     EXPECT_FALSE(device.__createDev());
     EXPECT_FALSE(device.isOpen());
     EXPECT_EQ(device.lastError(), opener.failure);
     EXPECT_FALSE(device.writeKeyConfigurationToDev({}));
-    EXPECT_EQ(device.lastError(), "keyboard not open");
+    EXPECT_EQ(device.lastError().code(), tr60::DeviceCode::notOpen);
 }
 
 TEST(DeviceFacade, MissingKeyboardHasAReasonToo)
 {
     // Nothing there, and the opener says nothing about it.
-    CTR51HWI device([](std::string&) -> std::unique_ptr<tr60::ReportPort> { return nullptr; },
-                    [] { return false; });
+    CTR51HWI device([] { return tr60::OpenedPort{}; }, [] { return false; });
     EXPECT_FALSE(device.DetectDevice());
     EXPECT_FALSE(device.__createDev());
-    EXPECT_EQ(device.lastError(), "no keyboard found");
+    EXPECT_EQ(device.lastError().code(), tr60::DeviceCode::noKeyboard);
 }
 
 TEST(DeviceFacade, OpenTwiceKeepsOnePort)
@@ -149,7 +147,7 @@ protected:
 TEST_F(DefinitionTable, SetReportsStoringAndReplaces)
 {
     EXPECT_TRUE(set(0, 1, {0, 1, 4}));
-    EXPECT_EQ(device.lastError(), "");
+    EXPECT_TRUE(device.lastError().ok());
     EXPECT_TRUE(set(0, 1, {1, 30, 1, 5}));
     const auto back = get(0, 1);
     EXPECT_EQ(std::vector<int>(back.begin(), back.begin() + 5), (std::vector<int>{1, 30, 1, 5, -1}));
@@ -175,7 +173,7 @@ TEST_F(DefinitionTable, RefusedDefinitionsStoreNothing)
                           Case{"key 85", 1, 85, {0, 1, 4}}}) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(set(c.level, c.key, c.array));
-        EXPECT_FALSE(device.lastError().empty());
+        EXPECT_FALSE(device.lastError().ok());
         EXPECT_EQ(get(1, 2)[2], 4);
     }
     EXPECT_FALSE(device.setKeyConfiguration(1, 2, nullptr, 3));
@@ -198,7 +196,7 @@ TEST_F(DefinitionTable, GetNeverWritesPastItsCapacity)
     std::vector<int> small(10, -1);
     EXPECT_FALSE(device.getKeyConfiguration(0, 5, small.data(), 10));
     EXPECT_EQ(small, std::vector<int>(10, -1));
-    EXPECT_FALSE(device.lastError().empty());
+    EXPECT_FALSE(device.lastError().ok());
     const auto exact = get(0, 5, 11);
     EXPECT_EQ(exact, (std::vector<int>{2, 0, 0, 1, 0, 3, 7, 100, 8, 200, 9}));
     std::vector<int> two(2, -1);
@@ -229,7 +227,7 @@ TEST(DeviceFacade, ReadTimeOutComesFromThePortOptionsWhenNotGiven)
     CTR51HWI device = opener.device(std::nullopt);
     ASSERT_TRUE(device.__createDev());
     EXPECT_FALSE(device.readKeyLightFromDev());
-    EXPECT_NE(device.lastError().find("within 123 ms"), std::string::npos) << device.lastError();
+    EXPECT_NE(english(device.lastError()).find("waited 123 ms"), std::string::npos) << device.lastError();
     tr60::setPortOptions({});
 }
 

@@ -46,8 +46,8 @@ int shellValue(const std::string& shellText, const std::string& name)
 std::size_t storedRecords(const std::string& statePath)
 {
     SimulatedState state;
-    const StateParseResult parsed = parseSimulatedState(testing::readText(statePath), state);
-    return parsed.ok ? state.records.size() : 0;
+    const SimResult parsed = parseSimulatedState(testing::readText(statePath), state);
+    return parsed.ok() ? state.records.size() : 0;
 }
 
 // A private Xvfb with TR60 on a simulated keyboard; optionally a tray host.
@@ -202,9 +202,9 @@ TEST_F(DesktopSession, WriteKeysClickedOnTheRealWindowReachesTheSimulatedKeyboar
 std::vector<std::string> recordsOf(const std::string& statePath)
 {
     SimulatedState state;
-    const StateParseResult parsed = parseSimulatedState(testing::readText(statePath), state);
+    const SimResult parsed = parseSimulatedState(testing::readText(statePath), state);
     std::vector<std::string> records;
-    if (parsed.ok) {
+    if (parsed.ok()) {
         for (const auto& record : state.records)
             records.emplace_back(record.begin(), record.end());
     }

@@ -13,6 +13,14 @@
 namespace tr60 {
 namespace {
 
+// performDeviceJob and its end post, as the job slot's worker makes them.
+JobOutcome runDeviceJob(int job, ConfigContext& context, WindowHandle progressWindow, const JobTiming& timing)
+{
+    JobOutcome outcome = performDeviceJob(job, context, progressWindow, timing);
+    postMessage(progressWindow, kMsgJobDone, outcome.ok() ? kJobSucceeded : kJobFailed, 0);
+    return outcome;
+}
+
 using namespace std::chrono_literals;
 
 // A window that records every message posted to it.
@@ -83,8 +91,7 @@ TEST_F(DeviceJobs, WriteKeysPostsTheLibrarysProgressWaitsAndEnds)
     RecordingWindow window;
     RecordedWaits waits;
     const JobOutcome outcome = runDeviceJob(kJobWriteKeys, *context, window.handle(), waits.timing());
-    EXPECT_TRUE(outcome.ok) << outcome.reason;
-    EXPECT_EQ(outcome.reason, "");
+    EXPECT_EQ(outcome.result, ModelResult{});
     EXPECT_EQ(*waits.waits, (std::vector<std::chrono::milliseconds>{2000ms}));
     const auto progress = window.progress();
     ASSERT_FALSE(progress.empty());
@@ -100,7 +107,7 @@ TEST_F(DeviceJobs, WriteColoursJumpsToTheEndThenWaitsASecond)
     RecordingWindow window;
     RecordedWaits waits;
     const JobOutcome outcome = runDeviceJob(kJobWriteColours, *context, window.handle(), waits.timing());
-    EXPECT_TRUE(outcome.ok) << outcome.reason;
+    EXPECT_TRUE(outcome.ok()) << outcome.result;
     EXPECT_EQ(*waits.waits, (std::vector<std::chrono::milliseconds>{1000ms}));
     const auto messages = window.messages();
     ASSERT_EQ(messages.size(), 2u);
@@ -164,7 +171,7 @@ TEST_F(DeviceJobsRead, TheWorkerBringsKeysAndColoursBackAndWritesNothing)
     RecordingWindow window;
     RecordedWaits waits;
     JobOutcome outcome = runDeviceJob(kJobReadAll, *reader, window.handle(), waits.timing());
-    EXPECT_TRUE(outcome.ok) << outcome.reason;
+    EXPECT_TRUE(outcome.ok()) << outcome.result;
     EXPECT_EQ(*waits.waits, (std::vector<std::chrono::milliseconds>{2000ms}));
     EXPECT_EQ(window.messages().back().wParam, kJobSucceeded);
     ASSERT_TRUE(outcome.readBack.has_value());
@@ -189,7 +196,7 @@ TEST_F(DeviceJobsRead, ASlotsReadIsTakenOverFromTheOutcomeMovedOutOfTheSlot)
 
     std::optional<JobOutcome> outcome = slot.takeLastOutcome();
     ASSERT_TRUE(outcome.has_value());
-    EXPECT_TRUE(outcome->ok) << outcome->reason;
+    EXPECT_TRUE(outcome->ok()) << outcome->result;
     EXPECT_FALSE(slot.lastOutcome().has_value());
     EXPECT_TRUE(applyReadBack(*reader, *outcome));
     expectTheKeyboardsConfiguration(*reader);
@@ -203,7 +210,7 @@ TEST_F(DeviceJobs, WritesBringNothingBackToTakeOver)
         context->modeAt(1, 0) = kModeSingle;
         const Shown before = shownBy(*context);
         JobOutcome outcome = runDeviceJob(job, *context, WindowHandle{}, RecordedWaits{}.timing());
-        EXPECT_TRUE(outcome.ok) << outcome.reason;
+        EXPECT_TRUE(outcome.ok()) << outcome.result;
         EXPECT_FALSE(applyReadBack(*context, outcome));
         EXPECT_TRUE(shownBy(*context) == before);
     }
@@ -229,8 +236,7 @@ TEST_F(DeviceJobs, AFailedTransferEndsTheJobAsFailedWithTheReason)
         RecordingWindow window;
         RecordedWaits waits;
         JobOutcome outcome = runDeviceJob(c.job, *context, window.handle(), waits.timing());
-        EXPECT_FALSE(outcome.ok);
-        EXPECT_FALSE(outcome.reason.empty());
+        EXPECT_FALSE(outcome.ok());
         EXPECT_FALSE(applyReadBack(*context, outcome));
         EXPECT_TRUE(waits.waits->empty()); // a failed job does not wait
         const auto messages = window.messages();
@@ -252,8 +258,8 @@ TEST_F(DeviceJobs, AReadThatFailsAtTheColoursTakesOverNothing)
     context->listAt(7, 0).appendItem("B");
     context->colours.setAll({9, 9, 9});
     JobOutcome outcome = runDeviceJob(kJobReadAll, *context, WindowHandle{}, RecordedWaits{}.timing());
-    EXPECT_FALSE(outcome.ok);
-    EXPECT_NE(outcome.reason.find("light"), std::string::npos) << outcome.reason;
+    EXPECT_FALSE(outcome.ok());
+    EXPECT_NE(english(outcome.result).find("light"), std::string::npos) << outcome.result;
     EXPECT_FALSE(applyReadBack(*context, outcome)) << "the keys read are not brought back alone";
     EXPECT_EQ(context->modeAt(7, 0), kModeCombo);
     EXPECT_EQ(context->listAt(7, 0).items(), (std::vector<std::string>{"A", "B"}));
@@ -268,8 +274,7 @@ TEST_F(DeviceJobs, AnUnknownJobFailsWithoutTouchingTheDevice)
         EXPECT_FALSE(isDeviceJob(job));
         RecordingWindow window;
         const JobOutcome outcome = runDeviceJob(job, *context, window.handle(), RecordedWaits{}.timing());
-        EXPECT_FALSE(outcome.ok);
-        EXPECT_FALSE(outcome.reason.empty());
+        EXPECT_FALSE(outcome.ok());
         ASSERT_EQ(window.messages().size(), 1u);
         EXPECT_EQ(window.messages()[0].wParam, kJobFailed);
     }
@@ -280,7 +285,7 @@ TEST_F(DeviceJobs, AnUnknownJobFailsWithoutTouchingTheDevice)
 struct HeldJob {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
-    std::function<JobOutcome()> body(JobOutcome outcome = {true, {}})
+    std::function<JobOutcome()> body(JobOutcome outcome = {})
     {
         return [f = released, outcome] {
             f.wait();
@@ -293,21 +298,22 @@ TEST(JobSlot, ASecondJobIsRefusedWhileTheFirstStillRuns)
 {
     JobSlot slot;
     HeldJob first;
-    ASSERT_TRUE(slot.tryStart(first.body({false, "first failed"})));
+    ASSERT_TRUE(
+        slot.tryStart(first.body(JobOutcome{ModelResult::failure(ModelCode::noOutcome, "first failed")})));
     EXPECT_TRUE(slot.busy());
-    EXPECT_FALSE(slot.tryStart([] { return JobOutcome{true, {}}; }));
-    EXPECT_FALSE(slot.tryStart([] { return JobOutcome{true, {}}; }, 10ms));
+    EXPECT_FALSE(slot.tryStart([] { return JobOutcome{}; }));
+    EXPECT_FALSE(slot.tryStart([] { return JobOutcome{}; }, 10ms));
     EXPECT_FALSE(slot.waitIdleFor(5ms));
 
     first.release.set_value();
     slot.waitIdle();
     EXPECT_FALSE(slot.busy());
     ASSERT_TRUE(slot.lastOutcome().has_value());
-    EXPECT_EQ(slot.lastOutcome()->reason, "first failed");
+    EXPECT_EQ(slot.lastOutcome()->result.detail(), "first failed");
 
-    EXPECT_TRUE(slot.tryStart([] { return JobOutcome{true, {}}; }));
+    EXPECT_TRUE(slot.tryStart([] { return JobOutcome{}; }));
     slot.waitIdle();
-    EXPECT_TRUE(slot.lastOutcome()->ok);
+    EXPECT_TRUE(slot.lastOutcome()->ok());
 }
 
 TEST(JobSlot, ANewJobMayWaitForThePreviousOne)
@@ -319,10 +325,11 @@ TEST(JobSlot, ANewJobMayWaitForThePreviousOne)
         std::this_thread::sleep_for(20ms);
         first.release.set_value();
     });
-    EXPECT_TRUE(slot.tryStart([] { return JobOutcome{true, "second"}; }, 10s));
+    EXPECT_TRUE(
+        slot.tryStart([] { return JobOutcome{ModelResult::failure(ModelCode::noOutcome, "second")}; }, 10s));
     releaser.join();
     slot.waitIdle();
-    EXPECT_EQ(slot.lastOutcome()->reason, "second");
+    EXPECT_EQ(slot.lastOutcome()->result.detail(), "second");
 }
 
 TEST_F(DeviceJobs, ACancelledDialogsWorkerStillHoldsTheSlot)
@@ -346,7 +353,7 @@ TEST_F(DeviceJobs, ACancelledDialogsWorkerStillHoldsTheSlot)
     cancelled.set_value();
     slot.waitIdle();
     ASSERT_TRUE(slot.lastOutcome().has_value());
-    EXPECT_TRUE(slot.lastOutcome()->ok) << slot.lastOutcome()->reason;
+    EXPECT_TRUE(slot.lastOutcome()->ok()) << slot.lastOutcome()->result;
     // The late end post found no window.
     for (const PostedMessage& m : dialog.messages())
         EXPECT_NE(m.message, kMsgJobDone);
@@ -376,8 +383,7 @@ TEST_F(DeviceJobs, WhenTheEndArrivesTheSlotIsFreeAndHoldsTheOutcome)
     unregisterReceiver(window);
     EXPECT_FALSE(busy);
     ASSERT_TRUE(outcome.has_value());
-    EXPECT_FALSE(outcome->ok);
-    EXPECT_FALSE(outcome->reason.empty());
+    EXPECT_FALSE(outcome->ok());
 }
 
 // The end post's receiver may ask the slot about its state while the next
@@ -397,9 +403,7 @@ TEST_F(DeviceJobs, AReceiverOfTheEndMayAskTheSlotWhileTheNextJobStarts)
     });
     ASSERT_TRUE(slot.startDeviceJob(kJobWriteColours, *context, window, RecordedWaits{}.timing()));
     entered.get_future().wait();
-    auto next = std::async(std::launch::async, [&] {
-        return slot.tryStart([] { return JobOutcome{true, {}}; });
-    });
+    auto next = std::async(std::launch::async, [&] { return slot.tryStart([] { return JobOutcome{}; }); });
     ASSERT_EQ(next.wait_for(10s), std::future_status::ready)
         << "the start and the receiver wait for each other";
     EXPECT_TRUE(next.get());

@@ -8,6 +8,9 @@
 namespace tr60 {
 namespace {
 
+using testing::readColours;
+using testing::readKeys;
+
 struct Cell {
     Cell(int mode_, int code_, std::vector<std::string> items_ = {}, int cycles_ = 1, int isAutoInterval_ = 0,
          int delay_ = 30, int playMode_ = 0)
@@ -116,10 +119,10 @@ TEST_F(DeviceTranslation, EveryModeBothWaysThroughTheKeyboard)
         SCOPED_TRACE(c.what);
         auto writer = openContext();
         store(*writer, 20, 1, c.written);
-        ASSERT_TRUE(writer->writeKeys(WindowHandle{})) << writer->transferError();
+        ASSERT_EQ(writer->writeKeys(WindowHandle{}), ModelResult{});
 
         auto reader = openContext();
-        ASSERT_TRUE(reader->readKeys(WindowHandle{})) << reader->transferError();
+        ASSERT_EQ(readKeys(*reader, WindowHandle{}), ModelResult{});
         expectCell(*reader, 20, 1, c.read, c.listMatters);
         expectCell(*reader, 20, 0, Cell{kModeNone, 20}, false);
         expectCell(*reader, 21, 1, Cell{kModeNone, 21}, false);
@@ -150,7 +153,7 @@ TEST_F(DeviceTranslation, MacroDefinitionAsHandedToTheLibrary)
         SCOPED_TRACE(c.what);
         auto context = openContext();
         store(*context, 5, 0, c.cell);
-        ASSERT_TRUE(context->writeKeys(WindowHandle{})) << context->transferError();
+        ASSERT_EQ(context->writeKeys(WindowHandle{}), ModelResult{});
         std::vector<int> definition(65536, -1);
         ASSERT_TRUE(context->device.getKeyConfiguration(0, 5, definition.data(), 65536));
         definition.resize(c.definition.size());
@@ -163,11 +166,11 @@ TEST_F(DeviceTranslation, ColoursBothWays)
     auto writer = openContext();
     writer->colours.setAll({10, 20, 30});
     writer->colours.setKey(84, {300, 0, 255});
-    ASSERT_TRUE(writer->writeColours()) << writer->transferError();
+    ASSERT_EQ(writer->writeColours(), ModelResult{});
 
     auto reader = openContext();
     reader->colours[0] = {1, 2, 3};
-    ASSERT_TRUE(reader->readColours()) << reader->transferError();
+    ASSERT_EQ(readColours(*reader), ModelResult{});
     EXPECT_EQ(reader->colours[0], (KeyColour{1, 2, 3})); // the spare entry is never read
     EXPECT_EQ(reader->colours[1], (KeyColour{10, 20, 30}));
     EXPECT_EQ(reader->colours[83], (KeyColour{10, 20, 30}));
@@ -180,10 +183,10 @@ TEST_F(DeviceTranslation, ALevelOneAssignmentDoesNotLeakIntoLevelZero)
     store(*writer, 1, 0, Cell{kModeSingle, 2});
     store(*writer, 1, 1, Cell{kModeCombo, 1, {"A", "B"}});
     store(*writer, 84, 1, Cell{kModeEmulation, 84, {"Z"}, 1, 0, 3, 0});
-    ASSERT_TRUE(writer->writeKeys(WindowHandle{})) << writer->transferError();
+    ASSERT_EQ(writer->writeKeys(WindowHandle{}), ModelResult{});
 
     auto reader = openContext();
-    ASSERT_TRUE(reader->readKeys(WindowHandle{})) << reader->transferError();
+    ASSERT_EQ(readKeys(*reader, WindowHandle{}), ModelResult{});
     expectCell(*reader, 1, 0, Cell{kModeSingle, 2}, false);
     expectCell(*reader, 1, 1, Cell{kModeCombo, 1, {"A", "B"}}, true);
     expectCell(*reader, 84, 1, Cell{kModeEmulation, 84, {"Z"}, 1, 0, 3, 0}, true);
@@ -202,13 +205,10 @@ TEST_F(DeviceTranslation, FailedTransfersAreReportedAndChangeNothing)
     const ConfigContext& before = *context;
     const std::vector<std::string> beforeItems = before.listAt(7, 0).items();
 
-    EXPECT_FALSE(context->writeKeys(WindowHandle{}));
-    EXPECT_FALSE(context->transferError().empty());
-    EXPECT_FALSE(context->readKeys(WindowHandle{}));
-    EXPECT_FALSE(context->transferError().empty());
-    EXPECT_FALSE(context->writeColours());
-    EXPECT_FALSE(context->readColours());
-    EXPECT_EQ(context->transferError(), context->device.lastError());
+    EXPECT_EQ(context->writeKeys(WindowHandle{}).code(), ModelCode{static_cast<int>(DeviceCode::notOpen)});
+    EXPECT_FALSE(readKeys(*context, WindowHandle{}).ok());
+    EXPECT_FALSE(context->writeColours().ok());
+    EXPECT_EQ(readColours(*context), fromDevice(context->device.lastError()));
 
     EXPECT_EQ(context->modeAt(7, 0), kModeMacro);
     EXPECT_EQ(context->listAt(7, 0).items(), beforeItems);
@@ -222,12 +222,10 @@ TEST_F(DeviceTranslation, ASilentKeyboardFailsTheReadsAndLeavesTheConfiguration)
     store(*context, 7, 0, Cell{kModeCombo, 7, {"A", "B"}});
     context->colours.setAll({5, 6, 7});
 
-    EXPECT_FALSE(context->readKeys(WindowHandle{}));
-    EXPECT_FALSE(context->transferError().empty());
+    EXPECT_FALSE(readKeys(*context, WindowHandle{}).ok());
     expectCell(*context, 7, 0, Cell{kModeCombo, 7, {"A", "B"}}, true);
 
-    EXPECT_FALSE(context->readColours());
-    EXPECT_FALSE(context->transferError().empty());
+    EXPECT_FALSE(readColours(*context).ok());
     EXPECT_EQ(context->colours[1], (KeyColour{5, 6, 7}));
 }
 
@@ -236,27 +234,26 @@ TEST_F(DeviceTranslation, ADisconnectedKeyboardFailsTheWrites)
     writeState("disconnect-after 2\n");
     auto context = openContext();
     store(*context, 7, 0, Cell{kModeSingle, 4});
-    EXPECT_FALSE(context->writeKeys(WindowHandle{}));
-    EXPECT_FALSE(context->transferError().empty());
-    EXPECT_FALSE(context->writeColours());
-    EXPECT_FALSE(context->transferError().empty());
+    EXPECT_FALSE(context->writeKeys(WindowHandle{}).ok());
+    EXPECT_FALSE(context->writeColours().ok());
 }
 
 TEST_F(DeviceTranslation, AKeyTheImageCannotCarryStopsTheWriteBeforeAnythingIsSent)
 {
     auto first = openContext();
     store(*first, 3, 0, Cell{kModeSingle, 43});
-    ASSERT_TRUE(first->writeKeys(WindowHandle{})) << first->transferError();
+    ASSERT_EQ(first->writeKeys(WindowHandle{}), ModelResult{});
     const std::string stateBefore = readState();
 
     auto second = openContext();
     store(*second, 3, 0, Cell{kModeCombo, 3, std::vector<std::string>(70, "A")});
-    EXPECT_FALSE(second->writeKeys(WindowHandle{}));
-    EXPECT_NE(second->transferError().find("key 3"), std::string::npos) << second->transferError();
+    const ModelResult refused = second->writeKeys(WindowHandle{});
+    EXPECT_EQ(refused.code(), ModelCode::tooManyComboKeys);
+    EXPECT_NE(refused.detail().find("key 3"), std::string::npos) << refused;
     EXPECT_EQ(readState(), stateBefore);
 
     auto reader = openContext();
-    ASSERT_TRUE(reader->readKeys(WindowHandle{})) << reader->transferError();
+    ASSERT_EQ(readKeys(*reader, WindowHandle{}), ModelResult{});
     expectCell(*reader, 3, 0, Cell{kModeSingle, 43}, false);
 }
 
@@ -294,8 +291,7 @@ TEST_F(DeviceTranslation, HostileKeyRecordsReadBackBoundedOrFailCleanly)
         writeState(record(c.head));
         auto context = openContext();
         context->modeAt(9, 0) = kModeSingle;
-        if (!context->readKeys(WindowHandle{})) {
-            EXPECT_FALSE(context->transferError().empty());
+        if (!readKeys(*context, WindowHandle{}).ok()) {
             EXPECT_EQ(context->modeAt(9, 0), kModeSingle); // nothing taken over
             continue;
         }
@@ -321,7 +317,7 @@ TEST_F(DeviceTranslation, TheLibraryPostsProgressForEveryKeyOfAWrite)
             progress.push_back(m.wParam);
     });
     auto context = openContext();
-    ASSERT_TRUE(context->writeKeys(window)) << context->transferError();
+    ASSERT_EQ(context->writeKeys(window), ModelResult{});
     unregisterReceiver(window);
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back(), 167u);

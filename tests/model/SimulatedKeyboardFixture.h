@@ -9,9 +9,30 @@
 
 #include "device/ReportPort.h"
 #include "model/ConfigContext.h"
+#include "tests/ResultText.h"
 #include "tests/sim/TempDir.h"
 
 namespace tr60::testing {
+
+// The reads a read job makes, taken over at once (the program takes them
+// over on its own thread, model/DeviceJobs.h).
+inline ModelResult readKeys(ConfigContext& context, WindowHandle window)
+{
+    std::vector<ReadKeyCell> cells;
+    ModelResult fetched = context.fetchKeys(window, cells);
+    if (fetched)
+        context.takeKeys(std::move(cells));
+    return fetched;
+}
+
+inline ModelResult readColours(ConfigContext& context)
+{
+    std::array<int, kLightReadBufferSize> image{};
+    ModelResult fetched = context.fetchColours(image);
+    if (fetched)
+        context.colours.fromDeviceArray(image.data());
+    return fetched;
+}
 
 class SimulatedKeyboardTest : public ::testing::Test {
 protected:

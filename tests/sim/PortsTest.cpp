@@ -1,5 +1,7 @@
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "device/HidPort.h"
@@ -7,6 +9,7 @@
 #include "device/ReportPort.h"
 #include "device/TracePort.h"
 #include "sim/SimulatedKeyboard.h"
+#include "tests/ResultText.h"
 #include "tests/sim/TempDir.h"
 
 namespace tr60 {
@@ -77,13 +80,13 @@ TEST_F(PortsTest, TraceLogsBothDirectionsAsHexLines)
     const std::string trace = dir_.file("trace.txt");
     testing::writeText(trace, "earlier line\n");
     simulate(dir_.file("state.txt"), trace);
-    std::string reason;
-    auto port = openKeyboardPort(reason);
-    ASSERT_TRUE(port) << reason;
-    ASSERT_TRUE(port->writeReport(versionRequest()));
+    OpenedPort opened = openKeyboardPort();
+    ASSERT_TRUE(opened.port) << opened.result;
+    auto& port = opened.port;
+    ASSERT_TRUE(port->writeReport(versionRequest()).ok());
     std::array<std::uint8_t, kPayloadSize> payload{};
-    ASSERT_TRUE(port->readReport(payload, 0ms));
-    EXPECT_FALSE(port->readReport(payload, 0ms)) << "nothing more to read, and no line for it";
+    ASSERT_TRUE(port->readReport(payload, 0ms).ok());
+    EXPECT_FALSE(port->readReport(payload, 0ms).ok()) << "nothing more to read, and no line for it";
 
     const std::string expected = "earlier line\n"
                                  "> 00f9" +
@@ -100,23 +103,46 @@ TEST_F(PortsTest, FailedReportsLeaveNoTraceLine)
     testing::writeText(state, "disconnect-after 1\n");
     const std::string trace = dir_.file("trace.txt");
     simulate(state, trace);
-    std::string reason;
-    auto port = openKeyboardPort(reason);
-    ASSERT_TRUE(port) << reason;
-    EXPECT_TRUE(port->writeReport(versionRequest()));
-    EXPECT_FALSE(port->writeReport(versionRequest()));
-    EXPECT_EQ(port->error(), "keyboard disconnected");
+    OpenedPort opened = openKeyboardPort();
+    ASSERT_TRUE(opened.port) << opened.result;
+    auto& port = opened.port;
+    EXPECT_TRUE(port->writeReport(versionRequest()).ok());
+    EXPECT_EQ(port->writeReport(versionRequest()).code(), DeviceCode::disconnected);
     std::array<std::uint8_t, kPayloadSize> payload{};
-    EXPECT_FALSE(port->readReport(payload, 0ms));
+    EXPECT_FALSE(port->readReport(payload, 0ms).ok());
     EXPECT_EQ(testing::readText(trace), "> 00f9" + std::string(124, '0') + "\n");
 }
 
 TEST_F(PortsTest, UnwritableTraceFailsTheOpenWithAReason)
 {
     simulate(dir_.file("state.txt"), dir_.file("no/such/folder/trace.txt"));
-    std::string reason;
-    EXPECT_FALSE(openKeyboardPort(reason));
-    EXPECT_NE(reason.find("trace file"), std::string::npos) << reason;
+    const OpenedPort opened = openKeyboardPort();
+    EXPECT_FALSE(opened.port);
+    EXPECT_EQ(opened.result.code(), DeviceCode::traceUnwritable) << opened.result;
+}
+
+// A trace on a full device: the exchange goes on (the reports crossed the
+// link), and the lost trace is said once on the warning stream.
+TEST_F(PortsTest, TraceThatCannotBeWrittenIsSaidOnce)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    std::FILE* warnings = std::tmpfile();
+    ASSERT_NE(warnings, nullptr);
+    OpenedPort opened = TracePort::wrap(std::make_unique<SimulatedKeyboard>(), "/dev/full", warnings);
+    ASSERT_TRUE(opened.port) << opened.result;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(opened.port->writeReport(versionRequest()).ok());
+        std::array<std::uint8_t, kPayloadSize> payload{};
+        EXPECT_TRUE(opened.port->readReport(payload, 0ms).ok());
+    }
+    opened.port.reset();
+    std::rewind(warnings);
+    std::string said;
+    for (int c = std::fgetc(warnings); c != EOF; c = std::fgetc(warnings))
+        said += static_cast<char>(c);
+    std::fclose(warnings);
+    EXPECT_EQ(said, "tr60: cannot write the trace file: /dev/full: No space left on device\n");
 }
 
 TEST_F(PortsTest, BrokenStateFileFailsTheOpenNamingTheLine)
@@ -124,13 +150,12 @@ TEST_F(PortsTest, BrokenStateFileFailsTheOpenNamingTheLine)
     const std::string state = dir_.file("state.txt");
     testing::writeText(state, "version a\nlight 00\n");
     simulate(state);
-    std::string reason;
-    EXPECT_FALSE(openKeyboardPort(reason));
-    EXPECT_NE(reason.find("line 2"), std::string::npos) << reason;
+    const OpenedPort opened = openKeyboardPort();
+    EXPECT_FALSE(opened.port);
+    EXPECT_NE(english(opened.result).find("line 2"), std::string::npos) << opened.result;
     EXPECT_FALSE(keyboardPresent());
-    reason.clear();
-    EXPECT_FALSE(keyboardPresent(reason));
-    EXPECT_NE(reason.find("line 2"), std::string::npos) << reason;
+    const DeviceResult found = findKeyboard();
+    EXPECT_NE(english(found).find("line 2"), std::string::npos) << found;
     EXPECT_EQ(testing::readText(state), "version a\nlight 00\n");
 }
 
@@ -139,8 +164,8 @@ TEST_F(PortsTest, SimulatedKeyboardIsPresentBeforeItsFileExists)
     simulate(dir_.file("state.txt"));
     EXPECT_TRUE(keyboardPresent());
     EXPECT_FALSE(std::filesystem::exists(dir_.file("state.txt"))) << "detection creates nothing";
-    std::string reason;
-    EXPECT_TRUE(openKeyboardPort(reason)) << reason;
+    const OpenedPort opened = openKeyboardPort();
+    EXPECT_TRUE(opened.port) << opened.result;
     EXPECT_TRUE(std::filesystem::exists(dir_.file("state.txt")));
 }
 
@@ -201,12 +226,11 @@ namespace {
 
 TEST(HidPort, OpenFailureSaysWhatToDo)
 {
-    EXPECT_EQ(HidPort::openFailureReason("/dev/hidraw3", EACCES),
-              "permission denied on /dev/hidraw3: install packaging/60-tr60.rules");
-    EXPECT_EQ(HidPort::openFailureReason("/dev/hidraw3", EPERM),
-              "permission denied on /dev/hidraw3: install packaging/60-tr60.rules");
-    EXPECT_EQ(HidPort::openFailureReason("/dev/hidraw9", ENOENT),
-              "cannot open /dev/hidraw9: No such file or directory");
+    EXPECT_EQ(english(HidPort::openFailure("/dev/hidraw3", EACCES)),
+              "permission denied on the keyboard's device (install packaging/60-tr60.rules): /dev/hidraw3");
+    EXPECT_EQ(HidPort::openFailure("/dev/hidraw3", EPERM).code(), DeviceCode::permissionDenied);
+    EXPECT_EQ(english(HidPort::openFailure("/dev/hidraw9", ENOENT)),
+              "cannot open the keyboard: /dev/hidraw9: No such file or directory");
 }
 
 TEST(HidPort, NoKeyboardGivesAReasonAndNoPort)
@@ -214,9 +238,9 @@ TEST(HidPort, NoKeyboardGivesAReasonAndNoPort)
     if (HidPort::present()) {
         GTEST_SKIP() << "a TR60 is plugged in";
     }
-    std::string reason;
-    EXPECT_FALSE(HidPort::open(reason));
-    EXPECT_NE(reason.find("no TR60 keyboard found"), std::string::npos) << reason;
+    const OpenedPort opened = HidPort::open();
+    EXPECT_FALSE(opened.port);
+    EXPECT_NE(english(opened.result).find("no TR60 keyboard found"), std::string::npos) << opened.result;
 }
 
 } // namespace

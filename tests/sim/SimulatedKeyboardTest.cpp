@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "tests/ResultText.h"
 #include "tests/sim/TempDir.h"
 
 namespace tr60 {
@@ -32,11 +33,16 @@ Payload filled(std::uint8_t value, std::uint8_t first)
     return payload;
 }
 
-bool send(ReportPort& port, const Payload& payload)
+std::array<std::uint8_t, kReportSize> reportOf(const Payload& payload)
 {
     std::array<std::uint8_t, kReportSize> report{};
     std::copy(payload.begin(), payload.end(), report.begin() + 1);
-    return port.writeReport(report);
+    return report;
+}
+
+bool send(ReportPort& port, const Payload& payload)
+{
+    return port.writeReport(reportOf(payload)).ok();
 }
 
 // Every answer the keyboard has queued (reads until one finds nothing).
@@ -44,7 +50,7 @@ std::vector<Payload> answers(ReportPort& port)
 {
     std::vector<Payload> result;
     Payload payload;
-    while (port.readReport(payload, 0ms)) {
+    while (port.readReport(payload, 0ms).ok()) {
         result.push_back(payload);
     }
     return result;
@@ -219,17 +225,37 @@ TEST(SimulatedKeyboard, FirmwareLinesAreCheckedAndCounted)
     EXPECT_TRUE(answers(keyboard).empty()) << "firmware lines are never answered";
 }
 
-TEST(SimulatedKeyboard, NewRequestDropsAnswersNobodyRead)
+// As in the host's report queue: answers nobody read wait before those of a
+// new request (the host drains them before it asks, device/KeyboardUtil.h).
+TEST(SimulatedKeyboard, AnswersNobodyReadStayQueuedBeforeTheNextOnes)
 {
     SimulatedKeyboard keyboard;
     writeKeyImage(keyboard, {keyRecord(1, 1, 1), keyRecord(1, 2, 2)});
     ASSERT_TRUE(send(keyboard, payloadOf({0x00, 0xF2})));
     Payload first;
-    ASSERT_TRUE(keyboard.readReport(first, 0ms));
+    ASSERT_TRUE(keyboard.readReport(first, 0ms).ok());
     ASSERT_TRUE(send(keyboard, payloadOf({0x00, 0xF9})));
     const std::vector<Payload> got = answers(keyboard);
-    ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0][1], 0xF9);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0], keyRecord(1, 2, 2));
+    EXPECT_EQ(got[1][0], 0xF6);
+    EXPECT_EQ(got[2][1], 0xF9);
+}
+
+TEST(SimulatedKeyboard, LateAnswersComeAfterTheReadWaitingForThemTimedOut)
+{
+    SimulatedState state;
+    state.lateAnswers = 2;
+    SimulatedKeyboard keyboard(state);
+    ASSERT_TRUE(send(keyboard, payloadOf({0x00, 0xF9})));
+    Payload payload;
+    EXPECT_EQ(keyboard.readReport(payload, 1ms).code(), DeviceCode::noAnswer);
+    ASSERT_TRUE(send(keyboard, payloadOf({0x00, 0xF9})));
+    EXPECT_EQ(keyboard.readReport(payload, 1ms).code(), DeviceCode::noAnswer);
+    // Both answers have arrived meanwhile, the first one first.
+    EXPECT_EQ(answers(keyboard).size(), 2u);
+    ASSERT_TRUE(send(keyboard, payloadOf({0x00, 0xF9})));
+    EXPECT_TRUE(keyboard.readReport(payload, 1ms).ok()) << "only the first two were late";
 }
 
 TEST(SimulatedKeyboard, UnknownCommandsAreIgnored)
@@ -251,17 +277,17 @@ TEST(SimulatedKeyboard, DisconnectAfterNReportsFailsEverythingAfterwards)
         std::size_t done = 0;
         Payload payload;
         for (std::size_t i = 0; i < 6; ++i) {
-            const bool ok =
-                i % 2 == 0 ? send(keyboard, payloadOf({0x00, 0xF9})) : keyboard.readReport(payload, 0ms);
-            if (!ok) {
-                EXPECT_EQ(keyboard.error(), "keyboard disconnected");
+            const DeviceResult result = i % 2 == 0 ? keyboard.writeReport(reportOf(payloadOf({0x00, 0xF9})))
+                                                   : keyboard.readReport(payload, 0ms);
+            if (!result) {
+                EXPECT_EQ(result.code(), DeviceCode::disconnected);
                 break;
             }
             ++done;
         }
         EXPECT_EQ(done, n);
         EXPECT_FALSE(send(keyboard, payloadOf({0x00, 0xF9})));
-        EXPECT_FALSE(keyboard.readReport(payload, 0ms));
+        EXPECT_FALSE(keyboard.readReport(payload, 0ms).ok());
     }
 }
 
@@ -273,26 +299,27 @@ TEST(SimulatedKeyboard, MuteKeyboardTakesWritesButReadsTimeOut)
     EXPECT_TRUE(send(keyboard, payloadOf({0x00, 0xF9})));
     Payload payload;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(keyboard.readReport(payload, 20ms));
+    const DeviceResult read = keyboard.readReport(payload, 20ms);
     EXPECT_GE(std::chrono::steady_clock::now() - start, 20ms);
-    EXPECT_EQ(keyboard.error(), "no answer from the keyboard within 20 ms");
+    EXPECT_EQ(english(read), "no answer from the keyboard: waited 20 ms");
 }
 
 TEST(SimulatedKeyboardFile, KeepsWhatWasWrittenForTheNextOpen)
 {
     testing::TempDir dir;
     const std::string path = dir.file("state.txt");
-    std::string reason;
     {
-        auto keyboard = SimulatedKeyboard::open(path, reason);
-        ASSERT_TRUE(keyboard) << reason;
+        auto opened = SimulatedKeyboard::open(path);
+        ASSERT_TRUE(opened.keyboard) << opened.result;
+        auto& keyboard = opened.keyboard;
         writeKeyImage(*keyboard, {keyRecord(1, 7, 7)});
         std::array<std::uint8_t, kSimLightSize> light{};
         light.fill(0x33);
         writeLight(*keyboard, light);
     }
-    auto again = SimulatedKeyboard::open(path, reason);
-    ASSERT_TRUE(again) << reason;
+    auto reopened = SimulatedKeyboard::open(path);
+    ASSERT_TRUE(reopened.keyboard) << reopened.result;
+    auto& again = reopened.keyboard;
     const std::vector<Payload> got = readKeyImage(*again);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0], keyRecord(1, 7, 7));
@@ -304,9 +331,9 @@ TEST(SimulatedKeyboardFile, BrokenStateFileRefusesToOpenAndStaysAsItWas)
     testing::TempDir dir;
     const std::string path = dir.file("state.txt");
     testing::writeText(path, "version ok\nmute\nmute please\n");
-    std::string reason;
-    EXPECT_FALSE(SimulatedKeyboard::open(path, reason));
-    EXPECT_NE(reason.find("line 3"), std::string::npos) << reason;
+    const auto opened = SimulatedKeyboard::open(path);
+    EXPECT_FALSE(opened.keyboard);
+    EXPECT_NE(english(opened.result).find("line 3"), std::string::npos) << opened.result;
     EXPECT_EQ(testing::readText(path), "version ok\nmute\nmute please\n");
 }
 
@@ -315,13 +342,13 @@ TEST(SimulatedKeyboardFile, FailingToKeepTheImageFailsTheEndReport)
     testing::TempDir dir;
     const std::string path = dir.file(testing::nameWithoutRoomForATemporary());
     testing::writeText(path, "version V1\n"); // opening a file that exists writes nothing
-    std::string reason;
-    auto keyboard = SimulatedKeyboard::open(path, reason);
-    ASSERT_TRUE(keyboard) << reason;
-    ASSERT_TRUE(send(*keyboard, payloadOf({0x00, 0xF1})));
-    ASSERT_TRUE(send(*keyboard, payloadOf({0x00, 0xF0, 1, 1, 0x00, 0x01, 4})));
-    EXPECT_FALSE(send(*keyboard, filled(0xF6, 0x00)));
-    EXPECT_NE(keyboard->error().find("could not keep"), std::string::npos) << keyboard->error();
+    auto opened = SimulatedKeyboard::open(path);
+    ASSERT_TRUE(opened.keyboard) << opened.result;
+    ASSERT_TRUE(send(*opened.keyboard, payloadOf({0x00, 0xF1})));
+    ASSERT_TRUE(send(*opened.keyboard, payloadOf({0x00, 0xF0, 1, 1, 0x00, 0x01, 4})));
+    const DeviceResult end = opened.keyboard->writeReport(reportOf(filled(0xF6, 0x00)));
+    EXPECT_EQ(end.code(), DeviceCode::notKept);
+    EXPECT_NE(english(end).find("could not keep"), std::string::npos) << end;
 }
 
 // Two programs on one state file, both opened before either writes (as
@@ -331,17 +358,19 @@ TEST(SimulatedKeyboardFile, KeysAndColoursWrittenByTwoProgramsAreBothKept)
 {
     testing::TempDir dir;
     const std::string path = dir.file("state.txt");
-    std::string reason;
-    auto keys = SimulatedKeyboard::open(path, reason);
-    auto colours = SimulatedKeyboard::open(path, reason);
-    ASSERT_TRUE(keys && colours) << reason;
+    auto openedKeys = SimulatedKeyboard::open(path);
+    auto openedColours = SimulatedKeyboard::open(path);
+    ASSERT_TRUE(openedKeys.keyboard && openedColours.keyboard) << openedKeys.result << openedColours.result;
+    auto& keys = openedKeys.keyboard;
+    auto& colours = openedColours.keyboard;
     writeKeyImage(*keys, {keyRecord(1, 5, 9)});
     std::array<std::uint8_t, kSimLightSize> light{};
     light.fill(0x42);
     writeLight(*colours, light);
 
     SimulatedState stored;
-    ASSERT_TRUE(peekSimulatedState(path, stored, reason)) << reason;
+    const SimResult peeked = peekSimulatedState(path, stored);
+    ASSERT_TRUE(peeked.ok()) << peeked;
     ASSERT_EQ(stored.records.size(), 1u) << "the key image is not lost";
     EXPECT_EQ(stored.records[0], keyRecord(1, 5, 9));
     EXPECT_EQ(stored.light, light);
@@ -355,9 +384,9 @@ TEST(SimulatedKeyboardFile, SavingKeepsTheModeAndTheLink)
     testing::writeText(target, "version V1\n");
     ::chmod(target.c_str(), 0644);
     std::filesystem::create_symlink(target, dir.file("link.txt"));
-    std::string reason;
-    auto keyboard = SimulatedKeyboard::open(dir.file("link.txt"), reason);
-    ASSERT_TRUE(keyboard) << reason;
+    auto opened = SimulatedKeyboard::open(dir.file("link.txt"));
+    ASSERT_TRUE(opened.keyboard) << opened.result;
+    auto& keyboard = opened.keyboard;
     writeKeyImage(*keyboard, {keyRecord(0, 1, 1)});
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.txt")));
     EXPECT_NE(testing::readText(target).find("record "), std::string::npos);
@@ -369,9 +398,9 @@ TEST(SimulatedKeyboardFile, AFifoInPlaceOfTheStateIsRefusedWithoutWaiting)
     testing::TempDir dir;
     const std::string fifo = dir.file("fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::string reason;
-    EXPECT_FALSE(SimulatedKeyboard::open(fifo, reason));
-    EXPECT_NE(reason.find("not a regular file"), std::string::npos) << reason;
+    const auto opened = SimulatedKeyboard::open(fifo);
+    EXPECT_FALSE(opened.keyboard);
+    EXPECT_NE(english(opened.result).find("not a regular file"), std::string::npos) << opened.result;
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 

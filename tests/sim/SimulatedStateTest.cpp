@@ -6,6 +6,7 @@
 #include <random>
 #include <thread>
 
+#include "tests/ResultText.h"
 #include "tests/sim/TempDir.h"
 
 namespace tr60 {
@@ -39,10 +40,11 @@ TEST(SimulatedStateParse, ReadsEveryItemCommentsAndBlankLines)
                              hexOf(64, "02") +
                              "\n"
                              "disconnect-after 12\n"
-                             "mute\n";
+                             "mute\n"
+                             "late 3\n";
     SimulatedState state;
-    const StateParseResult result = parseSimulatedState(text, state);
-    ASSERT_TRUE(result.ok) << result.error;
+    const SimResult result = parseSimulatedState(text, state);
+    ASSERT_TRUE(result.ok()) << result;
     EXPECT_EQ(state.version, "TR60 #7 build");
     EXPECT_EQ(state.light.front(), 0x0A);
     EXPECT_EQ(state.light.back(), 0x0A);
@@ -51,13 +53,14 @@ TEST(SimulatedStateParse, ReadsEveryItemCommentsAndBlankLines)
     EXPECT_EQ(state.records[1][0], 0x02);
     EXPECT_EQ(state.disconnectAfter, std::optional<std::size_t>(12));
     EXPECT_TRUE(state.mute);
+    EXPECT_EQ(state.lateAnswers, 3u);
 }
 
 TEST(SimulatedStateParse, EmptyTextGivesTheDefaultKeyboard)
 {
     SimulatedState state;
     state.mute = true;
-    ASSERT_TRUE(parseSimulatedState("", state).ok);
+    ASSERT_TRUE(parseSimulatedState("", state).ok());
     EXPECT_EQ(state, SimulatedState{});
     EXPECT_EQ(state.version, kSimDefaultVersion);
 }
@@ -76,11 +79,10 @@ TEST_P(SimulatedStateBad, NamesTheLineAndLeavesTheStateAlone)
     const BadState& bad = GetParam();
     SimulatedState state;
     state.version = "untouched";
-    const StateParseResult result = parseSimulatedState(bad.text, state);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.line, bad.line);
-    EXPECT_NE(result.error.find("line " + std::to_string(bad.line) + ":"), std::string::npos) << result.error;
-    EXPECT_NE(result.error.find(bad.mentions), std::string::npos) << result.error;
+    const SimResult result = parseSimulatedState(bad.text, state);
+    EXPECT_EQ(result.code(), SimCode::malformedLine);
+    EXPECT_EQ(result.detail().rfind("line " + std::to_string(bad.line) + ":", 0), 0u) << result;
+    EXPECT_NE(result.detail().find(bad.mentions), std::string::npos) << result;
     EXPECT_EQ(state.version, "untouched");
 }
 
@@ -98,7 +100,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadState{"noCount", "disconnect-after\n", 1, "number"},
                       BadState{"negativeCount", "disconnect-after -1\n", 1, "number"},
                       BadState{"countWithJunk", "disconnect-after 3x\n", 1, "number"},
-                      BadState{"muteWithValue", "mute yes\n", 1, "no value"}),
+                      BadState{"muteWithValue", "mute yes\n", 1, "no value"},
+                      BadState{"lateWithoutCount", "late\n", 1, "number"},
+                      // Bytes of the file that would cut or garble an error line are escaped.
+                      BadState{"controlBytes", std::string("fl\x01") + std::string(1, '\0') + "sh 1\n", 1,
+                               "unknown item \"fl\\x01\\x00sh\""}),
     [](const ::testing::TestParamInfo<BadState>& param) { return std::string(param.param.name); });
 
 TEST(SimulatedStateFormat, ReadsBackWhatItWrote)
@@ -119,7 +125,7 @@ TEST(SimulatedStateFormat, ReadsBackWhatItWrote)
     EXPECT_NE(text.find("light 000102"), std::string::npos) << text;
     EXPECT_NE(text.find("f9fafb\n"), std::string::npos) << "lowercase digits: " << text;
     SimulatedState back;
-    ASSERT_TRUE(parseSimulatedState(text, back).ok);
+    ASSERT_TRUE(parseSimulatedState(text, back).ok());
     EXPECT_EQ(back, state);
 }
 
@@ -157,13 +163,13 @@ TEST(SimulatedStateParse, ArbitraryTextsParseOrFailCleanly)
         }
         SCOPED_TRACE(::testing::PrintToString(text));
         SimulatedState state;
-        const StateParseResult result = parseSimulatedState(text, state);
-        if (!result.ok) {
-            EXPECT_GT(result.line, 0u);
+        const SimResult result = parseSimulatedState(text, state);
+        if (!result.ok()) {
+            EXPECT_EQ(result.detail().rfind("line ", 0), 0u) << result;
             continue;
         }
         SimulatedState back;
-        ASSERT_TRUE(parseSimulatedState(formatSimulatedState(state), back).ok);
+        ASSERT_TRUE(parseSimulatedState(formatSimulatedState(state), back).ok());
         EXPECT_EQ(back, state);
     }
 }
@@ -173,8 +179,8 @@ TEST(SimulatedStateFile, MissingFileIsCreatedWithItsFolder)
     TempDir dir;
     const std::string path = dir.file("deeper/tr60/simulated-keyboard.txt");
     SimulatedState state;
-    std::string reason;
-    ASSERT_TRUE(loadOrCreateSimulatedState(path, state, reason)) << reason;
+    SimResult reason;
+    ASSERT_TRUE((reason = loadOrCreateSimulatedState(path, state)).ok()) << reason;
     EXPECT_EQ(state, SimulatedState{});
     EXPECT_EQ(readText(path), formatSimulatedState(SimulatedState{}));
 }
@@ -184,8 +190,8 @@ TEST(SimulatedStateFile, PeekDoesNotCreate)
     TempDir dir;
     const std::string path = dir.file("state.txt");
     SimulatedState state;
-    std::string reason;
-    EXPECT_TRUE(peekSimulatedState(path, state, reason)) << reason;
+    SimResult reason;
+    EXPECT_TRUE((reason = peekSimulatedState(path, state)).ok()) << reason;
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
@@ -197,11 +203,11 @@ TEST(SimulatedStateFile, BrokenFileIsReportedAndNeverRewritten)
     writeText(path, broken);
 
     SimulatedState state;
-    std::string reason;
-    EXPECT_FALSE(loadOrCreateSimulatedState(path, state, reason));
-    EXPECT_NE(reason.find(path), std::string::npos) << reason;
-    EXPECT_NE(reason.find("line 2"), std::string::npos) << reason;
-    EXPECT_FALSE(peekSimulatedState(path, state, reason));
+    SimResult reason;
+    EXPECT_FALSE((reason = loadOrCreateSimulatedState(path, state)).ok());
+    EXPECT_NE(english(reason).find(path), std::string::npos) << reason;
+    EXPECT_NE(english(reason).find("line 2"), std::string::npos) << reason;
+    EXPECT_FALSE((reason = peekSimulatedState(path, state)).ok());
     EXPECT_EQ(readText(path), broken);
 }
 
@@ -209,19 +215,19 @@ TEST(SimulatedStateFile, FolderInPlaceOfTheFileIsAnError)
 {
     TempDir dir;
     SimulatedState state;
-    std::string reason;
-    EXPECT_FALSE(loadOrCreateSimulatedState(dir.path().string(), state, reason));
-    EXPECT_NE(reason.find("Is a directory"), std::string::npos) << reason;
+    SimResult reason;
+    EXPECT_FALSE((reason = loadOrCreateSimulatedState(dir.path().string(), state)).ok());
+    EXPECT_NE(english(reason).find("Is a directory"), std::string::npos) << reason;
 }
 
 TEST(SimulatedStateFile, EndlessDeviceInPlaceOfTheFileIsAnError)
 {
     SimulatedState state;
     state.version = "untouched";
-    std::string reason;
-    EXPECT_FALSE(loadOrCreateSimulatedState("/dev/zero", state, reason));
-    EXPECT_NE(reason.find("not a regular file"), std::string::npos) << reason;
-    EXPECT_FALSE(peekSimulatedState("/dev/zero", state, reason));
+    SimResult reason;
+    EXPECT_FALSE((reason = loadOrCreateSimulatedState("/dev/zero", state)).ok());
+    EXPECT_NE(english(reason).find("not a regular file"), std::string::npos) << reason;
+    EXPECT_FALSE((reason = peekSimulatedState("/dev/zero", state)).ok());
     EXPECT_EQ(state.version, "untouched");
 }
 
@@ -232,11 +238,11 @@ TEST(SimulatedStateFile, SaveReplacesTheFileAndLeavesNoTemporary)
     writeText(path, "version old\n");
     SimulatedState state;
     state.version = "new";
-    std::string reason;
-    ASSERT_TRUE(saveSimulatedState(path, state, reason)) << reason;
+    SimResult reason;
+    ASSERT_TRUE((reason = saveSimulatedState(path, state)).ok()) << reason;
 
     SimulatedState back;
-    ASSERT_TRUE(peekSimulatedState(path, back, reason)) << reason;
+    ASSERT_TRUE((reason = peekSimulatedState(path, back)).ok()) << reason;
     EXPECT_EQ(back.version, "new");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "only the state file";
 }
@@ -256,8 +262,8 @@ TEST(SimulatedStateFile, SimultaneousSavesNeverMixTheirFiles)
     std::atomic<int> failures{0};
     const auto saveOften = [&](const SimulatedState& state) {
         for (int i = 0; i < 100; ++i) {
-            std::string reason;
-            if (!saveSimulatedState(path, state, reason)) {
+            SimResult reason;
+            if (!(reason = saveSimulatedState(path, state)).ok()) {
                 ++failures;
             }
         }
@@ -269,8 +275,8 @@ TEST(SimulatedStateFile, SimultaneousSavesNeverMixTheirFiles)
 
     EXPECT_EQ(failures, 0);
     SimulatedState back;
-    std::string reason;
-    ASSERT_TRUE(peekSimulatedState(path, back, reason)) << reason;
+    SimResult reason;
+    ASSERT_TRUE((reason = peekSimulatedState(path, back)).ok()) << reason;
     EXPECT_TRUE(back == shortState || back == longState);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "only the state file";
 }
@@ -280,18 +286,17 @@ TEST(SimulatedStateFile, FailedSaveKeepsTheOldFile)
     TempDir dir;
     const std::string path = dir.file(testing::nameWithoutRoomForATemporary());
     writeText(path, "version old\n");
-    std::string reason;
-    EXPECT_FALSE(saveSimulatedState(path, SimulatedState{}, reason));
-    EXPECT_NE(reason.find(path), std::string::npos) << reason;
+    SimResult reason;
+    EXPECT_FALSE((reason = saveSimulatedState(path, SimulatedState{})).ok());
+    EXPECT_NE(english(reason).find(path), std::string::npos) << reason;
     EXPECT_EQ(readText(path), "version old\n");
 }
 
 TEST(SimulatedStateParse, AByteOrderMarkAtTheStartIsSkipped)
 {
     SimulatedState state;
-    const StateParseResult result =
-        parseSimulatedState("\xEF\xBB\xBF# saved by an editor\nversion V2\n", state);
-    ASSERT_TRUE(result.ok) << result.error;
+    const SimResult result = parseSimulatedState("\xEF\xBB\xBF# saved by an editor\nversion V2\n", state);
+    ASSERT_TRUE(result.ok()) << result;
     EXPECT_EQ(state.version, "V2");
 }
 

@@ -1,0 +1,59 @@
+#include "model/ModelResult.h"
+
+namespace tr60 {
+namespace {
+constexpr int kFirstModelOwnCode = static_cast<int>(ModelCode::busy);
+} // namespace
+
+std::optional<DeviceCode> deviceCodeOf(ModelCode code)
+{
+    const int value = static_cast<int>(code);
+    if (value <= 0 || value >= kFirstModelOwnCode)
+        return std::nullopt;
+    return static_cast<DeviceCode>(value);
+}
+
+ModelResult fromDevice(const DeviceResult& result)
+{
+    if (result.ok())
+        return {};
+    return ModelResult::failure(static_cast<ModelCode>(static_cast<int>(result.code())), result.detail());
+}
+
+Bilingual describe(ModelCode code)
+{
+    if (const auto device = deviceCodeOf(code))
+        return describe(*device);
+    switch (code) {
+    case ModelCode::ok:
+        return {"", ""};
+    case ModelCode::busy:
+        return {"上一次键盘读写仍未结束", "another keyboard transfer is still running"};
+    case ModelCode::unknownJob:
+        return {"未知的键盘任务", "unknown device job"};
+    case ModelCode::noOutcome:
+        return {"键盘任务没有结果", "the job left no outcome"};
+    case ModelCode::playModeOutOfRange:
+        return {
+            "配置中宏的播放方式只能是 0、1 或 2，无法写入键盘",
+            "the profile gives a macro a play mode other than 0, 1 or 2, which the keyboard cannot store"};
+    case ModelCode::tooManyComboKeys:
+        return {"配置中组合键的按键超过 58 个，无法写入键盘",
+                "the profile gives a combination more than the 58 keys the keyboard can store"};
+    case ModelCode::tooManyEmulationKeys:
+        return {"配置中模拟击键的按键超过 56 个，无法写入键盘",
+                "the profile gives an emulation more than the 56 keys the keyboard can store"};
+    case ModelCode::macroTooLong:
+        return {"配置中的宏超过键盘能存储的 65535 字节",
+                "the profile gives a macro more than the 65535 bytes the keyboard can store"};
+    }
+    return {"未知的配置错误", "unknown configuration failure"};
+}
+
+bool concernsTheLink(ModelCode code)
+{
+    const auto device = deviceCodeOf(code);
+    return device && concernsTheLink(*device);
+}
+
+} // namespace tr60

@@ -1,0 +1,17 @@
+// Outside input (a file's bytes, a word from the command line) quoted in a
+// message: the one escaping every error line uses, so that a NUL, a line
+// break or a terminal's control sequence in the input can neither cut the
+// line nor act on the terminal that shows it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tr60 {
+
+// `text` with every byte below 0x20 and 0x7F written as \xNN; everything
+// else, UTF-8 included, as it is. Escaping twice changes nothing more, so a
+// front end may escape a whole line that quotes an escaped detail.
+std::string escapedForMessage(std::string_view text);
+
+} // namespace tr60

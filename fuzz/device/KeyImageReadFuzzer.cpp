@@ -41,16 +41,16 @@ Image definitions(CTR51HWI& device)
 class RecordingPort : public tr60::ReportPort {
 public:
     explicit RecordingPort(std::vector<std::uint8_t>& sent) : sent_(sent) {}
-    bool writeReport(std::span<const std::uint8_t, tr60::kReportSize> report) override
+    tr60::DeviceResult writeReport(std::span<const std::uint8_t, tr60::kReportSize> report) override
     {
         sent_.insert(sent_.end(), report.begin() + 1, report.end());
-        return true;
+        return {};
     }
-    bool readReport(std::span<std::uint8_t, tr60::kPayloadSize>, std::chrono::milliseconds) override
+    tr60::DeviceResult readReport(std::span<std::uint8_t, tr60::kPayloadSize>,
+                                  std::chrono::milliseconds timeout) override
     {
-        return false;
+        return tr60::noAnswerWithin(timeout);
     }
-    std::string error() const override { return "nothing to read"; }
 
 private:
     std::vector<std::uint8_t>& sent_;
@@ -66,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::vector<std::uint8_t> sent;
     CTR51HWI writer(
-        [&](std::string&) -> std::unique_ptr<tr60::ReportPort> {
-            return std::make_unique<RecordingPort>(sent);
+        [&] {
+            return tr60::OpenedPort{std::make_unique<RecordingPort>(sent), {}};
         },
         [] { return true; }, std::chrono::milliseconds(0));
     writer.__createDev();

@@ -1,5 +1,7 @@
 // A keyboard that answers with the fuzz input, 64 bytes a report, and takes
-// every write. When the input runs out it stops answering.
+// every write. When the input runs out it stops answering. Its answers come
+// while the host waits for them: a read that does not wait (the drain before
+// a request) finds nothing queued.
 #pragma once
 
 #include <algorithm>
@@ -17,21 +19,20 @@ class ReplayPort : public ReportPort {
 public:
     ReplayPort(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 
-    bool writeReport(std::span<const std::uint8_t, kReportSize>) override { return true; }
+    DeviceResult writeReport(std::span<const std::uint8_t, kReportSize>) override { return {}; }
 
-    bool readReport(std::span<std::uint8_t, kPayloadSize> payload, std::chrono::milliseconds) override
+    DeviceResult readReport(std::span<std::uint8_t, kPayloadSize> payload,
+                            std::chrono::milliseconds timeout) override
     {
-        if (offset_ >= size_) {
-            return false;
+        if (offset_ >= size_ || timeout.count() <= 0) {
+            return noAnswerWithin(timeout);
         }
         const std::size_t n = std::min(kPayloadSize, size_ - offset_);
         std::fill(payload.begin(), payload.end(), std::uint8_t{0});
         std::copy_n(data_ + offset_, n, payload.begin());
         offset_ += n;
-        return true;
+        return {};
     }
-
-    std::string error() const override { return offset_ >= size_ ? "no more answers" : ""; }
 
 private:
     const std::uint8_t* data_;
@@ -43,8 +44,11 @@ private:
 inline std::unique_ptr<CTR51HWI> replayingDevice(const std::uint8_t* data, std::size_t size)
 {
     auto device = std::make_unique<CTR51HWI>(
-        [=](std::string&) -> std::unique_ptr<ReportPort> { return std::make_unique<ReplayPort>(data, size); },
-        [] { return true; }, std::chrono::milliseconds(0));
+        [=] {
+            return OpenedPort{std::make_unique<ReplayPort>(data, size), {}};
+        },
+        [] { return true; },
+        std::chrono::milliseconds(1)); // never waited for: the replay answers at once
     device->__createDev();
     return device;
 }

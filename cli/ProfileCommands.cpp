@@ -159,6 +159,9 @@ void showText(const ConfigContext& config, std::ostream& out)
         out << key << '\t' << layoutOf(key)->label << '\t' << layerName(level, english) << '\t'
             << (modeName.empty() ? "mode " + std::to_string(mode) : modeName) << '\t'
             << config.describe(key, level) << '\n';
+        // A write to the keyboard would refuse this cell: say so beside it.
+        if (const ModelResult writable = config.cellWritable(key, level); !writable)
+            out << "# " << renderResult(writable, config.language) << '\n';
     });
     out << "# key\tlabel\tcolour\n";
     for (int key = 1; key <= kKeyCount; ++key)
@@ -180,7 +183,10 @@ void showJson(const ConfigContext& config, std::ostream& out)
         for (std::size_t i = 0; i < list.size(); ++i)
             out << (i ? "," : "") << jsonString(list.itemAt(i));
         out << "],\"cycles\":" << list.Cycles << ",\"isAutoInterval\":" << list.IsAutoInterval
-            << ",\"delay\":" << list.Delay << ",\"playMode\":" << list.PlayMode << "}";
+            << ",\"delay\":" << list.Delay << ",\"playMode\":" << list.PlayMode;
+        if (const ModelResult writable = config.cellWritable(key, level); !writable)
+            out << ",\"notWritable\":" << jsonString(renderResult(writable, config.language));
+        out << "}";
         first = false;
     });
     out << "\n],\"colours\":[";

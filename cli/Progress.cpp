@@ -63,15 +63,20 @@ bool runWithProgress(CommandIo& io, long maximum, const std::function<bool(Windo
         std::unique_lock lock(state.mutex);
         while (true) {
             state.changed.wait(lock, [&] { return state.fresh || state.done; });
-            if (state.fresh && io.outIsTerminal) {
+            if (state.fresh) {
+                // Taken under the lock: a value posted while this one is
+                // drawn stays fresh and is drawn next, so the last value
+                // posted is always on the screen.
                 state.fresh = false;
                 const long value = state.value;
-                lock.unlock();
-                io.out << '\r' << progressLine(value, maximum) << std::flush;
-                drawn = true;
-                lock.lock();
+                if (io.outIsTerminal) {
+                    lock.unlock();
+                    io.out << '\r' << progressLine(value, maximum) << std::flush;
+                    drawn = true;
+                    lock.lock();
+                }
+                continue;
             }
-            state.fresh = false;
             if (state.done) {
                 break;
             }

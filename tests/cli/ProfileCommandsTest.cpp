@@ -234,5 +234,78 @@ TEST_F(ConfigCommandsTest, AFailedTransferIsReportedAsAFailure)
     EXPECT_FALSE(std::filesystem::exists(file("never.pro")));
 }
 
+// What the key image cannot carry is refused before anything is sent, named
+// by key and layer, without sending the user to the cable; profile show says
+// the same of those keys.
+TEST_F(ConfigCommandsTest, AProfileTheKeyboardCannotCarryIsRefusedNamingTheKey)
+{
+    struct Case {
+        const char* name;
+        void (*edit)(ConfigContext&);
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"play mode 5",
+         [](ConfigContext& c) {
+             c.modeAt(3, 0) = kModeMacro;
+             c.listAt(3, 0).appendItem("A Down");
+             c.listAt(3, 0).PlayMode = 5;
+         },
+         "which the keyboard cannot store: key 3 F2 (LevelUp): play mode 5"},
+        {"combination of 59 keys",
+         [](ConfigContext& c) {
+             c.modeAt(2, 1) = kModeCombo;
+             for (int i = 0; i < 59; ++i)
+                 c.listAt(2, 1).appendItem("A");
+         },
+         "more than the 58 keys the keyboard can store: key 2 F1 (LevelDn): 59 keys"},
+        {"emulation of 57 keys",
+         [](ConfigContext& c) {
+             c.modeAt(84, 0) = kModeEmulation;
+             for (int i = 0; i < 57; ++i)
+                 c.listAt(84, 0).appendItem("B");
+         },
+         "more than the 56 keys the keyboard can store: key 84 Right (LevelUp): 57 keys"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto config = clearedConfiguration();
+        c.edit(*config);
+        const std::string path = file(std::string(c.name) + ".pro");
+        ASSERT_TRUE(saveProfile(*config, path));
+        const std::string trace = file(std::string(c.name) + ".trace");
+        tr60::testing::writeText(trace, "");
+
+        const Outcome written = run({simulate(), "--trace=" + trace, "write-keys", path});
+        expectFailureLine(written, kExitFailure, c.mentions);
+        EXPECT_EQ(written.err.find("cable"), std::string::npos) << written.err;
+        EXPECT_EQ(tr60::testing::readText(trace), "") << "nothing was sent";
+
+        const Outcome shown = run({"profile", "show", path});
+        EXPECT_EQ(shown.code, kExitOk) << shown.err;
+        EXPECT_NE(shown.out.find(c.mentions), std::string::npos) << shown.out;
+        const Outcome json = run({"profile", "show", path, "--json"});
+        EXPECT_NE(json.out.find("\"notWritable\":"), std::string::npos) << json.out;
+    }
+}
+
+// "check the cable" follows what the link to the keyboard did, and nothing else.
+TEST_F(ConfigCommandsTest, OnlyFailuresOfTheLinkSendTheUserToTheCable)
+{
+    const std::string path = sampleProfile();
+    tr60::testing::writeText(file("keyboard.txt"), "mute\n");
+    const Outcome silent = run({simulate(), "read", "-o", file("never.pro")});
+    expectFailureLine(silent, kExitFailure, "no answer from the keyboard");
+    EXPECT_NE(silent.err.find("; check the cable and try again"), std::string::npos) << silent.err;
+
+    // A keyboard that cannot keep what it got (its state file has no room
+    // for a temporary beside it) is no matter of the cable.
+    const std::string unkept = file(tr60::testing::nameWithoutRoomForATemporary());
+    tr60::testing::writeText(unkept, "version V1\n");
+    const Outcome notKept = run({"--simulate=" + unkept, "write-keys", path});
+    expectFailureLine(notKept, kExitFailure, "could not keep what was written");
+    EXPECT_EQ(notKept.err.find("cable"), std::string::npos) << notKept.err;
+}
+
 } // namespace
 } // namespace tr60::cli

@@ -155,6 +155,26 @@ TEST_F(ConfigContextTest, MacroSummaryIsCutAfterTheItemThatPasses120Characters)
     EXPECT_EQ(context.describe(1, 0).find("..."), std::string::npos);
 }
 
+// The limit counts characters: a step of one Chinese character is three
+// UTF-8 bytes but one character.
+TEST_F(ConfigContextTest, MacroSummaryLimitCountsCharactersNotBytes)
+{
+    const std::string key = "\xe9\x94\xae"; // one character, three bytes
+    const auto summaryOf = [&](int steps) {
+        std::string s;
+        for (int i = 0; i < steps; ++i)
+            s += (i ? "," : "") + key;
+        return s;
+    };
+    // 60 steps and 59 commas: 119 characters (239 bytes), nothing cut.
+    assign(1, 0, kModeMacro, std::vector<std::string>(60, key + " Down"));
+    EXPECT_EQ(context.describe(1, 0), summaryOf(60));
+    // The 61st step makes 121 characters: cut after it.
+    context.reset();
+    assign(1, 0, kModeMacro, std::vector<std::string>(70, key + " UP"));
+    EXPECT_EQ(context.describe(1, 0), summaryOf(61) + " ... ...");
+}
+
 TEST_F(ConfigContextTest, DescribeOutsideTheTableIsEmpty)
 {
     EXPECT_EQ(context.describe(85, 0), "");

@@ -307,6 +307,30 @@ TEST_F(DeviceTranslation, HostileKeyRecordsReadBackBoundedOrFailCleanly)
     }
 }
 
+// The longest macro the key image carries (65535 data bytes, a step each
+// without recorded delays) needs 6 + 65535 ints to be read back.
+TEST_F(DeviceTranslation, TheLongestMacroThatCanBeWrittenIsReadBack)
+{
+    auto writer = openContext();
+    ActionList& macro = writer->listAt(9, 1);
+    writer->modeAt(9, 1) = kModeMacro;
+    macro.IsAutoInterval = 1;
+    macro.resize(65535);
+    for (std::size_t i = 0; i < macro.size(); ++i)
+        macro.itemAt(i) = i % 2 == 0 ? "A Down" : "A UP";
+    ASSERT_EQ(writer->writeKeys(WindowHandle{}), ModelResult{});
+
+    auto reader = openContext();
+    ASSERT_EQ(readKeys(*reader, WindowHandle{}), ModelResult{});
+    EXPECT_EQ(reader->modeAt(9, 1), kModeMacro);
+    EXPECT_EQ(reader->listAt(9, 1).size(), 65535u);
+
+    macro.resize(65536);
+    macro.itemAt(65535) = "A Down";
+    const ModelResult tooLong = writer->writeKeys(WindowHandle{});
+    EXPECT_EQ(tooLong.code(), ModelCode::macroTooLong) << tooLong;
+}
+
 TEST_F(DeviceTranslation, TheLibraryPostsProgressForEveryKeyOfAWrite)
 {
     std::mutex mutex;

@@ -247,6 +247,47 @@ TEST_F(DesktopSession, AKeyGivenItsFunctionInTheKeySettingsReachesTheKeyboard)
     EXPECT_TRUE(program->running());
 }
 
+TEST_F(DesktopSession, AMacroTypedWithXdotoolIsRecordedThroughTheWindowSystemsGrab)
+{
+    ASSERT_TRUE(startProgram()) << "no TR60 window appeared: " << programLog();
+    clickAt(286, 341); // A (key 48)
+    std::string dialog;
+    ASSERT_TRUE(waitFor([&] { return !(dialog = otherWindow()).empty(); }, 10s)) << "no key settings dialog";
+    const std::string geometry = xdo({"getwindowgeometry", "--shell", dialog});
+    const int left = shellValue(geometry, "X"), top = shellValue(geometry, "Y");
+    clickOnScreen(left + 186, top + 75);  // the Macro tab (91)
+    clickOnScreen(left + 90, top + 412);  // New (205): opens the name editor
+    clickOnScreen(left + 665, top + 280); // commits the name (the click counts no further)
+    clickOnScreen(left + 665, top + 280); // Auto delay (203): steps only, so the list is exact
+    clickOnScreen(left + 360, top + 412); // Record (207): no event devices here, so the window grabs
+    std::this_thread::sleep_for(300ms);
+    // The pointer stays over the dialog; the keys come through the grab.
+    xdo({"key", "--delay", "60", "a", "b"});
+    std::this_thread::sleep_for(500ms);
+    clickOnScreen(left + 360, top + 412); // Stop Rec
+    clickOnScreen(left + 610, top + 523); // OK (88)
+    ASSERT_TRUE(waitFor([&] { return otherWindow().empty(); }, 5s)) << "the dialog stays open";
+
+    clickAt(435, 112); // WriteKeys
+    ASSERT_TRUE(waitFor([&] { return storedRecords(statePath) == 168; }, 15s))
+        << "stored records: " << storedRecords(statePath);
+
+    // The same macro given by tr60ctl from a steps file.
+    const std::string profile = folder.file("expected.pro"), expectedState = folder.file("expected.txt");
+    const std::string steps = folder.file("steps.txt");
+    testing::writeText(steps, "auto-delay\nA Down\nA UP\nB Down\nB UP\n");
+    testing::writeText(expectedState, "version TR60 E2E\n");
+    output({TR60CTL_PROGRAM, "profile", "new", profile}, environment);
+    output({TR60CTL_PROGRAM, "profile", "set", profile, "A", "--macro=" + steps}, environment);
+    output({TR60CTL_PROGRAM, "--simulate=" + expectedState, "write-keys", profile}, environment);
+    const std::vector<std::string> expected = recordsOf(expectedState);
+    ASSERT_EQ(expected.size(), 168u);
+    EXPECT_TRUE(recordsOf(statePath) == expected)
+        << "the recorded macro is not A Down, A UP, B Down, B UP: " << programLog();
+
+    EXPECT_TRUE(program->running());
+}
+
 TEST_F(DesktopSession, BodyDragsTheWindowWithoutAWindowManager)
 {
     ASSERT_TRUE(startProgram()) << "no TR60 window appeared: " << programLog();

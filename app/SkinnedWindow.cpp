@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
@@ -182,11 +183,16 @@ const QImage& SkinnedWindow::shown(const QImage& picture, const QImage& sharp) c
     return sharp.isNull() || devicePixelRatioF() <= 1.0 ? picture : sharp;
 }
 
-void SkinnedWindow::paintElements(QPainter& painter)
+void SkinnedWindow::paintElements(QPainter& painter, const QRegion& dirty)
 {
     const ElementFilter live = liveElements();
     for (const SkinElement& item : elements_) {
         if (!item.inUse() || !live(item))
+            continue;
+        // Outside the region to repaint nothing shows; laying out its text
+        // would still cost (a recorded key repaints a few rows, not 200).
+        const Rect r = item.rectangle;
+        if (!dirty.intersects(QRect(r.left, r.top, r.width(), r.height())))
             continue;
         paintUnder(painter, item);
         if (item.active)
@@ -199,7 +205,7 @@ void SkinnedWindow::paintElements(QPainter& painter)
     }
 }
 
-void SkinnedWindow::paintEvent(QPaintEvent*)
+void SkinnedWindow::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     // Translucent (Wayland): what lies outside the outline stays clear.
@@ -207,7 +213,7 @@ void SkinnedWindow::paintEvent(QPaintEvent*)
         painter.setClipRegion(mask());
     loadSharpPictures();
     painter.drawImage(0, 0, shown(background_, sharp_.background));
-    paintElements(painter);
+    paintElements(painter, event->region());
     paintAfterElements(painter);
 }
 

@@ -25,6 +25,7 @@
 #include "app/Texts.h"
 
 class QPainter;
+class QRegion;
 
 namespace tr60 {
 
@@ -125,7 +126,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void paintElements(QPainter& painter);
+    void paintElements(QPainter& painter, const QRegion& dirty);
     // The pictures drawn at twice the size, on screens that show more than
     // one pixel per window pixel; masks, hit tests and rectangles stay in
     // window pixels and come from the pictures themselves.

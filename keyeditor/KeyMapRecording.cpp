@@ -135,8 +135,18 @@ void CTR51DialogKeyMapSettings::keyEventPosted(std::uint32_t wParam, std::uint32
     if (!recordingRunning())
         return; // a late message of a recording that has ended
     const KeyRecorder::Outcome outcome = recording_->recorder.handle(wParam, lParam);
-    if (outcome.changed)
+    if (outcome.changed && recording_->recorder.activity() == RecordingActivity::macro) {
+        // Only the record rows and their bar change: repaint just those,
+        // so a step shows at once however long the macro grows.
+        syncLooks();
+        syncBars();
+        for (const ListView& view : views_) {
+            if (view.page == kPageMacro && !view.isLibrary)
+                update(view.rowsArea.left, view.rowsArea.top, view.rowsArea.width(), view.rowsArea.height());
+        }
+    } else if (outcome.changed) {
         refresh();
+    }
     if (outcome.message)
         prompts_.message(this, QString::fromStdString(*outcome.message));
 }

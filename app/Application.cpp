@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QScreen>
 #include <QStringList>
 #include <QTimer>
 
@@ -20,6 +21,7 @@
 #include "app/SkinResources.h"
 #include "app/TerminationSignals.h"
 #include "model/ConfigContext.h"
+#include "resources/TR60RES.h"
 
 namespace tr60 {
 namespace {
@@ -88,10 +90,17 @@ int runProgram(int argc, char** argv, const DialogOpeners& openers)
     // which the application object sets up, and reading them while it does
     // crashes. The main window's pictures are decoded side by side while
     // the rest of the start-up goes on.
+    std::vector<int> firstIds{101, 102, 103, kProgramIconBitmap};
+    // On a screen of two pixels per window pixel the first paint shows the
+    // sharp pictures: decode them beside the others.
+    if (const QScreen* screen = QGuiApplication::primaryScreen();
+        screen != nullptr && screen->devicePixelRatio() > 1)
+        firstIds.insert(firstIds.end(), {TR60RES_DOUBLE_SIZE_OFFSET + 101, TR60RES_DOUBLE_SIZE_OFFSET + 102,
+                                         TR60RES_DOUBLE_SIZE_OFFSET + 103});
     std::future<std::map<int, QImage>> firstPictures;
     if (libraryLoaded)
-        firstPictures = std::async(std::launch::async, [source = library.source()] {
-            return decodeInParallel(source, {101, 102, 103, kProgramIconBitmap});
+        firstPictures = std::async(std::launch::async, [source = library.source(), firstIds] {
+            return decodeInParallel(source, firstIds);
         });
     QApplication::setApplicationName(QStringLiteral("TR60"));
     // The desktop entry's name: Wayland compositors find the icon and the

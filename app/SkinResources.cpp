@@ -45,7 +45,7 @@ QImage decodeBitmap(const BitmapSource& source, int id, std::string& reason)
                                                          : QImage::Format_RGB32);
 }
 
-std::map<int, QImage> decodeInParallel(const BitmapSource& source, std::initializer_list<int> ids)
+std::map<int, QImage> decodeInParallel(const BitmapSource& source, const std::vector<int>& ids)
 {
     std::vector<std::pair<int, std::future<QImage>>> pending;
     for (int id : ids) {

@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace tr60 {
 
@@ -66,7 +67,7 @@ QImage decodeBitmap(const BitmapSource& source, int id, std::string& reason);
 // Decodes the bitmaps on one thread each (also before the application
 // object exists: decoding needs no display). Failures are left out; asking
 // SkinResources for them again gives the reason.
-std::map<int, QImage> decodeInParallel(const BitmapSource& source, std::initializer_list<int> ids);
+std::map<int, QImage> decodeInParallel(const BitmapSource& source, const std::vector<int>& ids);
 
 // The image library libTR60RES.so, loaded from the program's folder, then
 // the build's and the installation's library folder, then the library path.

@@ -184,6 +184,10 @@ QFont fittingFont(const QString& text, int pixelSize, int minPixelSize, int widt
     return uiFont(minPixelSize, bold);
 }
 
+namespace {
+constexpr int kLegibleKeyLabelPixels = 9;
+} // namespace
+
 void drawKeyCap(QPainter& p, QRect r, const QString& label, Look look)
 {
     p.save();
@@ -229,9 +233,21 @@ void drawKeyCap(QPainter& p, QRect r, const QString& label, Look look)
     const int room = static_cast<int>(face.width()) - 4;
     const int pixel = label.size() == 1 ? 15 : (label.size() <= 3 ? 12 : 11);
     // The layout's own label ("PrtScreen", "PgDown") on one line, in the
-    // largest size that fits.
-    p.setFont(fittingFont(label, pixel, 6, room, label.size() <= 3));
-    p.drawText(face, Qt::AlignCenter | Qt::TextSingleLine, label);
+    // largest size that fits; below 9 pixels a label stops being legible, so
+    // a longer one is drawn at 9 pixels and narrowed to the face instead.
+    const QFont font = fittingFont(label, pixel, kLegibleKeyLabelPixels, room, label.size() <= 3);
+    p.setFont(font);
+    const int advance = QFontMetrics(font).horizontalAdvance(label);
+    if (advance > room) {
+        const qreal squeeze = static_cast<qreal>(room) / advance;
+        p.translate(face.center().x(), 0);
+        p.scale(squeeze, 1);
+        p.translate(-face.center().x(), 0);
+        const QRectF wide(face.center().x() - advance / 2.0 - 1, face.top(), advance + 2, face.height());
+        p.drawText(wide, Qt::AlignCenter | Qt::TextSingleLine, label);
+    } else {
+        p.drawText(face, Qt::AlignCenter | Qt::TextSingleLine, label);
+    }
     p.restore();
 }
 

@@ -550,7 +550,7 @@ TEST_F(MainWindowTest, ACommandGivesUpWhenTheWorkerTakesTooLong)
     EXPECT_EQ(config->modeAt(6, 0), 0);
 }
 
-TEST_F(MainWindowTest, LightSetAndUpdateAreThereButDoNothingYet)
+TEST_F(MainWindowTest, LightSetAndUpdateDoNothingWithoutADialogAndLightSetOpensItsDialog)
 {
     EXPECT_EQ(click({560, 110}), mainid::kLightSet);
     EXPECT_EQ(click({800, 110}), mainid::kUpdate);

@@ -33,9 +33,9 @@
 #include <optional>
 #include <vector>
 
-#include "device/Export.h"
 #include "device/VirtualKeys.h"
 #include "platform/Bilingual.h"
+#include "platform/Export.h"
 #include "platform/Result.h"
 #include "platform/WindowHandle.h"
 

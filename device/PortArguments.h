@@ -31,7 +31,7 @@ enum class PortArgument {
 // Reads `word` (and, for "--trace FILE", `next`, the word after it if there
 // is one) into `options`. On malformed, `options` is unchanged and `reason`
 // holds a one-line text for the user.
-PortArgument takePortArgument(std::string_view word, std::optional<std::string_view> next,
-                              PortOptions& options, std::string& reason);
+TR60HWI_EXPORT PortArgument takePortArgument(std::string_view word, std::optional<std::string_view> next,
+                                             PortOptions& options, std::string& reason);
 
 } // namespace tr60

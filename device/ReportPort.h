@@ -16,6 +16,7 @@
 #include <string>
 
 #include "device/DeviceResult.h"
+#include "platform/Export.h"
 
 namespace tr60 {
 
@@ -39,7 +40,7 @@ inline constexpr std::uint8_t kFirmwareLine = 0x3A; // ':' of the firmware line
 inline constexpr std::size_t kLightChunkData = 61;  // most image bytes after 00 E0 n
 } // namespace command
 
-class ReportPort {
+class TR60HWI_EXPORT ReportPort {
 public:
     virtual ~ReportPort() = default;
 
@@ -83,8 +84,8 @@ struct PortOptions {
     std::chrono::milliseconds readTimeout{3000};
 };
 
-void setPortOptions(const PortOptions& options);
-PortOptions portOptions();
+TR60HWI_EXPORT void setPortOptions(const PortOptions& options);
+TR60HWI_EXPORT PortOptions portOptions();
 
 // The simulated keyboard behind the opener seam. The device layer does not
 // know it: libTR60HWI plugs it in when it is loaded (sim/SimulatedPlug.cpp),
@@ -100,20 +101,20 @@ struct SimulatedKeyboardPlug {
 void plugSimulatedKeyboard(SimulatedKeyboardPlug plug);
 
 // Reads TR60_SIMULATE and TR60_TRACE into `options` (unset fields only).
-void applyEnvironment(PortOptions& options);
+TR60HWI_EXPORT void applyEnvironment(PortOptions& options);
 
 // The default state file of the simulated keyboard:
 // $XDG_STATE_HOME/tr60/simulated-keyboard.txt, or ~/.local/state/... .
-std::string defaultSimulatedStatePath();
+TR60HWI_EXPORT std::string defaultSimulatedStatePath();
 
 // True when a keyboard interface is present (nothing is opened).
-bool keyboardPresent();
+TR60HWI_EXPORT bool keyboardPresent();
 // The same as a result: noKeyboard when there is none, simulatedUnusable
 // when the simulated keyboard's state file cannot be used.
-DeviceResult findKeyboard();
+TR60HWI_EXPORT DeviceResult findKeyboard();
 
 // Opens the first keyboard interface found, or says why none opened (for
 // instance permissionDenied with the device node).
-OpenedPort openKeyboardPort();
+TR60HWI_EXPORT OpenedPort openKeyboardPort();
 
 } // namespace tr60

@@ -32,12 +32,13 @@
 #include <string>
 
 #include "device/ReportPort.h"
+#include "platform/Export.h"
 #include "platform/WindowHandle.h"
 
 class CKeyboardUtil;
 class CKeyboardDefine;
 
-class CTR51HWI {
+class TR60HWI_EXPORT CTR51HWI {
 public:
     // Opens a port for the keyboard, or says why none opened.
     using PortOpener = std::function<tr60::OpenedPort()>;

@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Export.h"
 #include "platform/Result.h"
 
 namespace tr60 {
@@ -45,12 +46,12 @@ enum class FileCode {
 };
 
 // The sentence for a code; the detail names the path and the system's reason.
-Bilingual describe(FileCode code);
+TR60HWI_EXPORT Bilingual describe(FileCode code);
 
 using FileResult = Result<FileCode>;
 
 // A file opened for reading; closed (and any lock released) with the object.
-class InputFile {
+class TR60HWI_EXPORT InputFile {
 public:
     InputFile() = default;
     ~InputFile();
@@ -94,7 +95,8 @@ private:
 
 // Every byte of a regular file of at most `maxBytes` bytes. `bytes` is left
 // as it was on failure.
-[[nodiscard]] FileResult readWholeFile(const std::string& path, std::uint64_t maxBytes, std::string& bytes);
+[[nodiscard]] TR60HWI_EXPORT FileResult readWholeFile(const std::string& path, std::uint64_t maxBytes,
+                                                      std::string& bytes);
 
 // Mode bits a newly created file gets (before the process's umask); a file
 // that is replaced keeps its own.
@@ -104,7 +106,7 @@ inline constexpr mode_t kPrivateFileMode = 0600;
 // The replacement of one file in progress (see above). Nothing at the
 // target changes until commit() succeeds; an object destroyed before that
 // leaves no trace.
-class FileReplacement {
+class TR60HWI_EXPORT FileReplacement {
 public:
     FileReplacement() = default;
     ~FileReplacement();
@@ -138,12 +140,12 @@ private:
 };
 
 // The whole replacement in one call.
-[[nodiscard]] FileResult replaceFile(const std::string& path, std::string_view bytes,
-                                     mode_t newFileMode = kNewFileMode);
+[[nodiscard]] TR60HWI_EXPORT FileResult replaceFile(const std::string& path, std::string_view bytes,
+                                                    mode_t newFileMode = kNewFileMode);
 
 // Opens a file for appending without waiting on a FIFO that has no reader
 // (that fails at once with ENXIO) and without creating anything but a
 // regular file. Gives the descriptor in `fd` (the caller closes it).
-[[nodiscard]] FileResult openForAppending(const std::string& path, int& fd);
+[[nodiscard]] TR60HWI_EXPORT FileResult openForAppending(const std::string& path, int& fd);
 
 } // namespace tr60

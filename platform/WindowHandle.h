@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/Export.h"
+
 namespace tr60 {
 
 // Messages that cross the layers; the first parameter carries the value.
@@ -38,13 +40,14 @@ struct PostedMessage {
 using MessageReceiver = std::function<void(const PostedMessage&)>;
 
 // Registers a receiver and returns its new handle (never reused).
-WindowHandle registerReceiver(MessageReceiver receiver);
+TR60HWI_EXPORT WindowHandle registerReceiver(MessageReceiver receiver);
 
 // After this returns the receiver is never called again, also not by a post
 // that was racing with the unregistration.
-void unregisterReceiver(WindowHandle handle);
+TR60HWI_EXPORT void unregisterReceiver(WindowHandle handle);
 
 // Delivers the message to the handle's receiver; false when the handle is gone.
-bool postMessage(WindowHandle handle, unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+TR60HWI_EXPORT bool postMessage(WindowHandle handle, unsigned message, std::uintptr_t wParam,
+                                std::intptr_t lParam);
 
 } // namespace tr60

@@ -15,7 +15,7 @@
 #include <optional>
 #include <span>
 
-#include "device/Export.h"
+#include "platform/Export.h"
 
 namespace tr60 {
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Export.h"
 #include "platform/Result.h"
 
 namespace tr60 {
@@ -34,7 +35,7 @@ enum class FirmwareFault {
     missingEnd,    // the file ends without an end-of-file record
 };
 
-Bilingual describe(FirmwareFault fault);
+TR60HWI_EXPORT Bilingual describe(FirmwareFault fault);
 
 // Far above any firmware image of the keyboard's flash, far below what
 // would exhaust memory: the bound both front ends read a firmware file with.
@@ -55,9 +56,9 @@ inline constexpr std::size_t kMostFirmwareRecordBytes = 62;
 
 // Success, or the first fault with the number of its line (1-based, as
 // decimal text) as the detail. Linear in the text.
-Result<FirmwareFault> checkFirmwareText(std::string_view text);
+TR60HWI_EXPORT Result<FirmwareFault> checkFirmwareText(std::string_view text);
 
 // "line 3: the record's checksum is wrong" in the interface language.
-std::string firmwareFaultText(const Result<FirmwareFault>& check, std::string_view language);
+TR60HWI_EXPORT std::string firmwareFaultText(const Result<FirmwareFault>& check, std::string_view language);
 
 } // namespace tr60

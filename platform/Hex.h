@@ -6,12 +6,14 @@
 #include <span>
 #include <string>
 
+#include "platform/Export.h"
+
 namespace tr60 {
 
 // Lowercase hex digits of `bytes`, two per byte.
-std::string toHex(std::span<const std::uint8_t> bytes);
+TR60HWI_EXPORT std::string toHex(std::span<const std::uint8_t> bytes);
 
 // The value of one hex digit (0-9, a-f, A-F), -1 for any other character.
-int hexDigitValue(char c);
+TR60HWI_EXPORT int hexDigitValue(char c);
 
 } // namespace tr60

@@ -7,11 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Export.h"
+
 namespace tr60 {
 
 // `text` with every byte below 0x20 and 0x7F written as \xNN; everything
 // else, UTF-8 included, as it is. Escaping twice changes nothing more, so a
 // front end may escape a whole line that quotes an escaped detail.
-std::string escapedForMessage(std::string_view text);
+TR60HWI_EXPORT std::string escapedForMessage(std::string_view text);
 
 } // namespace tr60

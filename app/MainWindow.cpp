@@ -229,7 +229,7 @@ QString CTR51Dlg::summaryFor(int key) const
         return summary;
     auto layerLine = [&](int level) {
         const int mode = config_.modeAt(key, level);
-        std::string name = config_.modeName(mode);
+        std::string name(config_.modeName(mode));
         if (name.empty())
             name = texts::kUnknownMode.in(config_.language) + std::to_string(mode);
         return QString::fromStdString(name) + QLatin1Char(' ') +

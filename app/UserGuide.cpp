@@ -10,8 +10,8 @@ namespace tr60 {
 
 QString userGuidePath(const QString& programFolder, std::string_view language)
 {
-    const QString folder =
-        language == kLanguageChineseTag ? QStringLiteral("zh-CN") : QStringLiteral("en-US");
+    // The guide has one folder per language, named by its tag.
+    const QString folder = QString::fromLatin1(Bilingual{"zh-CN", "en-US"}.in(language));
     return QDir::cleanPath(
         QDir(programFolder)
             .filePath(QStringLiteral("../share/doc/tr60/") + folder + QStringLiteral("/index.html")));

@@ -1,17 +1,13 @@
 #include "catalog/Catalogues.h"
 
+#include <algorithm>
+
 namespace tr60 {
 namespace {
 
 bool inTable(int index)
 {
     return index >= 0 && index < kCodeTableSize;
-}
-
-const std::string& emptyText()
-{
-    static const std::string empty;
-    return empty;
 }
 
 } // namespace
@@ -30,12 +26,8 @@ void Catalogues::fill()
     for (int value = 0; value < kCodeTableSize; ++value)
         codeToVk[static_cast<std::size_t>(vkToCode[static_cast<std::size_t>(value)])] = value;
 
-    const auto zh = modeNamesChinese();
-    const auto en = modeNamesEnglish();
-    for (std::size_t m = 0; m < kModeCount; ++m) {
-        modeNamesZh[m] = zh[m];
-        modeNamesEn[m] = en[m];
-    }
+    const auto names = modeNameTable();
+    std::copy(names.begin(), names.end(), modeNames.begin());
 
     // Built once so item texts are turned into codes without a scan.
     codeByName_.clear();
@@ -78,12 +70,11 @@ int Catalogues::codeOfName(std::string_view name, bool* known) const
     return it == codeByName_.end() ? 0 : it->second;
 }
 
-const std::string& Catalogues::modeName(int mode, std::string_view language) const
+std::string_view Catalogues::modeName(int mode, std::string_view language) const
 {
     if (mode < 0 || mode >= kModeCount)
-        return emptyText();
-    const auto index = static_cast<std::size_t>(mode);
-    return language == "en-US" ? modeNamesEn[index] : modeNamesZh[index];
+        return {};
+    return modeNames[static_cast<std::size_t>(mode)].in(language);
 }
 
 } // namespace tr60

@@ -22,8 +22,12 @@ public:
     std::map<std::int32_t, std::string> vkNames;
     std::array<std::int32_t, kCodeTableSize> vkToCode{};
     std::array<std::int32_t, kCodeTableSize> codeToVk{};
-    std::array<std::string, kModeCount> modeNamesZh;
-    std::array<std::string, kModeCount> modeNamesEn;
+    // Empty in both languages until fill().
+    std::array<Bilingual, kModeCount> modeNames = [] {
+        std::array<Bilingual, kModeCount> unnamed;
+        unnamed.fill({"", ""});
+        return unnamed;
+    }();
 
     // Names, then the code tables (with the inverse), then the mode names.
     void fill();
@@ -44,8 +48,8 @@ public:
     // Windows value without a code and the power function 76).
     int codeOfName(std::string_view name, bool* known = nullptr) const;
 
-    // "" for modes outside 0..8; Chinese unless the language is "en-US".
-    const std::string& modeName(int mode, std::string_view language) const;
+    // The mode's name in the language; "" for modes outside 0..8.
+    std::string_view modeName(int mode, std::string_view language) const;
 
 private:
     struct NameHash {

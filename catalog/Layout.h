@@ -1,25 +1,17 @@
-// The keyboard's 84 keys: number, label and rectangle on the keyboard picture.
+// Look-ups in the keyboard's key table (catalog/KeyTable.h): a key's entry by
+// number or by a point on the keyboard picture.
 //
-// A key number (1..84) runs row by row from "Esc" to "Right". Tables indexed
-// by key number have 85 rows so the number is the index; row 0 is no key.
-// Rectangles are in pixels of the main window's client area; right and
-// bottom are exclusive.
+// Tables indexed by key number have 85 rows so the number is the index; row 0
+// is no key.
 #pragma once
 
 #include <span>
 
-#include "catalog/Rect.h"
+#include "catalog/KeyTable.h"
 
 namespace tr60 {
 
-inline constexpr int kKeyCount = 84;
 inline constexpr int kKeyRows = kKeyCount + 1; // row 0 belongs to no key
-
-struct KeyLayout {
-    int key = 0;            // 1..84
-    const char* label = ""; // the same text in both languages
-    Rect rect;
-};
 
 // All 84 entries in key-number order.
 std::span<const KeyLayout, kKeyCount> keyLayouts();

@@ -250,12 +250,18 @@ constexpr std::array<VkNameEntry, 237> kVkNames{{
     {455, "Left Double Click"},
 }};
 
-constexpr std::array<const char*, kModeCount> kModeNamesZh{
-    "未设置", "单键", "组合键", "宏键", "模拟击键", "多媒体键", "鼠标键", "操控键", "电源键",
-};
-constexpr std::array<const char*, kModeCount> kModeNamesEn{
-    "Not set", "Single", "Combo", "Macro", "Emulation", "Multimedia", "Mouse", "Function", "Power",
-};
+// By assignment mode.
+constexpr std::array<Bilingual, kModeCount> kModeNames{{
+    {"未设置", "Not set"},
+    {"单键", "Single"},
+    {"组合键", "Combo"},
+    {"宏键", "Macro"},
+    {"模拟击键", "Emulation"},
+    {"多媒体键", "Multimedia"},
+    {"鼠标键", "Mouse"},
+    {"操控键", "Function"},
+    {"电源键", "Power"},
+}};
 
 } // namespace
 
@@ -264,13 +270,9 @@ std::span<const VkNameEntry> vkNameEntries()
     return kVkNames;
 }
 
-std::span<const char* const, kModeCount> modeNamesChinese()
+std::span<const Bilingual, kModeCount> modeNameTable()
 {
-    return kModeNamesZh;
-}
-std::span<const char* const, kModeCount> modeNamesEnglish()
-{
-    return kModeNamesEn;
+    return kModeNames;
 }
 
 } // namespace tr60

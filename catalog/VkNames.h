@@ -4,6 +4,7 @@
 #include <span>
 
 #include "catalog/ActionCodes.h"
+#include "platform/Bilingual.h"
 
 namespace tr60 {
 
@@ -19,8 +20,7 @@ std::span<const VkNameEntry> vkNameEntries();
 // The text shown for a value (or code) that has no name.
 inline constexpr const char* kNoName = "-- --";
 
-// Mode names indexed by assignment mode 0..8.
-std::span<const char* const, kModeCount> modeNamesChinese();
-std::span<const char* const, kModeCount> modeNamesEnglish();
+// Mode names in both languages, indexed by assignment mode 0..8.
+std::span<const Bilingual, kModeCount> modeNameTable();
 
 } // namespace tr60

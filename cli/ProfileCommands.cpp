@@ -60,14 +60,12 @@ JobTiming transferTiming()
     return storedTiming();
 }
 
-namespace {
-
-const char* layerName(int level, bool english)
+const char* layerName(const ConfigContext& config, int level)
 {
-    if (english)
-        return level == 0 ? "LevelUp" : "LevelDn";
-    return level == 0 ? "上档键" : "下档键";
+    return kLayerNames[static_cast<std::size_t>(level)].in(config.language);
 }
+
+namespace {
 
 std::string hexColour(const KeyColour& colour)
 {
@@ -152,12 +150,11 @@ template <class Show> void forEachAssigned(const ConfigContext& config, Show sho
 
 void showText(const ConfigContext& config, std::ostream& out)
 {
-    const bool english = config.language == kLanguageEnglish;
     out << "# key\tlabel\tlayer\tmode\tdescription\n";
     forEachAssigned(config, [&](int key, int level, int mode) {
-        const std::string& modeName = config.modeName(mode);
-        out << key << '\t' << layoutOf(key)->label << '\t' << layerName(level, english) << '\t'
-            << (modeName.empty() ? "mode " + std::to_string(mode) : modeName) << '\t'
+        const std::string_view modeName = config.modeName(mode);
+        out << key << '\t' << layoutOf(key)->label << '\t' << layerName(config, level) << '\t'
+            << (modeName.empty() ? "mode " + std::to_string(mode) : std::string(modeName)) << '\t'
             << config.describe(key, level) << '\n';
         // A write to the keyboard would refuse this cell: say so beside it.
         if (const ModelResult writable = config.cellWritable(key, level); !writable)
@@ -170,12 +167,11 @@ void showText(const ConfigContext& config, std::ostream& out)
 
 void showJson(const ConfigContext& config, std::ostream& out)
 {
-    const bool english = config.language == kLanguageEnglish;
     out << "{\"keys\":[";
     bool first = true;
     forEachAssigned(config, [&](int key, int level, int mode) {
         out << (first ? "" : ",") << "\n{\"key\":" << key << ",\"label\":" << jsonString(layoutOf(key)->label)
-            << ",\"level\":" << level << ",\"layer\":" << jsonString(layerName(level, english))
+            << ",\"level\":" << level << ",\"layer\":" << jsonString(layerName(config, level))
             << ",\"mode\":" << mode << ",\"modeName\":" << jsonString(config.modeName(mode))
             << ",\"code\":" << config.codeAt(key, level)
             << ",\"description\":" << jsonString(config.describe(key, level)) << ",\"items\":[";

@@ -20,6 +20,9 @@ bool loadProfileFor(ConfigContext& config, const std::string& path, CommandIo& i
 // Saves `config` to `path`; on failure writes why and returns false.
 bool saveProfileFor(const ConfigContext& config, const std::string& path, CommandIo& io);
 
+// The name of layer `level` (0 or 1) in the configuration's language.
+const char* layerName(const ConfigContext& config, int level);
+
 // The waits the transfer commands use: the desktop program's (2 s after
 // keys, 1 s after colours) unless a test set others.
 void setTransferTiming(const JobTiming& timing);

@@ -378,7 +378,7 @@ int profileSet(std::span<const std::string> args, CommandIo& io)
         return kExitFailure;
     config->language = kLanguageEnglish;
     const int shown = level.value_or(0);
-    io.out << *key << '\t' << layoutOf(*key)->label << '\t' << (shown == 0 ? "LevelUp" : "LevelDn") << '\t'
+    io.out << *key << '\t' << layoutOf(*key)->label << '\t' << layerName(*config, shown) << '\t'
            << config->modeName(config->modeAt(*key, shown)) << '\t' << config->describe(*key, shown) << '\n';
     return kExitOk;
 }

@@ -129,9 +129,8 @@ std::string firmwareFaultText(const Result<FirmwareFault>& check, std::string_vi
     if (check.ok())
         return {};
     const std::string sentence = describe(check.code()).in(language);
-    if (language == kLanguageChineseTag)
-        return "第 " + check.detail() + " 行：" + sentence;
-    return "line " + check.detail() + ": " + sentence;
+    return Bilingual{"第 ", "line "}.in(language) + check.detail() + Bilingual{" 行：", ": "}.in(language) +
+           sentence;
 }
 
 } // namespace tr60

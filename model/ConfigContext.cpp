@@ -122,7 +122,7 @@ std::string ConfigContext::describe(int key, int level) const
     }
 }
 
-const std::string& ConfigContext::modeName(int modeValue) const
+std::string_view ConfigContext::modeName(int modeValue) const
 {
     return catalogues.modeName(modeValue, language);
 }

@@ -30,6 +30,7 @@
 #include "model/ActionList.h"
 #include "model/BacklightColourTable.h"
 #include "model/ModelResult.h"
+#include "platform/Bilingual.h"
 #include "platform/WindowHandle.h"
 
 namespace tr60 {
@@ -37,8 +38,9 @@ namespace tr60 {
 inline constexpr int kLevelCount = 2;
 inline constexpr int kCellCount = kKeyRows * kLevelCount; // 170
 
-inline constexpr const char* kLanguageChinese = "zh-CN";
-inline constexpr const char* kLanguageEnglish = "en-US";
+// The language tags of platform/Bilingual.h, as the strings `language` holds.
+inline constexpr const char* kLanguageChinese = kLanguageChineseTag.data();
+inline constexpr const char* kLanguageEnglish = kLanguageEnglishTag.data();
 
 // One cell as the keyboard's definition gives it: the mode, and the code and
 // list where the definition names them (elsewhere the cell keeps its own).
@@ -140,7 +142,7 @@ public:
     std::string describe(int key, int level) const;
 
     // The name of a mode in the current language ("" outside 0..8).
-    const std::string& modeName(int modeValue) const;
+    std::string_view modeName(int modeValue) const;
 
     // Device translation. Each gives whether the device transfer succeeded,
     // or why not; the configuration is left as it is.

@@ -45,7 +45,7 @@ template <typename Code> std::string renderResult(const Result<Code>& result, st
         return {};
     std::string text = describe(result.code()).in(language);
     if (!result.detail().empty()) {
-        text += language == kLanguageChineseTag ? "：" : ": ";
+        text += Bilingual{"：", ": "}.in(language);
         text += result.detail();
     }
     return text;

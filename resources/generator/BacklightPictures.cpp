@@ -16,7 +16,7 @@ void drawKeyboard(QPainter& p, Look look)
 {
     drawPlate(p, QRect(10, 90, 840, 324), 12);
     for (int i = 0; i < res::kKeyCount; ++i) {
-        drawKeyCap(p, toQRect(res::kBacklightKeys[i]), QString::fromUtf8(res::kKeyLabels[i]), look);
+        drawKeyCap(p, toQRect(res::kBacklightKeys[i]), QString::fromUtf8(kKeyTable[i].label), look);
     }
 }
 

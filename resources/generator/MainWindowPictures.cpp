@@ -142,9 +142,8 @@ QImage drawMainWindow(Look look)
 
     // The keyboard.
     drawPlate(p, QRect(158, 154, 844, 324), 12);
-    for (int i = 0; i < res::kKeyCount; ++i) {
-        drawKeyCap(p, toQRect(res::kMainWindowKeys[i]), QString::fromUtf8(res::kKeyLabels[i]), look);
-    }
+    for (const KeyLayout& key : kKeyTable)
+        drawKeyCap(p, toQRect(key.rect), QString::fromUtf8(key.label), look);
 
     // The summary box: the program's own text box fills the inner rectangle.
     drawPlate(p, QRect(36, 494, 936, 168), 12);

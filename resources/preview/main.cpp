@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <span>
+#include <string_view>
 
 namespace {
 
@@ -45,30 +46,35 @@ void caption(QPainter& p, r::Rect rect, const char* text, QColor colour = QColor
     p.drawText(toQRect(rect), Qt::AlignHCenter | Qt::AlignTop, QString::fromUtf8(text));
 }
 
-void captions(QPainter& p, std::span<const r::Caption> list, bool english)
+using Language = std::string_view;
+constexpr Language kChinese = tr60::kLanguageChineseTag;
+constexpr Language kEnglish = tr60::kLanguageEnglishTag;
+
+void captions(QPainter& p, std::span<const r::Caption> list, Language language)
 {
     for (const r::Caption& c : list)
-        caption(p, c.rect, c.text.in(english ? "en-US" : "zh-CN"));
+        caption(p, c.rect, c.text.in(language));
 }
 
-QImage mainWindow(bool english)
+QImage mainWindow(Language language)
 {
     namespace w = r::mainwindow;
     QImage out = bitmap(w::kBackground);
     const QImage hover = bitmap(w::kHover), active = bitmap(w::kActive);
     QPainter p(&out);
     for (int key : {1, 18, 34, 48, 78})
-        copyLook(p, active, r::kMainWindowKeys[key - 1]);
-    copyLook(p, hover, r::kMainWindowKeys[52]);
+        copyLook(p, active, tr60::kKeyTable[key - 1].rect);
+    copyLook(p, hover, tr60::kKeyTable[52].rect);
     copyLook(p, hover, w::kButtons[7].rect);
     copyLook(p, active, w::kUpperIndicator);
-    captions(p, std::span(w::kCaptions).first(8), english);
-    caption(p, w::kUpperIndicator, english ? "LevelUp" : "上档键", QColor(0, 255, 0));
-    caption(p, w::kLowerIndicator, english ? "LevelDn" : "下档键");
+    captions(p, std::span(w::kCaptions).first(8), language);
+    caption(p, w::kUpperIndicator, tr60::kLayerNames[0].in(language), QColor(0, 255, 0));
+    caption(p, w::kLowerIndicator, tr60::kLayerNames[1].in(language));
     p.setPen(QColor(255, 111, 0));
-    p.drawText(
-        toQRect(w::kSummaryBox).adjusted(4, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-        QString::fromUtf8(english ? "TR60 Programming Software [Ver 1.0.5]" : "TR60 编程软件 [版本 1.0.5]"));
+    p.drawText(toQRect(w::kSummaryBox).adjusted(4, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+               QString::fromUtf8(
+                   tr60::Bilingual{"TR60 编程软件 [版本 1.0.5]", "TR60 Programming Software [Ver 1.0.5]"}.in(
+                       language)));
     return out;
 }
 
@@ -80,11 +86,11 @@ QImage progress()
     QPainter p(&out);
     p.drawImage(QRect(40, 150, 290 * 60 / 100, 22), bar, QRect(40, 150, 290 * 60 / 100, 22));
     copyLook(p, hover, w::kButtons[1].rect);
-    captions(p, w::kCaptions, false);
+    captions(p, w::kCaptions, kChinese);
     return out;
 }
 
-QImage firmware(bool english)
+QImage firmware(Language language)
 {
     namespace w = r::firmware;
     QImage out = bitmap(w::kBackground);
@@ -92,7 +98,7 @@ QImage firmware(bool english)
     QPainter p(&out);
     p.drawImage(QRect(40, 150, 290, 22), bar, QRect(40, 150, 290, 22));
     copyLook(p, hover, w::kButtons[2].rect);
-    captions(p, w::kCaptions, english);
+    captions(p, w::kCaptions, language);
     p.setPen(QColor(255, 111, 0));
     p.drawText(toQRect(w::kVersionBox).adjusted(3, 0, 0, 0), Qt::AlignVCenter, QStringLiteral("TR60 V1.05"));
     p.drawText(toQRect(w::kPathBox).adjusted(3, 0, 0, 0), Qt::AlignVCenter,
@@ -100,21 +106,21 @@ QImage firmware(bool english)
     return out;
 }
 
-QImage keySettings(int page, bool english)
+QImage keySettings(int page, Language language)
 {
     namespace ks = r::keysettings;
     QImage out = bitmap(ks::background(page));
     const QImage hover = bitmap(ks::hover(page)), active = bitmap(ks::active(page));
     QPainter p(&out);
-    caption(p, ks::kTitle, english ? "Key Settings" : "按键设置面板");
-    const char* tabs[7][2] = {{"单/组合键", "Uni/Combo"}, {"宏定义", "Macro"}, {"模拟击键", "Emulate"},
-                              {"多媒体", "Multimedia"},   {"鼠标", "Mouse"},   {"操控键", "Function"},
-                              {"电源键", "Power"}};
+    caption(p, ks::kTitle, tr60::Bilingual{"按键设置面板", "Key Settings"}.in(language));
+    const tr60::Bilingual tabs[7] = {{"单/组合键", "Uni/Combo"}, {"宏定义", "Macro"}, {"模拟击键", "Emulate"},
+                                     {"多媒体", "Multimedia"},   {"鼠标", "Mouse"},   {"操控键", "Function"},
+                                     {"电源键", "Power"}};
     for (int i = 0; i < 7; ++i)
-        caption(p, ks::captionOf(ks::tab(i)), tabs[i][english ? 1 : 0]);
-    caption(p, ks::captionOf(ks::kCommon[8].rect), english ? "Clear" : "清空配置");
-    caption(p, ks::captionOf(ks::kCommon[9].rect), english ? "OK" : "确定");
-    caption(p, ks::captionOf(ks::kCommon[10].rect), english ? "Cancel" : "取消");
+        caption(p, ks::captionOf(ks::tab(i)), tabs[i].in(language));
+    caption(p, ks::captionOf(ks::kCommon[8].rect), tr60::Bilingual{"清空配置", "Clear"}.in(language));
+    caption(p, ks::captionOf(ks::kCommon[9].rect), tr60::Bilingual{"确定", "OK"}.in(language));
+    caption(p, ks::captionOf(ks::kCommon[10].rect), tr60::Bilingual{"取消", "Cancel"}.in(language));
     if (page == 1) {
         namespace pg = ks::page1;
         copyLook(p, active, pg::kButtons[1].rect);
@@ -151,7 +157,7 @@ QImage backlight()
         p.fillRect(QRect(k.left, k.top - 2, k.width(), 2), c);
         p.fillRect(QRect(k.left, k.bottom, k.width(), 2), c);
     }
-    captions(p, w::kCaptions, true);
+    captions(p, w::kCaptions, kEnglish);
     return out;
 }
 
@@ -167,12 +173,12 @@ int main(int argc, char** argv)
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(dir.absolutePath());
-    bool ok = mainWindow(false).save(dir.filePath("main-zh.png")) &&
-              mainWindow(true).save(dir.filePath("main-en.png")) &&
+    bool ok = mainWindow(kChinese).save(dir.filePath("main-zh.png")) &&
+              mainWindow(kEnglish).save(dir.filePath("main-en.png")) &&
               progress().save(dir.filePath("progress.png")) &&
-              firmware(true).save(dir.filePath("firmware.png")) &&
-              keySettings(1, true).save(dir.filePath("keys-1.png")) &&
-              keySettings(6, false).save(dir.filePath("keys-6.png")) &&
+              firmware(kEnglish).save(dir.filePath("firmware.png")) &&
+              keySettings(1, kEnglish).save(dir.filePath("keys-1.png")) &&
+              keySettings(6, kChinese).save(dir.filePath("keys-6.png")) &&
               backlight().save(dir.filePath("backlight.png"));
     return ok ? 0 : 1;
 }

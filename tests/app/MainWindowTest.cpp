@@ -232,8 +232,9 @@ TEST_F(MainWindowTest, SummaryOfAnAssignedKeyAndOfAModeWithoutName)
     config->modeAt(2, 1) = 42; // only a damaged profile gives this
     config->language = kLanguageEnglish;
     const QString summary = window->summaryFor(2);
-    EXPECT_TRUE(summary.contains(QStringLiteral("Key settings L1\uFF1A") +
-                                 QString::fromStdString(config->modeName(1) + " " + config->describe(2, 0))));
+    EXPECT_TRUE(summary.contains(
+        QStringLiteral("Key settings L1\uFF1A") +
+        QString::fromStdString(std::string(config->modeName(1)) + " " + config->describe(2, 0))));
     EXPECT_TRUE(summary.contains(QStringLiteral("Key settings L2\uFF1AUnknown mode 42 \n")));
 }
 
@@ -523,14 +524,14 @@ TEST_F(MainWindowTest, AWaitingCommandIsDroppedWhenTheWindowEnds)
     EXPECT_TRUE(prompts.fileDialogs.empty()) << "no file dialog after the program ended";
 }
 
-// The picture tables draw the keys where the main window hit-tests them.
+// The pictures draw the keys from the key table; the main window hit-tests
+// them at the same rectangles.
 TEST_F(MainWindowTest, KeysLieWhereThePicturesDrawThem)
 {
     for (int key = 1; key <= kKeyCount; ++key) {
         SCOPED_TRACE(key);
         const SkinElement& button = elementOf(elementIdOfKey(key));
-        EXPECT_EQ(button.rectangle, res::kMainWindowKeys[static_cast<std::size_t>(key - 1)]);
-        EXPECT_STREQ(layoutOf(key)->label, res::kKeyLabels[static_cast<std::size_t>(key - 1)]);
+        EXPECT_EQ(button.rectangle, kKeyTable[static_cast<std::size_t>(key - 1)].rect);
     }
 }
 

@@ -164,6 +164,14 @@ std::vector<Rect> keys(const std::array<Rect, tr60::res::kKeyCount>& table)
     return {table.begin(), table.end()};
 }
 
+std::vector<Rect> keys(const std::array<tr60::KeyLayout, tr60::kKeyCount>& table)
+{
+    std::vector<Rect> out;
+    for (const tr60::KeyLayout& key : table)
+        out.push_back(key.rect);
+    return out;
+}
+
 std::vector<Window> windows()
 {
     namespace r = tr60::res;
@@ -174,7 +182,7 @@ std::vector<Window> windows()
                    w::kSize,
                    w::kColourKey,
                    {w::kBackground, w::kHover, w::kActive},
-                   keys(r::kMainWindowKeys),
+                   keys(tr60::kKeyTable),
                    {w::kUpperIndicator, w::kLowerIndicator}};
         append(win.clickable, w::kButtons);
         out.push_back(win);

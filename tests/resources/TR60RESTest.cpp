@@ -113,8 +113,8 @@ TEST(TR60RES, LongKeyLabelsFitOnOneLine)
     namespace mw = tr60::res::mainwindow;
     const QImage normal = bitmap(mw::kBackground);
     for (int key : {14, 60}) {
-        SCOPED_TRACE(tr60::res::kKeyLabels[key - 1]);
-        const Rect r = tr60::res::kMainWindowKeys[key - 1];
+        SCOPED_TRACE(tr60::kKeyTable[key - 1].label);
+        const Rect r = tr60::kKeyTable[key - 1].rect;
         int top = -1, bottom = -1;
         for (int y = r.top + 3; y < r.bottom - 7; ++y) {
             for (int x = r.left + 4; x < r.right - 4; ++x) {

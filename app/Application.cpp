@@ -124,9 +124,6 @@ int runProgram(int argc, char** argv, const DialogOpeners& openers)
         std::fputs(programUsage().c_str(), stdout);
         return 0;
     }
-    // Before any device object opens a port.
-    setPortOptions(options.ports);
-
     QtPrompts prompts;
     if (!libraryLoaded)
         return startFailed(prompts, libraryFailure);
@@ -134,9 +131,13 @@ int runProgram(int argc, char** argv, const DialogOpeners& openers)
     resources.adopt(firstPictures.get());
 
     ConfigContext& context = config();
+    context.device.setPortOptions(options.ports); // before the device opens
     setUpCatalogues();
 
-    JobRunner jobs(resources, context, deviceJobSlot(), prompts);
+    // The program's one device worker. A worker left running by Cancel still
+    // uses the configuration, so the run waits for it before it ends.
+    JobSlot deviceJobs;
+    JobRunner jobs(resources, context, deviceJobs, prompts);
     CTR51Dlg window(resources, context, prompts, jobs, programFolder);
     if (!window.ok())
         return startFailed(prompts, "cannot show the main window: " + window.failure());
@@ -162,7 +163,7 @@ int runProgram(int argc, char** argv, const DialogOpeners& openers)
     const TerminationSignals endOnSignal([] { QCoreApplication::exit(0); });
     runMainWindow(window);
     // A worker left running by Cancel still uses the configuration.
-    deviceJobSlot().waitIdle();
+    deviceJobs.waitIdle();
     return 0;
 }
 

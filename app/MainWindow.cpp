@@ -133,7 +133,7 @@ bool CTR51Dlg::openDevice()
 {
     if (config_.device.__createDev())
         return true;
-    const bool simulated = portOptions().simulatedStatePath.has_value();
+    const bool simulated = config_.device.portOptions().simulatedStatePath.has_value();
     // stderr in English, as every command-line line; the box in the interface language.
     const DeviceResult& why = config_.device.lastError();
     std::fputs(keyboardMissingLine(renderResult(why, kLanguageEnglishTag), simulated).c_str(), stderr);

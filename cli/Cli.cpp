@@ -88,10 +88,10 @@ std::string helpText()
     return text;
 }
 
-int runTr60ctl(std::span<const std::string> args, CommandIo& io, const PortOptions& base)
+int runTr60ctl(std::span<const std::string> args, CommandIo& io)
 {
     GlobalOptions options;
-    options.ports = base;
+    options.ports = io.ports;
     std::size_t next = 0;
     if (!parseGlobalOptions(args, options, next, io)) {
         return kExitUsage;
@@ -118,8 +118,9 @@ int runTr60ctl(std::span<const std::string> args, CommandIo& io, const PortOptio
         }
     }
     applyEnvironment(options.ports);
-    setPortOptions(options.ports);
-    return command->run(args.subspan(next + 1), io);
+    CommandIo commandIo = io;
+    commandIo.ports = options.ports;
+    return command->run(args.subspan(next + 1), commandIo);
 }
 
 } // namespace tr60::cli

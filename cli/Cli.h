@@ -11,9 +11,9 @@ namespace tr60::cli {
 
 // Runs one tr60ctl command line. `args` are the words after the program's
 // name. The global options (and TR60_SIMULATE / TR60_TRACE for what they
-// leave unset) are laid over `base` and become the process's port options.
-// Returns the exit code.
-int runTr60ctl(std::span<const std::string> args, CommandIo& io, const PortOptions& base = {});
+// leave unset) are laid over `io.ports` for the command. Returns the exit
+// code.
+int runTr60ctl(std::span<const std::string> args, CommandIo& io);
 
 // The text of --help.
 std::string helpText();

@@ -1,26 +1,36 @@
 #include "cli/Commands.h"
 
 #include <algorithm>
-#include <mutex>
+#include <array>
 
+#include "cli/DeviceCommands.h"
+#include "cli/ProfileCommands.h"
+#include "cli/TransferCommands.h"
 #include "device/TR60HWI.h"
 #include "platform/MessageText.h"
 
 namespace tr60::cli {
 namespace {
 
-struct Table {
-    std::mutex mutex;
-    std::vector<Command> commands;
+// Every command of tr60ctl.
+constexpr std::array kCommands{
+    commandFromUsage("detect", "tell whether a keyboard is attached", detectCommand),
+    commandFromUsage("firmware [--no-backup] FILE",
+                     "back up the keyboard's keys and colours, then send a firmware file (Intel HEX text)",
+                     firmwareCommand),
+    commandFromUsage(kProfileCommandUsage, kProfileSummary, profileCommand),
+    commandFromUsage("read -o OUT", "read keys and colours from the keyboard into a new profile",
+                     readCommand),
+    commandFromUsage("udev-rule", "print the udev rule that gives the logged-in user the keyboard",
+                     udevRuleCommand),
+    commandFromUsage("version", "print the keyboard's firmware version text", versionCommand),
+    commandFromUsage("write PROFILE", "write a profile's keys, then its colours, to the keyboard",
+                     writeCommand),
+    commandFromUsage("write-colours PROFILE", "write a profile's backlight colours to the keyboard",
+                     writeColoursCommand),
+    commandFromUsage("write-keys PROFILE", "write a profile's key assignments to the keyboard",
+                     writeKeysCommand),
 };
-
-// Built on first use, so registrations from any translation unit's static
-// initialisers find it ready.
-Table& table()
-{
-    static Table instance;
-    return instance;
-}
 
 std::string oneLine(std::string_view message)
 {
@@ -32,31 +42,9 @@ std::string oneLine(std::string_view message)
 
 } // namespace
 
-Command commandFromUsage(std::string_view usage, std::string_view summary, CommandFunction run)
-{
-    return Command{usage.substr(0, usage.find(' ')), usage, summary, run};
-}
-
-bool registerCommand(const Command& command)
-{
-    Table& t = table();
-    const std::lock_guard lock(t.mutex);
-    const bool known = std::any_of(t.commands.begin(), t.commands.end(),
-                                   [&](const Command& c) { return c.name == command.name; });
-    if (!known && command.run != nullptr) {
-        t.commands.push_back(command);
-    }
-    return true;
-}
-
 std::vector<Command> commands()
 {
-    Table& t = table();
-    std::vector<Command> sorted;
-    {
-        const std::lock_guard lock(t.mutex);
-        sorted = t.commands;
-    }
+    std::vector<Command> sorted(kCommands.begin(), kCommands.end());
     std::sort(sorted.begin(), sorted.end(),
               [](const Command& a, const Command& b) { return a.name < b.name; });
     return sorted;
@@ -64,11 +52,9 @@ std::vector<Command> commands()
 
 std::optional<Command> findCommand(std::string_view name)
 {
-    Table& t = table();
-    const std::lock_guard lock(t.mutex);
     const auto it =
-        std::find_if(t.commands.begin(), t.commands.end(), [&](const Command& c) { return c.name == name; });
-    return it == t.commands.end() ? std::nullopt : std::optional<Command>(*it);
+        std::find_if(kCommands.begin(), kCommands.end(), [&](const Command& c) { return c.name == name; });
+    return it == kCommands.end() ? std::nullopt : std::optional<Command>(*it);
 }
 
 int fail(CommandIo& io, std::string_view message)
@@ -95,6 +81,7 @@ bool expectArguments(std::span<const std::string> args, std::size_t count, std::
 
 bool openKeyboard(CTR51HWI& device, CommandIo& io)
 {
+    device.setPortOptions(io.ports);
     if (device.__createDev()) {
         return true;
     }

@@ -1,26 +1,16 @@
-// tr60ctl's commands: a table that every command adds itself to.
+// tr60ctl's commands: one table of them (cli/Commands.cpp).
 //
 //   tr60ctl [--simulate[=STATE]] [--trace=FILE] COMMAND [ARGS...]
 //
 // A command is a function that gets its own arguments (the words after its
 // name) and the output and error streams, and returns an exit code: 0 done,
 // 1 failed (one line on the error stream saying what failed and what to do),
-// 2 wrong usage. The global options are already applied to the process's
-// port options (device/ReportPort.h) when it runs, so a plain CTR51HWI
-// reaches the keyboard the user chose.
+// 2 wrong usage. The global options are already in `io.ports` when it runs;
+// a device it opens through openKeyboard reaches the keyboard the user chose.
 //
-// Adding a command takes one line in its own source file, for instance in
-// cli/ProfileCommands.cpp:
-//
-//   namespace {
-//   int profileCommand(std::span<const std::string> args, tr60::cli::CommandIo& io) { ... }
-//   }
-//   TR60_COMMAND("profile new|show|resave FILE", "create, show or re-save a profile", profileCommand);
-//
-// and the file's name in target_sources(tr60cli ...) in cli/CMakeLists.txt.
-// The table fills itself while the program starts (tr60ctl and the tests
-// link the whole tr60cli archive through the target tr60::cli, so no
-// registration is dropped by the linker). `--help` lists the commands by name.
+// Adding a command: write its function beside its kin (device, profile or
+// transfer commands), declare it in that file's header and add one line to
+// the table in cli/Commands.cpp. `--help` lists the commands by name.
 #pragma once
 
 #include <optional>
@@ -30,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "device/ReportPort.h"
+#include "model/DeviceJobs.h"
 #include "platform/Result.h"
 
 class CTR51HWI;
@@ -42,11 +34,17 @@ enum ExitCode : int {
     kExitUsage = 2,
 };
 
+// What a command works with besides its arguments.
 struct CommandIo {
     std::ostream& out;
     std::ostream& err;
     // True when `out` is a terminal: progress bars are drawn only then.
     bool outIsTerminal = false;
+    // The keyboard to talk to (runTr60ctl lays the global options over it).
+    PortOptions ports{};
+    // The waits of the transfer commands: the desktop program's unless a
+    // test shortens them.
+    JobTiming transferTiming{};
 };
 
 using CommandFunction = int (*)(std::span<const std::string> args, CommandIo& io);
@@ -59,11 +57,10 @@ struct Command {
 };
 
 // A command named after the first word of `usage`.
-Command commandFromUsage(std::string_view usage, std::string_view summary, CommandFunction run);
-
-// Adds a command to the table; always true (for static initialisers). A
-// second command of the same name replaces nothing: the first one stays.
-bool registerCommand(const Command& command);
+constexpr Command commandFromUsage(std::string_view usage, std::string_view summary, CommandFunction run)
+{
+    return Command{usage.substr(0, usage.find(' ')), usage, summary, run};
+}
 
 // The table, sorted by name.
 std::vector<Command> commands();
@@ -99,16 +96,8 @@ int usageError(CommandIo& io, std::string_view message);
 bool expectArguments(std::span<const std::string> args, std::size_t count, std::string_view usage,
                      CommandIo& io, int& exitCode);
 
-// Opens the keyboard; on failure writes "cannot open the keyboard: <reason>"
-// and returns false.
+// Opens the keyboard `io.ports` name on `device`; on failure writes "cannot
+// open the keyboard: <reason>" and returns false.
 bool openKeyboard(CTR51HWI& device, CommandIo& io);
 
 } // namespace tr60::cli
-
-// TR60_COMMAND(usage, summary, function): registers `function` under the
-// first word of `usage`.
-#define TR60_COMMAND_JOIN2(a, b) a##b
-#define TR60_COMMAND_JOIN(a, b) TR60_COMMAND_JOIN2(a, b)
-#define TR60_COMMAND(usage, summary, function)                                                               \
-    [[maybe_unused]] static const bool TR60_COMMAND_JOIN(tr60RegisteredCommand_, __COUNTER__) =              \
-        ::tr60::cli::registerCommand(::tr60::cli::commandFromUsage(usage, summary, function))

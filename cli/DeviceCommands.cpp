@@ -1,7 +1,7 @@
 // The commands that talk to the keyboard directly: detect, version,
 // firmware; and udev-rule, which prints the rule that lets a user reach it.
 
-#include "cli/Commands.h"
+#include "cli/DeviceCommands.h"
 #include "cli/ProfileCommands.h"
 #include "cli/Progress.h"
 #include "cli/UdevRule.h"
@@ -37,14 +37,16 @@ std::string versionUtf8(const wchar_t* text, std::size_t capacity)
     return result;
 }
 
+} // namespace
+
 int detectCommand(std::span<const std::string> args, CommandIo& io)
 {
     int code = kExitOk;
     if (!expectArguments(args, 0, "detect", io, code)) {
         return code;
     }
-    if (const DeviceResult found = findKeyboard(); !found) {
-        if (portOptions().simulatedStatePath) {
+    if (const DeviceResult found = findKeyboard(io.ports); !found) {
+        if (io.ports.simulatedStatePath) {
             return fail(io, "no TR60 keyboard found: " + renderResult(found, "en-US"));
         }
         return fail(io, "no TR60 keyboard found: plug it in, check its access with \"tr60ctl udev-rule\", "
@@ -100,14 +102,14 @@ int firmwareCommand(std::span<const std::string> args, CommandIo& io)
     if (!openKeyboard(config->device, io)) {
         return kExitFailure;
     }
-    JobSlot& slot = deviceJobSlot();
+    JobSlot slot; // ends (waiting for its worker) before the configuration
     // The keyboard's keys and colours go to a backup before the first
     // record: after the update the user can write them back.
     std::string backupPath;
     if (backup) {
         BackupResult saved;
         if (!slot.tryStart([&] {
-                saved = backUpKeyboard(*config, keyboardBackupFolder(), backupPath, transferTiming());
+                saved = backUpKeyboard(*config, keyboardBackupFolder(), backupPath, io.transferTiming);
                 return JobOutcome{}; // what happened is in `saved`
             })) {
             return fail(io, resultText(ModelResult::failure(ModelCode::busy)));
@@ -148,14 +150,5 @@ int udevRuleCommand(std::span<const std::string> args, CommandIo& io)
     io.out << kUdevRule;
     return kExitOk;
 }
-
-} // namespace
-
-TR60_COMMAND("detect", "tell whether a keyboard is attached", detectCommand);
-TR60_COMMAND("version", "print the keyboard's firmware version text", versionCommand);
-TR60_COMMAND("firmware [--no-backup] FILE",
-             "back up the keyboard's keys and colours, then send a firmware file (Intel HEX text)",
-             firmwareCommand);
-TR60_COMMAND("udev-rule", "print the udev rule that gives the logged-in user the keyboard", udevRuleCommand);
 
 } // namespace tr60::cli

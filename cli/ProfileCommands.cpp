@@ -3,7 +3,6 @@
 #include "cli/ProfileCommands.h"
 
 #include <cstdio>
-#include <mutex>
 
 #include "cli/ProfileSet.h"
 #include "profile/Profile.h"
@@ -35,29 +34,6 @@ bool saveProfileFor(const ConfigContext& config, const std::string& path, Comman
         return true;
     fail(io, "cannot save the profile: " + renderResult(saved, kLanguageEnglish));
     return false;
-}
-
-namespace {
-
-std::mutex timingMutex;
-JobTiming& storedTiming()
-{
-    static JobTiming timing;
-    return timing;
-}
-
-} // namespace
-
-void setTransferTiming(const JobTiming& timing)
-{
-    std::lock_guard lock(timingMutex);
-    storedTiming() = timing;
-}
-
-JobTiming transferTiming()
-{
-    std::lock_guard lock(timingMutex);
-    return storedTiming();
 }
 
 const char* layerName(const ConfigContext& config, int level)
@@ -252,6 +228,8 @@ int profileResave(std::span<const std::string> args, CommandIo& io)
     return saveProfileFor(*config, args[1], io) ? kExitOk : kExitFailure;
 }
 
+} // namespace
+
 int profileCommand(std::span<const std::string> args, CommandIo& io)
 {
     if (args.empty())
@@ -271,15 +249,5 @@ int profileCommand(std::span<const std::string> args, CommandIo& io)
     return usageError(io, "unknown profile command \"" + sub + "\"; usage: tr60ctl " +
                               std::string(kProfileUsage));
 }
-
-} // namespace
-
-TR60_COMMAND("profile new|show|resave|set|set-colour ARGS",
-             "new OUT (as after \"Clear\"), show FILE [--lang=en-US|zh-CN] [--json], resave IN OUT, "
-             "set FILE KEY [--layer=upper|lower] (--single=NAME | --combo=NAME+NAME... | --macro=STEPSFILE | "
-             "--emulate=NAME,NAME... | --multimedia=NAME | --mouse=NAME | --function=NAME | --power=NAME | "
-             "--clear): one key as the key settings dialog sets it (\\+ and \\, for a + or , in a name), "
-             "set-colour FILE (KEY... | --all) COLOUR: keys' backlight colour (#rrggbb or r,g,b)",
-             profileCommand);
 
 } // namespace tr60::cli

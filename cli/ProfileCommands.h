@@ -1,6 +1,6 @@
 // What the profile and transfer commands share: a configuration as after
-// "Clear", a profile loaded into it with a clear message on failure, and
-// the waits of the device jobs (tests shorten them).
+// "Clear", a profile loaded into it with a clear message on failure; and the
+// profile command.
 #pragma once
 
 #include <memory>
@@ -23,9 +23,14 @@ bool saveProfileFor(const ConfigContext& config, const std::string& path, Comman
 // The name of layer `level` (0 or 1) in the configuration's language.
 const char* layerName(const ConfigContext& config, int level);
 
-// The waits the transfer commands use: the desktop program's (2 s after
-// keys, 1 s after colours) unless a test set others.
-void setTransferTiming(const JobTiming& timing);
-JobTiming transferTiming();
+// tr60ctl profile new|show|resave|set: profiles without a keyboard.
+int profileCommand(std::span<const std::string> args, CommandIo& io);
+inline constexpr std::string_view kProfileCommandUsage = "profile new|show|resave|set|set-colour ARGS";
+inline constexpr std::string_view kProfileSummary =
+    "new OUT (as after \"Clear\"), show FILE [--lang=en-US|zh-CN] [--json], resave IN OUT, "
+    "set FILE KEY [--layer=upper|lower] (--single=NAME | --combo=NAME+NAME... | --macro=STEPSFILE | "
+    "--emulate=NAME,NAME... | --multimedia=NAME | --mouse=NAME | --function=NAME | --power=NAME | "
+    "--clear): one key as the key settings dialog sets it (\\+ and \\, for a + or , in a name), "
+    "set-colour FILE (KEY... | --all) COLOUR: keys' backlight colour (#rrggbb or r,g,b)";
 
 } // namespace tr60::cli

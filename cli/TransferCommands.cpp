@@ -1,6 +1,8 @@
 // tr60ctl read / write-keys / write-colours / write: the desktop program's
 // device jobs (same operations, same waits) between a profile and the
 // keyboard.
+#include "cli/TransferCommands.h"
+
 #include "cli/ProfileCommands.h"
 #include "cli/Progress.h"
 
@@ -26,13 +28,13 @@ const char* jobName(int job)
     }
 }
 
-// Runs one job through the program-wide slot; a failure is written out.
+// Runs one job on a worker of its own; a failure is written out.
 bool runJob(int job, ConfigContext& config, CommandIo& io)
 {
     JobOutcome outcome{ModelResult::failure(ModelCode::busy)};
-    JobSlot& slot = deviceJobSlot();
+    JobSlot slot;
     const bool ok = runWithProgress(io, progressEnd(job), [&](WindowHandle window) {
-        if (!slot.startDeviceJob(job, config, window, transferTiming()))
+        if (!slot.startDeviceJob(job, config, window, io.transferTiming))
             return false;
         slot.waitIdle();
         outcome = slot.takeLastOutcome().value_or(JobOutcome{ModelResult::failure(ModelCode::noOutcome)});
@@ -51,6 +53,8 @@ bool openDevice(ConfigContext& config, CommandIo& io)
 {
     return openKeyboard(config.device, io);
 }
+
+} // namespace
 
 int readCommand(std::span<const std::string> args, CommandIo& io)
 {
@@ -105,13 +109,5 @@ int writeCommand(std::span<const std::string> args, CommandIo& io)
 {
     return writeJobs(args, io, "write PROFILE", {kJobWriteKeys, kJobWriteColours});
 }
-
-} // namespace
-
-TR60_COMMAND("read -o OUT", "read keys and colours from the keyboard into a new profile", readCommand);
-TR60_COMMAND("write-keys PROFILE", "write a profile's key assignments to the keyboard", writeKeysCommand);
-TR60_COMMAND("write-colours PROFILE", "write a profile's backlight colours to the keyboard",
-             writeColoursCommand);
-TR60_COMMAND("write PROFILE", "write a profile's keys, then its colours, to the keyboard", writeCommand);
 
 } // namespace tr60::cli

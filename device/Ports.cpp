@@ -1,4 +1,4 @@
-// Which keyboard the process talks to: the simulated one or hidraw, with the
+// Which keyboard a device talks to: the simulated one or hidraw, with the
 // report trace around either.
 #include <cstdlib>
 #include <mutex>
@@ -10,13 +10,6 @@
 
 namespace tr60 {
 namespace {
-
-std::mutex optionsMutex;
-PortOptions& storedOptions()
-{
-    static PortOptions options;
-    return options;
-}
 
 std::mutex plugMutex;
 SimulatedKeyboardPlug& storedPlug()
@@ -47,18 +40,6 @@ void plugSimulatedKeyboard(SimulatedKeyboardPlug plug)
     storedPlug() = std::move(plug);
 }
 
-void setPortOptions(const PortOptions& options)
-{
-    const std::lock_guard lock(optionsMutex);
-    storedOptions() = options;
-}
-
-PortOptions portOptions()
-{
-    const std::lock_guard lock(optionsMutex);
-    return storedOptions();
-}
-
 void applyEnvironment(PortOptions& options)
 {
     if (!options.simulatedStatePath && std::getenv("TR60_SIMULATE") != nullptr) {
@@ -86,14 +67,13 @@ std::string defaultSimulatedStatePath()
     return base + "/tr60/simulated-keyboard.txt";
 }
 
-bool keyboardPresent()
+bool keyboardPresent(const PortOptions& options)
 {
-    return findKeyboard().ok();
+    return findKeyboard(options).ok();
 }
 
-DeviceResult findKeyboard()
+DeviceResult findKeyboard(const PortOptions& options)
 {
-    const PortOptions options = portOptions();
     if (options.simulatedStatePath) {
         const SimulatedKeyboardPlug simulated = simulatedKeyboard();
         if (!simulated.usable) {
@@ -107,9 +87,8 @@ DeviceResult findKeyboard()
     return {};
 }
 
-OpenedPort openKeyboardPort()
+OpenedPort openKeyboardPort(const PortOptions& options)
 {
-    const PortOptions options = portOptions();
     OpenedPort opened;
     if (options.simulatedStatePath) {
         const SimulatedKeyboardPlug simulated = simulatedKeyboard();

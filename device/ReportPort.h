@@ -72,9 +72,9 @@ inline DeviceResult noAnswerWithin(std::chrono::milliseconds timeout)
     return DeviceResult::failure(DeviceCode::noAnswer, "waited " + std::to_string(timeout.count()) + " ms");
 }
 
-// Where the process finds its keyboard. Filled at start-up by a front end
-// (command line, environment); setPortOptions and portOptions may be called
-// from any thread, and a device takes its copy when it opens.
+// Where a device finds its keyboard. A front end fills it at start-up
+// (command line, environment) and hands it to the device object
+// (CTR51HWI::setPortOptions) before that opens.
 struct PortOptions {
     // Set: use the simulated keyboard with this state file instead of hidraw.
     std::optional<std::string> simulatedStatePath;
@@ -83,9 +83,6 @@ struct PortOptions {
     // How long a read waits for the keyboard's answer.
     std::chrono::milliseconds readTimeout{3000};
 };
-
-TR60HWI_EXPORT void setPortOptions(const PortOptions& options);
-TR60HWI_EXPORT PortOptions portOptions();
 
 // The simulated keyboard behind the opener seam. The device layer does not
 // know it: libTR60HWI plugs it in when it is loaded (sim/SimulatedPlug.cpp),
@@ -107,14 +104,15 @@ TR60HWI_EXPORT void applyEnvironment(PortOptions& options);
 // $XDG_STATE_HOME/tr60/simulated-keyboard.txt, or ~/.local/state/... .
 TR60HWI_EXPORT std::string defaultSimulatedStatePath();
 
-// True when a keyboard interface is present (nothing is opened).
-TR60HWI_EXPORT bool keyboardPresent();
+// True when the keyboard `options` name is present (nothing is opened).
+TR60HWI_EXPORT bool keyboardPresent(const PortOptions& options);
 // The same as a result: noKeyboard when there is none, simulatedUnusable
 // when the simulated keyboard's state file cannot be used.
-TR60HWI_EXPORT DeviceResult findKeyboard();
+TR60HWI_EXPORT DeviceResult findKeyboard(const PortOptions& options);
 
-// Opens the first keyboard interface found, or says why none opened (for
-// instance permissionDenied with the device node).
-TR60HWI_EXPORT OpenedPort openKeyboardPort();
+// Opens the keyboard `options` name (the first hidraw interface found, or
+// the simulated keyboard), with the trace around it when they ask for one;
+// or says why none opened (for instance permissionDenied with the device node).
+TR60HWI_EXPORT OpenedPort openKeyboardPort(const PortOptions& options);
 
 } // namespace tr60

@@ -12,11 +12,6 @@
 
 namespace {
 
-tr60::OpenedPort openProcessKeyboard()
-{
-    return tr60::openKeyboardPort();
-}
-
 std::string keyName(int level, int key)
 {
     return "key " + std::to_string(key) + " on level " + std::to_string(level);
@@ -24,14 +19,28 @@ std::string keyName(int level, int key)
 
 } // namespace
 
-CTR51HWI::CTR51HWI() : CTR51HWI(openProcessKeyboard, [] { return tr60::keyboardPresent(); })
+CTR51HWI::CTR51HWI()
 {
+    setPortOptions({});
 }
 
 CTR51HWI::CTR51HWI(PortOpener opener, PresenceCheck presence,
                    std::optional<std::chrono::milliseconds> readTimeout)
     : opener_(std::move(opener)), presence_(std::move(presence)), readTimeout_(readTimeout)
 {
+}
+
+void CTR51HWI::setPortOptions(const tr60::PortOptions& options)
+{
+    options_ = options;
+    opener_ = [options] { return tr60::openKeyboardPort(options); };
+    presence_ = [options] { return tr60::keyboardPresent(options); };
+    readTimeout_ = options.readTimeout;
+}
+
+const tr60::PortOptions& CTR51HWI::portOptions() const
+{
+    return options_;
 }
 
 CTR51HWI::~CTR51HWI()
@@ -92,7 +101,7 @@ bool CTR51HWI::__createDev()
         return failWith(opened.result.ok() ? tr60::DeviceResult::failure(tr60::DeviceCode::noKeyboard)
                                            : std::move(opened.result));
     }
-    const auto timeout = readTimeout_ ? *readTimeout_ : tr60::portOptions().readTimeout;
+    const auto timeout = readTimeout_.value_or(options_.readTimeout);
     transport_ = std::make_unique<CTR51Util>(std::move(opened.port), timeout);
     model_ = std::make_unique<CTR51>(transport_.get());
     return succeed();

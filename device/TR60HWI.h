@@ -45,17 +45,24 @@ public:
     // True when a keyboard interface is present; opens nothing.
     using PresenceCheck = std::function<bool()>;
 
-    // The process's keyboard: tr60::openKeyboardPort and tr60::keyboardPresent,
-    // reads waiting tr60::portOptions().readTimeout (taken when opening).
+    // The keyboard of default PortOptions (hidraw, reads waiting 3000 ms)
+    // until setPortOptions chooses another.
     CTR51HWI();
     // Another keyboard (tests, tools): its ports come from `opener`; reads wait
-    // `readTimeout`, or tr60::portOptions().readTimeout when it is not given.
+    // `readTimeout`, or the default PortOptions' time-out when it is not given.
     CTR51HWI(PortOpener opener, PresenceCheck presence,
              std::optional<std::chrono::milliseconds> readTimeout = std::nullopt);
     ~CTR51HWI();
     // One transport, one owner.
     CTR51HWI(const CTR51HWI&) = delete;
     CTR51HWI& operator=(const CTR51HWI&) = delete;
+
+    // The keyboard that DetectDevice looks for and the next __createDev opens
+    // (tr60::openKeyboardPort): hidraw or the simulated keyboard, the trace,
+    // the read time-out. A port already open stays until __closeDev.
+    void setPortOptions(const tr60::PortOptions& options);
+    // The options set last (the defaults for a device with its own opener).
+    const tr60::PortOptions& portOptions() const;
 
     // True when a keyboard interface is present; opens nothing.
     bool DetectDevice();
@@ -124,6 +131,7 @@ private:
     PortOpener opener_;
     PresenceCheck presence_;
     std::optional<std::chrono::milliseconds> readTimeout_;
+    tr60::PortOptions options_;
     std::unique_ptr<CKeyboardUtil> transport_;
     std::unique_ptr<CKeyboardDefine> model_;
     wchar_t versionText_[64] = {};

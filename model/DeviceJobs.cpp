@@ -170,13 +170,4 @@ std::optional<JobOutcome> JobSlot::takeLastOutcome()
     return std::exchange(lastOutcome_, std::nullopt);
 }
 
-JobSlot& deviceJobSlot()
-{
-    // The configuration is built first so that it is destroyed after the
-    // slot, whose destructor waits for a worker that may still use it.
-    config();
-    static JobSlot slot;
-    return slot;
-}
-
 } // namespace tr60

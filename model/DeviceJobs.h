@@ -83,7 +83,9 @@ JobOutcome performDeviceJob(int job, ConfigContext& context, WindowHandle progre
 
 // One device worker at a time. A worker keeps running after the dialog that
 // started it was cancelled; until it has finished, a new job is refused (or
-// waits, when the caller allows it).
+// waits, when the caller allows it). Its owner (the desktop program's run,
+// one tr60ctl transfer) keeps it, and the configuration its jobs use, alive
+// until the worker has ended: the destructor waits for it.
 class JobSlot {
 public:
     JobSlot() = default;
@@ -129,8 +131,5 @@ private:
     std::thread worker_;
     std::optional<JobOutcome> lastOutcome_;
 };
-
-// The program-wide slot that the desktop program and tr60ctl share.
-JobSlot& deviceJobSlot();
 
 } // namespace tr60

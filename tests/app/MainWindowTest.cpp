@@ -778,8 +778,8 @@ TEST_F(MainWindowStartTest, UnreadableSimulatedKeyboardGivesTheReasonOnASecondLi
 TEST_F(MainWindowStartTest, NoKeyboardAtAllSaysSoAndEnds)
 {
     PortOptions options; // the real keyboard, which this machine does not have
-    setPortOptions(options);
-    if (keyboardPresent())
+    config->device.setPortOptions(options);
+    if (keyboardPresent(options))
         GTEST_SKIP() << "a keyboard is attached to this machine";
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(open());

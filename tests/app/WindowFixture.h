@@ -82,12 +82,11 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(folder.path().empty());
-        savedOptions = portOptions();
         PortOptions options;
         options.simulatedStatePath = statePath();
         options.readTimeout = std::chrono::milliseconds(100);
-        setPortOptions(options);
         config = std::make_unique<ConfigContext>();
+        config->device.setPortOptions(options);
         config->setUpCatalogues();
         config->reset();
         settings.timing.sleep = [](std::chrono::milliseconds) {};
@@ -99,7 +98,6 @@ protected:
     {
         heldWorker.open();
         slot.waitIdle();
-        setPortOptions(savedOptions);
     }
 
     // Job waits that hold the worker at heldWorker (opened at the latest
@@ -115,7 +113,6 @@ protected:
     std::string stateText() const { return readText(statePath()); }
 
     TempDir folder;
-    PortOptions savedOptions;
     SkinResources resources{imageLibrary()};
     ScriptedPrompts prompts;
     std::unique_ptr<ConfigContext> config;

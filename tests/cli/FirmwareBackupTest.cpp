@@ -82,9 +82,9 @@ TEST_F(FirmwareBackupTest, BackupsOfTheSameSecondGetTheirOwnNames)
     auto config = std::make_unique<ConfigContext>();
     config->setUpCatalogues();
     config->reset();
-    PortOptions options = portOptions();
+    PortOptions options = config->device.portOptions();
     options.simulatedStatePath = state();
-    setPortOptions(options);
+    config->device.setPortOptions(options);
     ASSERT_TRUE(config->device.__createDev());
     const auto when = std::chrono::system_clock::now();
     JobTiming timing;

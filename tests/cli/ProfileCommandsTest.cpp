@@ -20,12 +20,7 @@ protected:
         Tr60ctlFixture::SetUp();
         JobTiming timing;
         timing.sleep = [waits = waits_](std::chrono::milliseconds d) { waits->push_back(d); };
-        setTransferTiming(timing);
-    }
-    void TearDown() override
-    {
-        setTransferTiming(JobTiming{});
-        Tr60ctlFixture::TearDown();
+        transferTiming_ = timing;
     }
 
     // A profile with a few assignments and colours, saved through the library.

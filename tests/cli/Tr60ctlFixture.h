@@ -1,6 +1,5 @@
 // Runs tr60ctl command lines in-process, without the process's TR60_*
-// variables, against files in a fresh folder; the program-wide port options
-// are put back afterwards.
+// variables, against files in a fresh folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,7 +27,6 @@ class Tr60ctlFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved_ = portOptions();
         ::unsetenv("TR60_SIMULATE");
         ::unsetenv("TR60_TRACE");
         // What a command keeps for the user (the firmware command's
@@ -39,12 +37,10 @@ protected:
         // The jobs' waits for the keyboard to store what it got: not here.
         JobTiming timing;
         timing.sleep = [](std::chrono::milliseconds) {};
-        setTransferTiming(timing);
+        transferTiming_ = timing;
     }
     void TearDown() override
     {
-        setPortOptions(saved_);
-        setTransferTiming(JobTiming{});
         if (savedStateHome_)
             ::setenv("XDG_STATE_HOME", savedStateHome_->c_str(), 1);
         else
@@ -59,10 +55,10 @@ protected:
         std::ostringstream out;
         std::ostringstream err;
         CommandIo io{out, err, terminal};
-        PortOptions base;
-        base.readTimeout = std::chrono::milliseconds(50);
+        io.ports.readTimeout = std::chrono::milliseconds(50);
+        io.transferTiming = transferTiming_;
         Outcome outcome;
-        outcome.code = runTr60ctl(args, io, base);
+        outcome.code = runTr60ctl(args, io);
         outcome.out = out.str();
         outcome.err = err.str();
         return outcome;
@@ -74,9 +70,10 @@ protected:
     std::string simulate() const { return "--simulate=" + state(); }
 
     testing::TempDir dir_;
+    // The transfer commands' waits, handed to every command.
+    JobTiming transferTiming_;
 
 private:
-    PortOptions saved_;
     std::optional<std::string> savedStateHome_;
 };
 

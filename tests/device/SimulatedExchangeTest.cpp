@@ -171,17 +171,15 @@ TEST(SimulatedKeyboardExchange, MuteKeyboardTimesOutWithAReason)
 // The process's keyboard, chosen through the port options.
 class ProcessKeyboardStateFile : public testing::Test {
 protected:
-    void TearDown() override { tr60::setPortOptions({}); }
     void useStateFile(std::chrono::milliseconds timeout = 50ms)
     {
-        tr60::PortOptions options;
         options.simulatedStatePath = path;
         options.readTimeout = timeout;
-        tr60::setPortOptions(options);
     }
 
     tr60::testing::TempDir dir;
     std::string path = dir.file("keyboard.txt");
+    tr60::PortOptions options; // handed to each device
 };
 
 TEST_F(ProcessKeyboardStateFile, KeysSurviveClosingAndReopening)
@@ -189,12 +187,14 @@ TEST_F(ProcessKeyboardStateFile, KeysSurviveClosingAndReopening)
     useStateFile();
     {
         CTR51HWI device;
+        device.setPortOptions(options);
         ASSERT_TRUE(device.DetectDevice());
         ASSERT_TRUE(device.__createDev()) << device.lastError();
         store(device, Kind::mixed);
         ASSERT_TRUE(device.writeKeyConfigurationToDev({})) << device.lastError();
     }
     CTR51HWI device;
+    device.setPortOptions(options);
     ASSERT_TRUE(device.__createDev()) << device.lastError();
     ASSERT_TRUE(device.readKeyDefinationFromDev({})) << device.lastError();
     expectStored(device, Kind::mixed);
@@ -205,6 +205,7 @@ TEST_F(ProcessKeyboardStateFile, UnusableStateFileMeansNoKeyboardWithItsReason)
     tr60::testing::writeText(path, "version ok\nlight zz\n");
     useStateFile();
     CTR51HWI device;
+    device.setPortOptions(options);
     EXPECT_FALSE(device.__createDev());
     EXPECT_FALSE(device.isOpen());
     EXPECT_NE(english(device.lastError()).find("line 2"), std::string::npos) << device.lastError();
@@ -215,6 +216,7 @@ TEST_F(ProcessKeyboardStateFile, MuteFromTheStateFileUsesTheConfiguredTimeOut)
     tr60::testing::writeText(path, "mute\n");
     useStateFile(40ms);
     CTR51HWI device;
+    device.setPortOptions(options);
     ASSERT_TRUE(device.__createDev()) << device.lastError();
     EXPECT_FALSE(device.readKeyLightFromDev());
     EXPECT_NE(english(device.lastError()).find("40 ms"), std::string::npos) << device.lastError();

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "tests/device/FakePorts.h"
+#include "tests/sim/TempDir.h"
 
 namespace {
 
@@ -218,17 +219,31 @@ TEST_F(DefinitionTable, PrepareEmptiesBothLevelsButKeepsTheLight)
     EXPECT_EQ(back, colours);
 }
 
-TEST(DeviceFacade, ReadTimeOutComesFromThePortOptionsWhenNotGiven)
+TEST(DeviceFacade, ReadTimeOutIsTheDefaultPortOptionsOneWhenNotGiven)
 {
-    tr60::PortOptions options;
-    options.readTimeout = 123ms;
-    tr60::setPortOptions(options);
     Opener opener;
     CTR51HWI device = opener.device(std::nullopt);
     ASSERT_TRUE(device.__createDev());
     EXPECT_FALSE(device.readKeyLightFromDev());
-    EXPECT_NE(english(device.lastError()).find("waited 123 ms"), std::string::npos) << device.lastError();
-    tr60::setPortOptions({});
+    EXPECT_NE(english(device.lastError()).find("waited 3000 ms"), std::string::npos) << device.lastError();
+}
+
+TEST(DeviceFacade, PortOptionsChooseTheKeyboardOfTheNextOpenOnly)
+{
+    tr60::testing::TempDir dir;
+    tr60::PortOptions options;
+    options.simulatedStatePath = dir.file("broken.txt");
+    tr60::testing::writeText(*options.simulatedStatePath, "light zz\n");
+    Opener opener;
+    CTR51HWI device = opener.device();
+    ASSERT_TRUE(device.__createDev());
+    device.setPortOptions(options);
+    EXPECT_TRUE(device.isOpen()) << "the open port stays";
+    EXPECT_EQ(device.portOptions().simulatedStatePath, options.simulatedStatePath);
+    ASSERT_TRUE(device.__closeDev());
+    EXPECT_FALSE(device.DetectDevice());
+    EXPECT_FALSE(device.__createDev());
+    EXPECT_NE(english(device.lastError()).find("line 1"), std::string::npos) << device.lastError();
 }
 
 } // namespace

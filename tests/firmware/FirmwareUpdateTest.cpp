@@ -31,9 +31,9 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        PortOptions options = portOptions();
+        PortOptions options = config->device.portOptions();
         options.tracePath = tracePath();
-        setPortOptions(options);
+        config->device.setPortOptions(options);
         jobs = std::make_unique<JobRunner>(resources, *config, slot, prompts, settings);
         ASSERT_TRUE(config->device.__createDev()) << config->device.lastError();
         config->language = "en-US";

@@ -412,10 +412,5 @@ TEST_F(DeviceJobs, AReceiverOfTheEndMayAskTheSlotWhileTheNextJobStarts)
     EXPECT_TRUE(sawOutcome);
 }
 
-TEST(JobSlot, TheProgramHasOneSlot)
-{
-    EXPECT_EQ(&deviceJobSlot(), &deviceJobSlot());
-}
-
 } // namespace
 } // namespace tr60

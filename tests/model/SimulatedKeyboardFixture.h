@@ -39,14 +39,9 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(folder_.path().empty());
-        saved_ = portOptions();
-        PortOptions options;
-        options.simulatedStatePath = statePath();
-        options.readTimeout = std::chrono::milliseconds(50);
-        setPortOptions(options);
+        options_.simulatedStatePath = statePath();
+        options_.readTimeout = std::chrono::milliseconds(50);
     }
-
-    void TearDown() override { setPortOptions(saved_); }
 
     std::string statePath() const { return folder_.file("keyboard.txt"); }
 
@@ -54,6 +49,7 @@ protected:
     std::unique_ptr<ConfigContext> openContext()
     {
         auto context = std::make_unique<ConfigContext>();
+        context->device.setPortOptions(options_);
         context->setUpCatalogues();
         context->reset();
         EXPECT_TRUE(context->device.__createDev()) << context->device.lastError();
@@ -65,7 +61,7 @@ protected:
     std::string readState() const { return readText(statePath()); }
 
     TempDir folder_;
-    PortOptions saved_;
+    PortOptions options_; // the simulated keyboard on statePath()
 };
 
 } // namespace tr60::testing

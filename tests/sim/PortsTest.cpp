@@ -45,27 +45,24 @@ TEST(PathMatch, WindowsDevicePathRule)
     }
 }
 
-// Restores the process-wide port options and environment after each test.
+// Restores the environment after each test.
 class PortsTest : public ::testing::Test {
 protected:
-    void SetUp() override { saved_ = portOptions(); }
     void TearDown() override
     {
-        setPortOptions(saved_);
         ::unsetenv("TR60_SIMULATE");
         ::unsetenv("TR60_TRACE");
     }
 
     void simulate(const std::string& state, std::optional<std::string> trace = std::nullopt)
     {
-        PortOptions options;
-        options.simulatedStatePath = state;
-        options.tracePath = std::move(trace);
-        setPortOptions(options);
+        options_ = PortOptions{};
+        options_.simulatedStatePath = state;
+        options_.tracePath = std::move(trace);
     }
 
     testing::TempDir dir_;
-    PortOptions saved_;
+    PortOptions options_;
 };
 
 std::array<std::uint8_t, kReportSize> versionRequest()
@@ -80,7 +77,7 @@ TEST_F(PortsTest, TraceLogsBothDirectionsAsHexLines)
     const std::string trace = dir_.file("trace.txt");
     testing::writeText(trace, "earlier line\n");
     simulate(dir_.file("state.txt"), trace);
-    OpenedPort opened = openKeyboardPort();
+    OpenedPort opened = openKeyboardPort(options_);
     ASSERT_TRUE(opened.port) << opened.result;
     auto& port = opened.port;
     ASSERT_TRUE(port->writeReport(versionRequest()).ok());
@@ -103,7 +100,7 @@ TEST_F(PortsTest, FailedReportsLeaveNoTraceLine)
     testing::writeText(state, "disconnect-after 1\n");
     const std::string trace = dir_.file("trace.txt");
     simulate(state, trace);
-    OpenedPort opened = openKeyboardPort();
+    OpenedPort opened = openKeyboardPort(options_);
     ASSERT_TRUE(opened.port) << opened.result;
     auto& port = opened.port;
     EXPECT_TRUE(port->writeReport(versionRequest()).ok());
@@ -116,7 +113,7 @@ TEST_F(PortsTest, FailedReportsLeaveNoTraceLine)
 TEST_F(PortsTest, UnwritableTraceFailsTheOpenWithAReason)
 {
     simulate(dir_.file("state.txt"), dir_.file("no/such/folder/trace.txt"));
-    const OpenedPort opened = openKeyboardPort();
+    const OpenedPort opened = openKeyboardPort(options_);
     EXPECT_FALSE(opened.port);
     EXPECT_EQ(opened.result.code(), DeviceCode::traceUnwritable) << opened.result;
 }
@@ -150,11 +147,11 @@ TEST_F(PortsTest, BrokenStateFileFailsTheOpenNamingTheLine)
     const std::string state = dir_.file("state.txt");
     testing::writeText(state, "version a\nlight 00\n");
     simulate(state);
-    const OpenedPort opened = openKeyboardPort();
+    const OpenedPort opened = openKeyboardPort(options_);
     EXPECT_FALSE(opened.port);
     EXPECT_NE(english(opened.result).find("line 2"), std::string::npos) << opened.result;
-    EXPECT_FALSE(keyboardPresent());
-    const DeviceResult found = findKeyboard();
+    EXPECT_FALSE(keyboardPresent(options_));
+    const DeviceResult found = findKeyboard(options_);
     EXPECT_NE(english(found).find("line 2"), std::string::npos) << found;
     EXPECT_EQ(testing::readText(state), "version a\nlight 00\n");
 }
@@ -162,9 +159,9 @@ TEST_F(PortsTest, BrokenStateFileFailsTheOpenNamingTheLine)
 TEST_F(PortsTest, SimulatedKeyboardIsPresentBeforeItsFileExists)
 {
     simulate(dir_.file("state.txt"));
-    EXPECT_TRUE(keyboardPresent());
+    EXPECT_TRUE(keyboardPresent(options_));
     EXPECT_FALSE(std::filesystem::exists(dir_.file("state.txt"))) << "detection creates nothing";
-    const OpenedPort opened = openKeyboardPort();
+    const OpenedPort opened = openKeyboardPort(options_);
     EXPECT_TRUE(opened.port) << opened.result;
     EXPECT_TRUE(std::filesystem::exists(dir_.file("state.txt")));
 }

@@ -149,15 +149,3 @@ BENCHMARK(EventToPost)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicr
 
 } // namespace
 } // namespace tr60
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -176,6 +176,13 @@ protected:
         xdo({"click", "--repeat", std::to_string(repeat), "--delay", "80", std::to_string(button)});
     }
 
+    // OK on the key settings dialog whose corner is (left, top), then
+    // WriteKeys on the main window, until the keyboard holds the whole image.
+    void confirmAndWriteKeys(int left, int top);
+    // What the simulated keyboard holds after tr60ctl writes a new profile
+    // changed by `profile set PROFILE setArguments...` (none: left as new).
+    std::vector<std::string> recordsTr60ctlWrites(const std::vector<std::string>& setArguments);
+
     std::optional<std::string> xvfb, xdotool;
     testing::TempDir folder;
     std::string statePath;
@@ -211,6 +218,29 @@ std::vector<std::string> recordsOf(const std::string& statePath)
     return records;
 }
 
+void DesktopSession::confirmAndWriteKeys(int left, int top)
+{
+    clickOnScreen(left + 610, top + 523); // OK (88)
+    ASSERT_TRUE(waitFor([&] { return otherWindow().empty(); }, 5s)) << "the dialog stays open";
+    clickAt(435, 112); // WriteKeys
+    ASSERT_TRUE(waitFor([&] { return storedRecords(statePath) == 168; }, 15s))
+        << "stored records: " << storedRecords(statePath);
+}
+
+std::vector<std::string> DesktopSession::recordsTr60ctlWrites(const std::vector<std::string>& setArguments)
+{
+    const std::string profile = folder.file("expected.pro"), expectedState = folder.file("expected.txt");
+    testing::writeText(expectedState, "version TR60 E2E\n");
+    output({TR60CTL_PROGRAM, "profile", "new", profile}, environment);
+    if (!setArguments.empty()) {
+        std::vector<std::string> set{TR60CTL_PROGRAM, "profile", "set", profile};
+        set.insert(set.end(), setArguments.begin(), setArguments.end());
+        output(set, environment);
+    }
+    output({TR60CTL_PROGRAM, "--simulate=" + expectedState, "write-keys", profile}, environment);
+    return recordsOf(expectedState);
+}
+
 TEST_F(DesktopSession, AKeyGivenItsFunctionInTheKeySettingsReachesTheKeyboard)
 {
     ASSERT_TRUE(startProgram()) << "no TR60 window appeared: " << programLog();
@@ -222,28 +252,15 @@ TEST_F(DesktopSession, AKeyGivenItsFunctionInTheKeySettingsReachesTheKeyboard)
     const int left = shellValue(geometry, "X"), top = shellValue(geometry, "Y");
     clickOnScreen(left + 400, top + 75);  // the Multimedia tab (93)
     clickOnScreen(left + 310, top + 158); // Play/Pause (402)
-    clickOnScreen(left + 610, top + 523); // OK (88)
-    ASSERT_TRUE(waitFor([&] { return otherWindow().empty(); }, 5s)) << "the dialog stays open";
-
-    clickAt(435, 112); // WriteKeys
-    ASSERT_TRUE(waitFor([&] { return storedRecords(statePath) == 168; }, 15s))
-        << "stored records: " << storedRecords(statePath);
+    confirmAndWriteKeys(left, top);
+    ASSERT_FALSE(HasFatalFailure());
 
     // tr60ctl writes the same assignment made without the window: the
     // keyboard must hold the same records.
-    const std::string profile = folder.file("expected.pro"), expectedState = folder.file("expected.txt");
-    testing::writeText(expectedState, "version TR60 E2E\n");
-    output({TR60CTL_PROGRAM, "profile", "new", profile}, environment);
-    output({TR60CTL_PROGRAM, "profile", "set", profile, "F1", "--multimedia=Play/Pause"}, environment);
-    output({TR60CTL_PROGRAM, "--simulate=" + expectedState, "write-keys", profile}, environment);
-    const std::vector<std::string> expected = recordsOf(expectedState);
+    const std::vector<std::string> expected = recordsTr60ctlWrites({"F1", "--multimedia=Play/Pause"});
     ASSERT_EQ(expected.size(), 168u);
     EXPECT_TRUE(recordsOf(statePath) == expected) << "the keyboard holds other records than tr60ctl writes";
-
-    output({TR60CTL_PROGRAM, "profile", "new", profile}, environment);
-    testing::writeText(expectedState, "version TR60 E2E\n");
-    output({TR60CTL_PROGRAM, "--simulate=" + expectedState, "write-keys", profile}, environment);
-    EXPECT_FALSE(recordsOf(expectedState) == expected) << "an unassigned F1 gives other records";
+    EXPECT_FALSE(recordsTr60ctlWrites({}) == expected) << "an unassigned F1 gives other records";
     EXPECT_TRUE(program->running());
 }
 
@@ -265,22 +282,13 @@ TEST_F(DesktopSession, AMacroTypedWithXdotoolIsRecordedThroughTheWindowSystemsGr
     xdo({"key", "--delay", "60", "a", "b"});
     std::this_thread::sleep_for(500ms);
     clickOnScreen(left + 360, top + 412); // Stop Rec
-    clickOnScreen(left + 610, top + 523); // OK (88)
-    ASSERT_TRUE(waitFor([&] { return otherWindow().empty(); }, 5s)) << "the dialog stays open";
-
-    clickAt(435, 112); // WriteKeys
-    ASSERT_TRUE(waitFor([&] { return storedRecords(statePath) == 168; }, 15s))
-        << "stored records: " << storedRecords(statePath);
+    confirmAndWriteKeys(left, top);
+    ASSERT_FALSE(HasFatalFailure());
 
     // The same macro given by tr60ctl from a steps file.
-    const std::string profile = folder.file("expected.pro"), expectedState = folder.file("expected.txt");
     const std::string steps = folder.file("steps.txt");
     testing::writeText(steps, "auto-delay\nA Down\nA UP\nB Down\nB UP\n");
-    testing::writeText(expectedState, "version TR60 E2E\n");
-    output({TR60CTL_PROGRAM, "profile", "new", profile}, environment);
-    output({TR60CTL_PROGRAM, "profile", "set", profile, "A", "--macro=" + steps}, environment);
-    output({TR60CTL_PROGRAM, "--simulate=" + expectedState, "write-keys", profile}, environment);
-    const std::vector<std::string> expected = recordsOf(expectedState);
+    const std::vector<std::string> expected = recordsTr60ctlWrites({"A", "--macro=" + steps});
     ASSERT_EQ(expected.size(), 168u);
     EXPECT_TRUE(recordsOf(statePath) == expected)
         << "the recorded macro is not A Down, A UP, B Down, B UP: " << programLog();

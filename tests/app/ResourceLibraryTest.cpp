@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/SkinResources.h"
-#include "tests/sim/TempDir.h"
+#include "tests/TempDir.h"
 
 namespace tr60 {
 namespace {

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "app/ScriptedPrompts.h"
-#include "tests/sim/TempDir.h"
+#include "tests/TempDir.h"
 
 namespace tr60 {
 namespace {

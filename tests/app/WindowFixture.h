@@ -23,7 +23,7 @@
 #include "model/DeviceJobs.h"
 #include "resources/TR60RES.h"
 #include "tests/ResultText.h"
-#include "tests/sim/TempDir.h"
+#include "tests/TempDir.h"
 
 namespace tr60::testing {
 

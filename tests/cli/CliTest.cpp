@@ -10,8 +10,8 @@
 #include <sys/wait.h>
 
 #include "cli/Progress.h"
+#include "tests/TempDir.h"
 #include "tests/cli/Tr60ctlFixture.h"
-#include "tests/sim/TempDir.h"
 
 namespace tr60::cli {
 namespace {

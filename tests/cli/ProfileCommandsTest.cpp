@@ -5,8 +5,8 @@
 #include "cli/Cli.h"
 #include "cli/ProfileCommands.h"
 #include "profile/Profile.h"
+#include "tests/TempDir.h"
 #include "tests/cli/Tr60ctlFixture.h"
-#include "tests/sim/TempDir.h"
 
 namespace tr60::cli {
 namespace {

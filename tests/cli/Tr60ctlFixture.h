@@ -13,7 +13,7 @@
 
 #include "cli/Cli.h"
 #include "cli/ProfileCommands.h"
-#include "tests/sim/TempDir.h"
+#include "tests/TempDir.h"
 
 namespace tr60::cli {
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "platform/Hex.h"
+#include "tests/TempDir.h"
 #include "tests/device/FakePorts.h"
 #include "tests/device/KeyImages.h"
-#include "tests/sim/TempDir.h"
 
 namespace {
 

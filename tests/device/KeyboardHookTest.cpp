@@ -11,7 +11,7 @@
 #include <mutex>
 #include <vector>
 
-#include "tests/sim/TempDir.h"
+#include "tests/TempDir.h"
 
 namespace tr60 {
 namespace {

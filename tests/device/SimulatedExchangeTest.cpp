@@ -6,9 +6,9 @@
 
 #include "device/ReportPort.h"
 #include "sim/SimulatedKeyboard.h"
+#include "tests/TempDir.h"
 #include "tests/device/FakePorts.h"
 #include "tests/device/KeyImages.h"
-#include "tests/sim/TempDir.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <type_traits>
 
+#include "tests/TempDir.h"
 #include "tests/device/FakePorts.h"
-#include "tests/sim/TempDir.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "sim/SimulatedState.h"
+#include "tests/TempDir.h"
 #include "tests/e2e/Processes.h"
-#include "tests/sim/TempDir.h"
 
 namespace tr60 {
 namespace {

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/TempDir.h"
 #include "tests/e2e/Processes.h"
-#include "tests/sim/TempDir.h"
 
 namespace tr60 {
 namespace {

@@ -10,7 +10,7 @@
 #include "device/ReportPort.h"
 #include "model/ConfigContext.h"
 #include "tests/ResultText.h"
-#include "tests/sim/TempDir.h"
+#include "tests/TempDir.h"
 
 namespace tr60::testing {
 

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/sim/TempDir.h"
+#include "tests/TempDir.h"
 
 namespace tr60 {
 namespace {

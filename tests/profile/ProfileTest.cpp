@@ -14,7 +14,7 @@
 
 #include "model/ConfigContext.h"
 #include "profile/XmlDocument.h"
-#include "tests/profile/TempDir.h"
+#include "tests/TempDir.h"
 
 namespace tr60 {
 namespace {
@@ -26,16 +26,9 @@ bool ok(const ProfileResult& result, std::string& reason)
     return result.ok();
 }
 
-std::string readAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeAll(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using testing::readText;
+using testing::TempDir;
+using testing::writeText;
 
 // Everything a profile replaces, for comparing two configurations.
 struct Snapshot {
@@ -95,7 +88,7 @@ void fillEverything(ConfigContext& c)
     c.codeAt(84, 1) = -5;
 }
 
-class ProfileFiles : public testing::Test {
+class ProfileFiles : public ::testing::Test {
 protected:
     ConfigContext config;
     TempDir dir;
@@ -105,16 +98,16 @@ protected:
 TEST_F(ProfileFiles, ClearedConfigurationIsWrittenByteForByte)
 {
     config.reset();
-    const std::string path = dir.path("cleared.pro");
+    const std::string path = dir.file("cleared.pro");
     ASSERT_TRUE(ok(saveProfile(config, path), reason)) << reason;
-    EXPECT_EQ(readAll(path), readAll(TR60_TEST_DATA_DIR "/cleared.pro"));
+    EXPECT_EQ(readText(path), readText(TR60_TEST_DATA_DIR "/cleared.pro"));
 }
 
 TEST_F(ProfileFiles, RoundTripKeepsEverythingAndSavingIsStable)
 {
     fillEverything(config);
     const Snapshot before = snapshot(config);
-    const std::string first = dir.path("first.pro");
+    const std::string first = dir.file("first.pro");
     ASSERT_TRUE(ok(saveProfile(config, first), reason)) << reason;
 
     ConfigContext loaded;
@@ -127,10 +120,10 @@ TEST_F(ProfileFiles, RoundTripKeepsEverythingAndSavingIsStable)
     EXPECT_EQ(loaded.listAt(5, 0).items(), config.listAt(5, 0).items());
     EXPECT_EQ(loaded.predefinedCombos.itemAt(1), "a&b<c>d\"e'f");
 
-    const std::string second = dir.path("second.pro");
+    const std::string second = dir.file("second.pro");
     ASSERT_TRUE(ok(saveProfile(loaded, second), reason)) << reason;
-    EXPECT_EQ(readAll(first), readAll(second));
-    EXPECT_NE(readAll(first).find("t1=\"a&amp;b&lt;c&gt;d&quot;e&apos;f\""), std::string::npos);
+    EXPECT_EQ(readText(first), readText(second));
+    EXPECT_NE(readText(first).find("t1=\"a&amp;b&lt;c&gt;d&quot;e&apos;f\""), std::string::npos);
 }
 
 // The same profile in every encoding the layer reads directly, and GBK.
@@ -139,9 +132,9 @@ protected:
     void SetUp() override
     {
         fillEverything(config);
-        const std::string path = dir.path("utf8.pro");
+        const std::string path = dir.file("utf8.pro");
         ASSERT_TRUE(ok(saveProfile(config, path), reason)) << reason;
-        utf8 = readAll(path);
+        utf8 = readText(path);
         expected = snapshot(config);
         expected.code[0] = expected.code[1] = 0;
     }
@@ -149,8 +142,8 @@ protected:
     void expectLoads(const std::string& bytes, const std::string& label)
     {
         SCOPED_TRACE(label);
-        const std::string path = dir.path(label + ".pro");
-        writeAll(path, bytes);
+        const std::string path = dir.file(label + ".pro");
+        writeText(path, bytes);
         ConfigContext loaded;
         ASSERT_TRUE(ok(loadProfile(loaded, path), reason)) << reason;
         EXPECT_TRUE(snapshot(loaded) == expected);
@@ -198,10 +191,10 @@ TEST_F(ProfileEncodings, ReadsAGbkDeclaredFileWithChineseItems)
 
 TEST_F(ProfileFiles, FailedSaveKeepsThePreviousFile)
 {
-    const std::string path = dir.path("kept.pro");
+    const std::string path = dir.file("kept.pro");
     fillEverything(config);
     ASSERT_TRUE(ok(saveProfile(config, path), reason)) << reason;
-    const std::string previous = readAll(path);
+    const std::string previous = readText(path);
 
     // Writes beyond 4 KB fail (EFBIG), as on a full disk.
     config.reset();
@@ -220,9 +213,9 @@ TEST_F(ProfileFiles, FailedSaveKeepsThePreviousFile)
 
     EXPECT_FALSE(saved_ok);
     EXPECT_FALSE(reason.empty());
-    EXPECT_EQ(readAll(path), previous);
+    EXPECT_EQ(readText(path), previous);
     int files = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path("")))
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
         ++files;
     EXPECT_EQ(files, 1) << "no temporary file is left behind";
 }
@@ -230,32 +223,32 @@ TEST_F(ProfileFiles, FailedSaveKeepsThePreviousFile)
 TEST_F(ProfileFiles, SaveThatCannotWriteReportsWhy)
 {
     config.reset();
-    EXPECT_FALSE(ok(saveProfile(config, dir.path("no/such/dir/x.pro")), reason));
+    EXPECT_FALSE(ok(saveProfile(config, dir.file("no/such/dir/x.pro")), reason));
     EXPECT_NE(reason.find("No such file"), std::string::npos) << reason;
 
     // A directory in the way of the target stays as it is.
-    std::filesystem::create_directory(dir.path("taken.pro"));
+    std::filesystem::create_directory(dir.file("taken.pro"));
     reason.clear();
-    EXPECT_FALSE(ok(saveProfile(config, dir.path("taken.pro")), reason));
+    EXPECT_FALSE(ok(saveProfile(config, dir.file("taken.pro")), reason));
     EXPECT_FALSE(reason.empty());
-    EXPECT_TRUE(std::filesystem::is_directory(dir.path("taken.pro")));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("taken.pro")));
 }
 
 TEST_F(ProfileFiles, UnreadableOrForeignFilesLeaveTheConfiguration)
 {
     fillEverything(config);
     const Snapshot before = snapshot(config);
-    writeAll(dir.path("empty.pro"), "");
-    writeAll(dir.path("text.pro"), "just some text");
-    writeAll(dir.path("other.xml"),
-             "<?xml version=\"1.0\"?>\r\n<Other><KEY ID=\"1\" Level=\"0\" Mode=\"1\"/></Other>");
-    writeAll(dir.path("binary.pro"), std::string("\x00\xFF\xFE\x01\x02", 5));
-    std::filesystem::create_directory(dir.path("folder.pro"));
+    writeText(dir.file("empty.pro"), "");
+    writeText(dir.file("text.pro"), "just some text");
+    writeText(dir.file("other.xml"),
+              "<?xml version=\"1.0\"?>\r\n<Other><KEY ID=\"1\" Level=\"0\" Mode=\"1\"/></Other>");
+    writeText(dir.file("binary.pro"), std::string("\x00\xFF\xFE\x01\x02", 5));
+    std::filesystem::create_directory(dir.file("folder.pro"));
     for (const char* name :
          {"missing.pro", "empty.pro", "text.pro", "other.xml", "binary.pro", "folder.pro"}) {
         SCOPED_TRACE(name);
         reason.clear();
-        EXPECT_FALSE(ok(loadProfile(config, dir.path(name)), reason));
+        EXPECT_FALSE(ok(loadProfile(config, dir.file(name)), reason));
         EXPECT_FALSE(reason.empty());
         EXPECT_TRUE(snapshot(config) == before);
     }
@@ -267,16 +260,16 @@ TEST_F(ProfileFiles, CutProfileIsRefused)
     // none of its children: loading it would clear everything.
     fillEverything(config);
     const Snapshot before = snapshot(config);
-    const std::string path = dir.path("whole.pro");
+    const std::string path = dir.file("whole.pro");
     ASSERT_TRUE(ok(saveProfile(config, path), reason)) << reason;
-    std::string bytes = readAll(path);
+    std::string bytes = readText(path);
     bytes.resize(bytes.find("<KEY ID=\"5\""));
     EXPECT_FALSE(ok(loadProfileBytes(config, bytes), reason));
     EXPECT_NE(reason.find("cut short"), std::string::npos) << reason;
     EXPECT_TRUE(snapshot(config) == before);
 
     // Other damage inside a closed TR60 still loads what can be found.
-    std::string damaged = readAll(path);
+    std::string damaged = readText(path);
     damaged.replace(damaged.find("<KEY ID=\"5\""), 4, "<KEY ID=\"5\"></x");
     ConfigContext loaded;
     ASSERT_TRUE(ok(loadProfileBytes(loaded, damaged), reason)) << reason;
@@ -299,21 +292,21 @@ TEST_F(ProfileFiles, DevicesAreNotReadAsProfiles)
 TEST_F(ProfileFiles, SaveThroughASymbolicLinkReplacesItsTarget)
 {
     config.reset();
-    const std::string target = dir.path("real.pro");
-    writeAll(target, "old");
-    std::filesystem::create_symlink(target, dir.path("link.pro"));
-    ASSERT_TRUE(ok(saveProfile(config, dir.path("link.pro")), reason)) << reason;
-    EXPECT_TRUE(std::filesystem::is_symlink(dir.path("link.pro")));
-    EXPECT_EQ(readAll(target), readAll(TR60_TEST_DATA_DIR "/cleared.pro"));
+    const std::string target = dir.file("real.pro");
+    writeText(target, "old");
+    std::filesystem::create_symlink(target, dir.file("link.pro"));
+    ASSERT_TRUE(ok(saveProfile(config, dir.file("link.pro")), reason)) << reason;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.pro")));
+    EXPECT_EQ(readText(target), readText(TR60_TEST_DATA_DIR "/cleared.pro"));
 }
 
 TEST_F(ProfileFiles, SaveRefusesWhatIsNotARegularFileAndLeavesItAlone)
 {
     config.reset();
-    ASSERT_EQ(mkfifo(dir.path("fifo.pro").c_str(), 0600), 0);
-    std::filesystem::create_symlink(dir.path("fifo.pro"), dir.path("to-fifo.pro"));
-    std::filesystem::create_symlink(dir.path("loop-b.pro"), dir.path("loop-a.pro"));
-    std::filesystem::create_symlink(dir.path("loop-a.pro"), dir.path("loop-b.pro"));
+    ASSERT_EQ(mkfifo(dir.file("fifo.pro").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir.file("fifo.pro"), dir.file("to-fifo.pro"));
+    std::filesystem::create_symlink(dir.file("loop-b.pro"), dir.file("loop-a.pro"));
+    std::filesystem::create_symlink(dir.file("loop-a.pro"), dir.file("loop-b.pro"));
     const struct {
         const char* name;
         ProfileCode code;
@@ -322,27 +315,27 @@ TEST_F(ProfileFiles, SaveRefusesWhatIsNotARegularFileAndLeavesItAlone)
                  {"loop-a.pro", ProfileCode::cannotWrite}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const ProfileResult saved = saveProfile(config, dir.path(c.name));
+        const ProfileResult saved = saveProfile(config, dir.file(c.name));
         EXPECT_EQ(saved.code(), c.code) << renderResult(saved, kLanguageEnglishTag);
         EXPECT_NE(saved.detail().find(c.name), std::string::npos) << saved.detail();
     }
-    EXPECT_TRUE(std::filesystem::is_fifo(dir.path("fifo.pro")));
-    EXPECT_TRUE(std::filesystem::is_symlink(dir.path("loop-a.pro")));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.file("fifo.pro")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("loop-a.pro")));
 }
 
 TEST_F(ProfileFiles, AFifoWithoutWriterIsRefusedWithoutWaiting)
 {
     fillEverything(config);
     const Snapshot before = snapshot(config);
-    ASSERT_EQ(mkfifo(dir.path("fifo.pro").c_str(), 0600), 0);
-    const ProfileResult loaded = loadProfile(config, dir.path("fifo.pro"));
+    ASSERT_EQ(mkfifo(dir.file("fifo.pro").c_str(), 0600), 0);
+    const ProfileResult loaded = loadProfile(config, dir.file("fifo.pro"));
     EXPECT_EQ(loaded.code(), ProfileCode::notRegularFile);
     EXPECT_TRUE(snapshot(config) == before);
 }
 
 TEST_F(ProfileFiles, AFileBeyondTheProfileSizeIsRefusedUnread)
 {
-    const std::string path = dir.path("huge.pro");
+    const std::string path = dir.file("huge.pro");
     {
         std::ofstream out(path, std::ios::binary);
         out << "<TR60/>";
@@ -356,17 +349,17 @@ TEST_F(ProfileFiles, AFileBeyondTheProfileSizeIsRefusedUnread)
 // one start tag of the engine holds. The save must fail, not write half.
 TEST_F(ProfileFiles, AnItemTooLongToWriteFailsTheSaveAndKeepsThePreviousFile)
 {
-    const std::string path = dir.path("kept.pro");
+    const std::string path = dir.file("kept.pro");
     fillEverything(config);
     ASSERT_TRUE(ok(saveProfile(config, path), reason)) << reason;
-    const std::string previous = readAll(path);
+    const std::string previous = readText(path);
 
     config.listAt(5, 0) = listOf({"", "B"});
     config.listAt(5, 0).itemAt(0) = std::string(1000000, '\'');
     const ProfileResult saved = saveProfile(config, path);
     EXPECT_EQ(saved.code(), ProfileCode::itemTooLong);
     EXPECT_NE(saved.detail().find("key 5 level 0, item 0"), std::string::npos) << saved.detail();
-    EXPECT_EQ(readAll(path), previous);
+    EXPECT_EQ(readText(path), previous);
 }
 
 TEST_F(ProfileFiles, ItemTextsUpToTheLimitRoundTripAndLongerOnesAreRefusedOnLoad)
@@ -374,14 +367,14 @@ TEST_F(ProfileFiles, ItemTextsUpToTheLimitRoundTripAndLongerOnesAreRefusedOnLoad
     config.reset();
     config.listAt(5, 0) = listOf({"", "B"});
     config.listAt(5, 0).itemAt(0) = std::string(kProfileMaxItemText, '\'');
-    const std::string path = dir.path("limit.pro");
+    const std::string path = dir.file("limit.pro");
     ASSERT_TRUE(ok(saveProfile(config, path), reason)) << reason;
     ConfigContext loaded;
     ASSERT_TRUE(ok(loadProfile(loaded, path), reason)) << reason;
     EXPECT_EQ(loaded.listAt(5, 0), config.listAt(5, 0));
 
     // The same file with one more apostrophe (as another program could write it).
-    std::string bytes = readAll(path);
+    std::string bytes = readText(path);
     bytes.insert(bytes.find("&apos;"), "&apos;");
     fillEverything(loaded);
     const Snapshot before = snapshot(loaded);
@@ -444,8 +437,8 @@ TEST_F(ProfileFiles, MissingEntriesGetTheClearedValues)
         "</CurrentSettings>\r\n"
         "<BackgroundLightSettings>\r\n<AREA ID=\"5\" Red=\"9\"/>\r\n</BackgroundLightSettings>\r\n"
         "</TR60>\r\n";
-    writeAll(dir.path("sparse.pro"), bytes);
-    ASSERT_TRUE(ok(loadProfile(config, dir.path("sparse.pro")), reason)) << reason;
+    writeText(dir.file("sparse.pro"), bytes);
+    ASSERT_TRUE(ok(loadProfile(config, dir.file("sparse.pro")), reason)) << reason;
 
     ConfigContext cleared;
     for (auto& cell : cleared.list)

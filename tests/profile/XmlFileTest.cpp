@@ -9,7 +9,7 @@
 #include <string>
 
 #include "profile/XmlDocument.h"
-#include "tests/profile/TempDir.h"
+#include "tests/TempDir.h"
 
 namespace tr60 {
 namespace {
@@ -108,20 +108,15 @@ TEST(DeclaredEncoding, FromXmlDeclarationOrHtmlMeta)
     }
 }
 
-class XmlFiles : public testing::Test {
+class XmlFiles : public ::testing::Test {
 protected:
     std::string write(const std::string& name, const std::string& bytes)
     {
-        const std::string path = dir.path(name);
-        std::ofstream(path, std::ios::binary) << bytes;
+        const std::string path = dir.file(name);
+        testing::writeText(path, bytes);
         return path;
     }
-    static std::string readAll(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    TempDir dir;
+    testing::TempDir dir;
 };
 
 TEST_F(XmlFiles, EncodingsAndMarks)
@@ -247,10 +242,10 @@ TEST_F(XmlFiles, WritesInTheDeclaredEncoding)
         const std::u16string declaration =
             u"<?xml version=\"1.0\" encoding=\"" + toUtf16(c.encoding) + u"\"?>";
         doc.setText(declaration + u"<a t=\"\u4e2d\"/>");
-        const std::string path = dir.path(std::string("out-") + c.encoding);
+        const std::string path = dir.file(std::string("out-") + c.encoding);
         ASSERT_TRUE(doc.saveFile(path)) << doc.result();
         EXPECT_TRUE(hasEvent(doc, "write"));
-        const std::string bytes = readAll(path);
+        const std::string bytes = testing::readText(path);
         ASSERT_GE(bytes.size(), c.expectedBody.size());
         EXPECT_EQ(bytes.substr(bytes.size() - c.expectedBody.size()), c.expectedBody);
         // And reads back to the same text.
@@ -264,40 +259,40 @@ TEST_F(XmlFiles, NewDocumentsWriteNoMarkReadOnesKeepTheirs)
 {
     XmlDocument doc;
     doc.setText(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a/>\r\n");
-    const std::string path = dir.path("plain.xml");
+    const std::string path = dir.file("plain.xml");
     ASSERT_TRUE(doc.saveFile(path));
-    EXPECT_EQ(readAll(path), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a/>\r\n");
+    EXPECT_EQ(testing::readText(path), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a/>\r\n");
 
     XmlDocument marked;
     ASSERT_TRUE(marked.loadFile(write("marked.xml", "\xEF\xBB\xBF<a/>")));
-    const std::string again = dir.path("again.xml");
+    const std::string again = dir.file("again.xml");
     ASSERT_TRUE(marked.saveFile(again));
-    EXPECT_EQ(readAll(again), "\xEF\xBB\xBF<a/>");
+    EXPECT_EQ(testing::readText(again), "\xEF\xBB\xBF<a/>");
 }
 
 TEST_F(XmlFiles, ConversionLossIsRecorded)
 {
     XmlDocument doc;
     doc.setText(u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a t=\"\u4e2d\"/>");
-    const std::string path = dir.path("lossy.xml");
+    const std::string path = dir.file("lossy.xml");
     ASSERT_TRUE(doc.saveFile(path));
     EXPECT_TRUE(hasEvent(doc, "conversion_loss")) << doc.result();
-    EXPECT_NE(readAll(path).find("t=\"?\""), std::string::npos);
+    EXPECT_NE(testing::readText(path).find("t=\"?\""), std::string::npos);
 }
 
 TEST_F(XmlFiles, FileErrors)
 {
     XmlDocument doc;
-    const FileResult missing = doc.loadFile(dir.path("missing.xml"));
+    const FileResult missing = doc.loadFile(dir.file("missing.xml"));
     EXPECT_EQ(missing.code(), FileCode::notFound);
     EXPECT_TRUE(hasEvent(doc, "file_error"));
     EXPECT_NE(missing.detail().find("missing.xml"), std::string::npos) << missing.detail();
     EXPECT_EQ(doc.recordCount(), 1u);
-    EXPECT_FALSE(doc.loadFile(dir.path(""))); // a directory
+    EXPECT_FALSE(doc.loadFile(dir.file(""))); // a directory
 
     XmlDocument out;
     out.setText(u"<a/>");
-    EXPECT_FALSE(out.saveFile(dir.path("no/such/dir/file.xml")));
+    EXPECT_FALSE(out.saveFile(dir.file("no/such/dir/file.xml")));
     EXPECT_TRUE(hasEvent(out, "file_error"));
 }
 

@@ -10,7 +10,7 @@
 #include "device/TracePort.h"
 #include "sim/SimulatedKeyboard.h"
 #include "tests/ResultText.h"
-#include "tests/sim/TempDir.h"
+#include "tests/TempDir.h"
 
 namespace tr60 {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/ResultText.h"
-#include "tests/sim/TempDir.h"
+#include "tests/TempDir.h"
 
 namespace tr60 {
 namespace {

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "tests/ResultText.h"
-#include "tests/sim/TempDir.h"
+#include "tests/TempDir.h"
 
 namespace tr60 {
 namespace {

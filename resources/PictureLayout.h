@@ -113,6 +113,16 @@ constexpr std::array<Element, N> rows(int firstId, int left, int right, int top,
 
 } // namespace detail
 
+// Whether a caption is the label of a button: it starts inside the button
+// and its middle lies over it (a caption that only touches a button's edge,
+// as a layer indicator does the layer switch, labels something else).
+constexpr bool labels(Rect caption, Rect button)
+{
+    const int across2 = caption.left + caption.right;
+    return button.top <= caption.top && caption.top < button.bottom && 2 * button.left <= across2 &&
+           across2 < 2 * button.right;
+}
+
 // Where a captioned button's art lies inside its element rectangle: windows
 // draw a caption centred across its rectangle and from its top, one line of
 // `lineHeight` pixels, so the art is centred on that line both ways (as large

@@ -40,7 +40,7 @@ QImage drawBacklight()
     WindowCanvas canvas(bl::kSize, bl::kColourKey, kCornerRadius);
     QPainter p(&canvas.image());
     drawDialogFrame(p, bl::kSize, kCornerRadius, 55, QPointF(24, 17));
-    drawButtons(p, bl::kButtons, 88, Look::Normal);
+    drawButtons(p, bl::kButtons, bl::kCaptions, 88, Look::Normal);
     drawSpectrum(p, QRectF(40, 70, 790, 3));
     drawKeyboard(p, Look::Normal);
     p.end();
@@ -53,7 +53,7 @@ QImage drawMultiKey(Look look)
     WindowCanvas canvas(mk::kSize, mk::kColourKey, kCornerRadius);
     QPainter p(&canvas.image());
     drawDialogFrame(p, mk::kSize, kCornerRadius, 44, QPointF(24, 12));
-    drawButtons(p, mk::kButtons, 88, look);
+    drawButtons(p, mk::kButtons, mk::kCaptions, 88, look);
     drawKeyboard(p, look);
     p.end();
     return canvas.finish();

@@ -32,7 +32,7 @@ QImage drawProgress(Look look)
     WindowCanvas canvas(pr::kSize, pr::kColourKey, kCornerRadius);
     QPainter p(&canvas.image());
     drawDialogFrame(p, pr::kSize, kCornerRadius, kTitleBand, QPointF(22, 17));
-    drawButtons(p, pr::kButtons, 89, look);
+    drawButtons(p, pr::kButtons, pr::kCaptions, 89, look);
     drawMiniKeyboard(p, QRectF(140, 68, 90, 36));
     drawBarSlot(p, pr::kBar, look);
     p.end();
@@ -45,7 +45,7 @@ QImage drawFirmware(Look look)
     WindowCanvas canvas(fw::kSize, fw::kColourKey, kCornerRadius);
     QPainter p(&canvas.image());
     drawDialogFrame(p, fw::kSize, kCornerRadius, kTitleBand, QPointF(22, 17));
-    drawButtons(p, fw::kButtons, 89, look);
+    drawButtons(p, fw::kButtons, fw::kCaptions, 89, look);
     drawField(p, toQRect(fw::kVersionBox));
     drawField(p, toQRect(fw::kPathBox));
     drawBarSlot(p, fw::kBar, look);

@@ -45,21 +45,24 @@ void drawRecordButton(QPainter& p, res::Rect r, Look look)
     drawGlyph(p, QRectF(r.left + 4, r.top + (r.height() - 22) / 2.0, 22, 22), Glyph::Record, dot);
 }
 
-void drawElementsOf(QPainter& p, std::span<const res::Element> buttons, Look look)
+// A page's own elements, each centred on the caption the window draws over it.
+void drawElementsOf(QPainter& p, std::span<const res::Element> buttons,
+                    std::span<const res::Caption> captions, Look look)
 {
     for (const res::Element& e : buttons) {
         const int id = e.id;
         const bool option =
             id == 101 || id == 102 || id == 201 || id == 208 || id == 209 || id == 203 || id == 210;
         const bool record = id == 104 || id == 107 || id == 207 || id == 302;
+        const res::Rect art = artOf(e, captions);
         if (option) {
-            drawOption(p, toQRect(e.rect), look);
+            drawOption(p, toQRect(art), look);
         } else if (record) {
-            drawRecordButton(p, e.rect, look);
+            drawRecordButton(p, art, look);
         } else if (id == 103) {
-            drawListRow(p, toQRect(e.rect), look, true);
+            drawListRow(p, toQRect(art), look, true);
         } else {
-            drawButton(p, toQRect(e.rect), look);
+            drawButton(p, toQRect(art), look);
         }
     }
 }
@@ -155,7 +158,7 @@ void drawFunctionPage(QPainter& p, std::span<const ks::GroupHeader> headers,
 void drawPage1(QPainter& p, Look look)
 {
     namespace pg = ks::page1;
-    drawElementsOf(p, pg::kButtons, look);
+    drawElementsOf(p, pg::kButtons, pg::kCaptions, look);
     drawList(p, pg::kLibraryRows, pg::kLibraryScrollBar, look);
     drawList(p, pg::kKeyRows, pg::kKeyScrollBar, look);
     drawField(p, toQRect(pg::kCombinationBox));
@@ -167,7 +170,7 @@ void drawPage2(QPainter& p, Look look)
     drawList(p, pg::kLibraryRows, pg::kLibraryScrollBar, look);
     drawList(p, pg::kStepRows, pg::kStepScrollBar, look);
     drawPlate(p, QRect(550, 128, 226, 236), 8);
-    drawElementsOf(p, pg::kButtons, look);
+    drawElementsOf(p, pg::kButtons, pg::kCaptions, look);
     drawField(p, toQRect(pg::kCyclesBox));
     drawField(p, toQRect(pg::kDelayBox));
     drawPlate(p, QRect(34, 436, 742, 54), 8);
@@ -179,7 +182,7 @@ void drawPage3(QPainter& p, Look look)
     drawList(p, pg::kLibraryRows, pg::kLibraryScrollBar, look);
     drawList(p, pg::kKeyRows, pg::kKeyScrollBar, look);
     drawPlate(p, QRect(550, 128, 226, 40), 8);
-    drawElementsOf(p, pg::kButtons, look);
+    drawElementsOf(p, pg::kButtons, pg::kCaptions, look);
     drawField(p, toQRect(pg::kDelayBox));
 }
 
@@ -193,9 +196,9 @@ QImage drawPage(int page, Look look)
         if (e.id == 97) {
             drawGlyphButton(p, toQRect(e.rect), Glyph::Close, look);
         } else if (e.id >= 90 && e.id <= 96) {
-            drawTab(p, toQRect(e.rect), look, e.id - 89 == page);
+            drawTab(p, toQRect(artOf(e, ks::kCaptions)), look, e.id - 89 == page);
         } else {
-            drawButton(p, toQRect(e.rect), look);
+            drawButton(p, toQRect(artOf(e, ks::kCaptions)), look);
         }
     }
     switch (page) {

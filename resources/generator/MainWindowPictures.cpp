@@ -3,7 +3,6 @@
 #include "resources/generator/Paint.h"
 #include "resources/generator/Pictures.h"
 
-#include <QFontMetrics>
 #include <QLinearGradient>
 
 #include <algorithm>
@@ -87,22 +86,6 @@ void drawLanguageSwitch(QPainter& p, res::Rect r, Look look)
     drawGlyph(p, QRectF(r.left + 6, r.top + (r.height() - glyph) / 2.0, glyph, glyph), Glyph::Globe, ink);
 }
 
-// The art of a command button: centred on the caption the window draws
-// over it (in the programs' 13-pixel caption font), within its rectangle.
-res::Rect artOf(const res::Element& button)
-{
-    QFont captionFont;
-    captionFont.setPixelSize(13);
-    const int lineHeight = QFontMetrics(captionFont).height();
-    for (const res::Caption& caption : mw::kCaptions) {
-        const res::Rect& c = caption.rect;
-        const res::Rect& b = button.rect;
-        if (c.left < b.right && b.left < c.right && c.top < b.bottom && b.top < c.bottom)
-            return res::captionedArt(b, c, lineHeight);
-    }
-    return button.rect;
-}
-
 QImage drawMainWindow(Look look)
 {
     WindowCanvas canvas(mw::kSize, mw::kColourKey, kCornerRadius);
@@ -115,7 +98,7 @@ QImage drawMainWindow(Look look)
     for (const res::Element& e : mw::kButtons) {
         switch (e.id) {
         case 85:
-            drawLanguageSwitch(p, artOf(e), look);
+            drawLanguageSwitch(p, artOf(e, mw::kCaptions), look);
             break;
         case 87:
             drawGlyphButton(p, toQRect(e.rect), Glyph::Help, look);
@@ -129,7 +112,7 @@ QImage drawMainWindow(Look look)
         case 97:
             break; // drawn on the layer panel below
         default:
-            drawButton(p, toQRect(artOf(e)), look);
+            drawButton(p, toQRect(artOf(e, mw::kCaptions)), look);
             break;
         }
     }

@@ -138,13 +138,28 @@ void drawDialogFrame(QPainter& p, res::Size size, int cornerRadius, int titleBan
     drawKeyBadge(p, QRectF(badge, QSizeF(22, 22)));
 }
 
-void drawButtons(QPainter& p, std::span<const res::Element> buttons, int closeId, Look look)
+res::Rect artOf(const res::Element& button, std::span<const res::Caption> captions)
+{
+    static const int lineHeight = [] {
+        QFont captionFont;
+        captionFont.setPixelSize(13);
+        return QFontMetrics(captionFont).height();
+    }();
+    for (const res::Caption& caption : captions) {
+        if (res::labels(caption.rect, button.rect))
+            return res::captionedArt(button.rect, caption.rect, lineHeight);
+    }
+    return button.rect;
+}
+
+void drawButtons(QPainter& p, std::span<const res::Element> buttons, std::span<const res::Caption> captions,
+                 int closeId, Look look)
 {
     for (const res::Element& e : buttons) {
         if (e.id == closeId) {
             drawGlyphButton(p, toQRect(e.rect), Glyph::Close, look);
         } else {
-            drawButton(p, toQRect(e.rect), look);
+            drawButton(p, toQRect(artOf(e, captions)), look);
         }
     }
 }

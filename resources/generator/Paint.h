@@ -63,9 +63,17 @@ void drawBody(QPainter& p, res::Size size, int cornerRadius, int titleHeight);
 // A dialog's body with its title band and the badge at the left of the title.
 void drawDialogFrame(QPainter& p, res::Size size, int cornerRadius, int titleBand, QPointF badge);
 
+// Where a button's art lies: a button that one of `captions` labels has it
+// centred on the line the window draws that caption on (in the programs'
+// 13-pixel caption font), as large as its rectangle allows; any other fills
+// its rectangle. The rectangle stays what the window hit-tests and lights.
+res::Rect artOf(const res::Element& button, std::span<const res::Caption> captions);
+
 // A dialog's buttons: the one with `closeId` carries the close glyph, the
-// others are plain buttons whose captions the window draws.
-void drawButtons(QPainter& p, std::span<const res::Element> buttons, int closeId, Look look);
+// others are plain buttons whose captions the window draws, each centred
+// on its caption.
+void drawButtons(QPainter& p, std::span<const res::Element> buttons, std::span<const res::Caption> captions,
+                 int closeId, Look look);
 
 // A recessed plate behind keys or lists.
 void drawPlate(QPainter& p, QRect r, int radius);

@@ -75,33 +75,123 @@ TEST(PictureLayout, CaptionedArtIsCentredOnTheCaptionsLineInsideTheButton)
     EXPECT_EQ(captionedArt({0, 0, 100, 40}, {0, 12, 100, 40}, 16), (Rect{0, 0, 100, 40}));
 }
 
-// The hover look lights the edge of a command button's art: on a row through
-// the caption's line, the lit columns are centred on the caption.
-TEST(TR60RES, MainWindowCommandButtonsAreCentredOnTheirCaptions)
+TEST(PictureLayout, ACaptionLabelsTheButtonItStartsInAndLiesOver)
 {
-    namespace mw = tr60::res::mainwindow;
-    const QImage normal = bitmap(mw::kBackground), hover = bitmap(mw::kHover);
-    for (const tr60::res::Caption& caption : mw::kCaptions) {
-        for (const tr60::res::Element& button : mw::kButtons) {
-            // The command row: the language switch and Save to Update.
-            if (button.id != 85 && (button.id < 90 || button.id > 96))
-                continue;
-            const Rect& b = button.rect;
-            const Rect& c = caption.rect;
-            if (!(c.left < b.right && b.left < c.right && c.top < b.bottom && b.top < c.bottom))
-                continue;
-            SCOPED_TRACE("button " + std::to_string(button.id));
-            const int y = c.top + 4;
-            int first = -1, last = -1;
-            for (int x = b.left; x < b.right; ++x) {
-                if (normal.pixel(x, y) != hover.pixel(x, y)) {
-                    last = x;
-                    if (first < 0)
-                        first = x;
-                }
+    using tr60::res::labels;
+    const Rect button{60, 210, 105, 265};
+    EXPECT_TRUE(labels({60, 218, 105, 265}, button));
+    EXPECT_TRUE(labels({20, 210, 142, 230}, button));   // wider, its middle over the button
+    EXPECT_FALSE(labels({59, 180, 110, 215}, button));  // starts above: touches its top edge only
+    EXPECT_FALSE(labels({60, 265, 105, 280}, button));  // starts on the bottom edge, which is outside
+    EXPECT_FALSE(labels({100, 220, 200, 240}, button)); // its middle lies beside the button
+}
+
+// One window's captioned buttons: the picture they are drawn on and the
+// captions the window draws over them.
+struct CaptionedButtons {
+    std::string name;
+    int picture;
+    std::vector<tr60::res::Element> buttons;
+    std::vector<tr60::res::Caption> captions;
+};
+
+template <typename Out, typename Range> void appendAll(std::vector<Out>& out, const Range& items)
+{
+    out.insert(out.end(), std::begin(items), std::end(items));
+}
+
+std::vector<CaptionedButtons> captionedButtons()
+{
+    namespace r = tr60::res;
+    std::vector<CaptionedButtons> out;
+    auto add = [&out](std::string name, int picture, const auto& buttons, const auto& captions) {
+        CaptionedButtons window{std::move(name), picture, {}, {}};
+        appendAll(window.buttons, buttons);
+        appendAll(window.captions, captions);
+        out.push_back(std::move(window));
+        return &out.back();
+    };
+    add("main", r::mainwindow::kBackground, r::mainwindow::kButtons, r::mainwindow::kCaptions);
+    add("progress", r::progress::kBackground, r::progress::kButtons, r::progress::kCaptions);
+    add("firmware", r::firmware::kBackground, r::firmware::kButtons, r::firmware::kCaptions);
+    add("backlight", r::backlight::kBackground, r::backlight::kButtons, r::backlight::kCaptions);
+    add("multikey", r::multikey::kBackground, r::multikey::kButtons, r::multikey::kCaptions);
+    namespace ks = r::keysettings;
+    for (int page = 1; page <= ks::kPageCount; ++page) {
+        CaptionedButtons* window =
+            add("keysettings page " + std::to_string(page), ks::background(page), ks::kCommon, ks::kCaptions);
+        if (page == 1) {
+            appendAll(window->buttons, ks::page1::kButtons);
+            appendAll(window->captions, ks::page1::kCaptions);
+        } else if (page == 2) {
+            appendAll(window->buttons, ks::page2::kButtons);
+            appendAll(window->captions, ks::page2::kCaptions);
+        } else if (page == 3) {
+            appendAll(window->buttons, ks::page3::kButtons);
+            appendAll(window->captions, ks::page3::kCaptions);
+        }
+    }
+    return out;
+}
+
+// Where a button's art lies on one line across (or down) its rectangle: the
+// first and last pixel that differ from what surrounds the button there.
+struct Span {
+    int first = -1, last = -1;
+    double centre() const { return (first + last + 1) / 2.0; }
+};
+
+Span artAcross(const QImage& picture, const Rect& button, int y)
+{
+    const QRgb around = picture.pixel(button.left - 1, y);
+    Span span;
+    for (int x = button.left; x < button.right; ++x) {
+        if (picture.pixel(x, y) != around) {
+            span.last = x;
+            if (span.first < 0)
+                span.first = x;
+        }
+    }
+    return span;
+}
+
+Span artDown(const QImage& picture, const Rect& button, int x)
+{
+    Span span;
+    for (int y = button.top; y < button.bottom; ++y) {
+        if (picture.pixel(x, y) != picture.pixel(button.left - 1, y)) {
+            span.last = y;
+            if (span.first < 0)
+                span.first = y;
+        }
+    }
+    return span;
+}
+
+// Windows draw a caption centred across its rectangle and from its top, one
+// line of the 13-pixel caption font (15 to 17 pixels high): the art of the
+// button it labels is centred on that line both ways.
+TEST(TR60RES, EveryCaptionedButtonsArtIsCentredOnItsCaption)
+{
+    constexpr double kLineMiddle = 8; // below the caption's top
+    for (const CaptionedButtons& window : captionedButtons()) {
+        const QImage picture = bitmap(window.picture);
+        ASSERT_FALSE(picture.isNull()) << window.name;
+        for (const tr60::res::Element& button : window.buttons) {
+            for (const tr60::res::Caption& caption : window.captions) {
+                const Rect& b = button.rect;
+                const Rect& c = caption.rect;
+                if (!tr60::res::labels(c, b))
+                    continue;
+                SCOPED_TRACE(window.name + ", button " + std::to_string(button.id));
+                const double across = (c.left + c.right) / 2.0, down = c.top + kLineMiddle;
+                const Span row = artAcross(picture, b, static_cast<int>(down));
+                const Span column = artDown(picture, b, static_cast<int>(across));
+                ASSERT_GE(row.first, 0) << "no art on row " << down;
+                ASSERT_GE(column.first, 0) << "no art in column " << across;
+                EXPECT_NEAR(row.centre(), across, 1.0) << "art " << row.first << ".." << row.last;
+                EXPECT_NEAR(column.centre(), down, 1.0) << "art " << column.first << ".." << column.last;
             }
-            ASSERT_GE(first, 0) << "no lit edge on row " << y;
-            EXPECT_NEAR((first + last + 1) / 2.0, (c.left + c.right) / 2.0, 1.5);
         }
     }
 }

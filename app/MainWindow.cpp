@@ -36,8 +36,15 @@ CTR51Dlg::CTR51Dlg(const SkinResources& resources, ConfigContext& config, Prompt
 {
     setWindowTitle(QStringLiteral("TR60"));
     const QImage icon = resources.bitmap(kProgramIconBitmap);
-    if (!icon.isNull())
-        setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+    if (!icon.isNull()) {
+        QIcon shown(QPixmap::fromImage(icon));
+        // A screen of two pixels per window pixel gets the icon drawn at twice the size.
+        if (devicePixelRatioF() > 1.0) {
+            if (const QImage sharp = resources.sharpBitmap(kProgramIconBitmap); !sharp.isNull())
+                shown.addPixmap(QPixmap::fromImage(sharp));
+        }
+        setWindowIcon(shown);
+    }
     if (!ok())
         return;
     fillElements();

@@ -140,9 +140,10 @@ CSkinScrollBar::~CSkinScrollBar()
     stopTimers();
 }
 
-void CSkinScrollBar::SetSkinBitmap(const QImage* skin)
+void CSkinScrollBar::SetSkinBitmap(const QImage* skin, const QImage* sharp)
 {
     skin_ = skin;
+    sharpSkin_ = sharp;
     cell_ = skin != nullptr && !skin->isNull() ? skin->width() / 9 : 0;
     if (cell_ > 0) {
         if (orientation_ == Qt::Vertical)
@@ -465,7 +466,26 @@ int CSkinScrollBar::columnOf(ScrollPart part) const
     }
 }
 
-void CSkinScrollBar::drawCell(QPainter& painter, int column, int row, int begin, int end) const
+CSkinScrollBar::ShownSkin CSkinScrollBar::shownSkin() const
+{
+    // The sharp skin only where the screen has the pixels for it, and only
+    // when it really is the skin at twice the size.
+    if (sharpSkin_ != nullptr && devicePixelRatioF() > 1.0 && sharpSkin_->width() == 2 * skin_->width() &&
+        sharpSkin_->height() == 2 * skin_->height())
+        return {*sharpSkin_, 2};
+    return {*skin_, 1};
+}
+
+namespace {
+// The skin's pixels of a rectangle given in window pixels of the skin.
+QRectF inSkin(const QRect& area, int scale)
+{
+    return QRectF(area.x() * scale, area.y() * scale, area.width() * scale, area.height() * scale);
+}
+} // namespace
+
+void CSkinScrollBar::drawCell(QPainter& painter, const ShownSkin& skin, int column, int row, int begin,
+                              int end) const
 {
     if (end <= begin)
         return;
@@ -473,25 +493,26 @@ void CSkinScrollBar::drawCell(QPainter& painter, int column, int row, int begin,
     const QRect target = orientation_ == Qt::Vertical ? QRect(0, begin, cell_, end - begin)
                                                       : QRect(begin, 0, end - begin, cell_);
     // 1:1 when the part is a whole cell, stretched otherwise (half arrows).
-    painter.drawImage(target, *skin_, source);
+    painter.drawImage(QRectF(target), skin.image, inSkin(source, skin.scale));
 }
 
 // Draws `length` pixels of the cell's slice [from, from + length) along the
 // bar at `at`.
 namespace {
-void drawSlice(QPainter& painter, const QImage& skin, Qt::Orientation orientation, int cell, int column,
-               int row, int from, int length, int at)
+void drawSlice(QPainter& painter, const QImage& skin, int scale, Qt::Orientation orientation, int cell,
+               int column, int row, int from, int length, int at)
 {
     if (length <= 0)
         return;
-    if (orientation == Qt::Vertical)
-        painter.drawImage(QPoint(0, at), skin, QRect(column * cell, row * cell + from, cell, length));
-    else
-        painter.drawImage(QPoint(at, 0), skin, QRect(column * cell + from, row * cell, length, cell));
+    const bool vertical = orientation == Qt::Vertical;
+    const QRect source = vertical ? QRect(column * cell, row * cell + from, cell, length)
+                                  : QRect(column * cell + from, row * cell, length, cell);
+    const QRect target = vertical ? QRect(0, at, cell, length) : QRect(at, 0, length, cell);
+    painter.drawImage(QRectF(target), skin, inSkin(source, scale));
 }
 } // namespace
 
-void CSkinScrollBar::drawThumb(QPainter& painter, int row, int begin, int end) const
+void CSkinScrollBar::drawThumb(QPainter& painter, const ShownSkin& skin, int row, int begin, int end) const
 {
     const int length = end - begin;
     if (length <= 0)
@@ -499,19 +520,21 @@ void CSkinScrollBar::drawThumb(QPainter& painter, int row, int begin, int end) c
     const int column = columnOf(kThumb);
     const int head = std::min(kThumbCap, length / 2);
     const int tail = std::min(kThumbCap, length - head);
-    drawSlice(painter, *skin_, orientation_, cell_, column, row, 0, head, begin);
+    drawSlice(painter, skin.image, skin.scale, orientation_, cell_, column, row, 0, head, begin);
     const int middle = std::max(1, cell_ - 2 * kThumbCap);
     for (int at = begin + head; at < end - tail; at += middle)
-        drawSlice(painter, *skin_, orientation_, cell_, column, row, kThumbCap,
+        drawSlice(painter, skin.image, skin.scale, orientation_, cell_, column, row, kThumbCap,
                   std::min(middle, end - tail - at), at);
-    drawSlice(painter, *skin_, orientation_, cell_, column, row, cell_ - tail, tail, end - tail);
+    drawSlice(painter, skin.image, skin.scale, orientation_, cell_, column, row, cell_ - tail, tail,
+              end - tail);
 }
 
-void CSkinScrollBar::drawTrack(QPainter& painter, int begin, int end) const
+void CSkinScrollBar::drawTrack(QPainter& painter, const ShownSkin& skin, int begin, int end) const
 {
     const int column = columnOf(kTrackBefore);
     for (int at = begin; at < end; at += cell_)
-        drawSlice(painter, *skin_, orientation_, cell_, column, 0, 0, std::min(cell_, end - at), at);
+        drawSlice(painter, skin.image, skin.scale, orientation_, cell_, column, 0, 0,
+                  std::min(cell_, end - at), at);
 }
 
 void CSkinScrollBar::paintEvent(QPaintEvent*)
@@ -526,12 +549,13 @@ void CSkinScrollBar::paintEvent(QPaintEvent*)
     // put the thumb beyond the track; the picture stays within it.
     const int thumbBegin = static_cast<int>(std::clamp<long long>(g.thumbBegin(), trackBegin, trackEnd));
     const int thumbEnd = static_cast<int>(std::clamp<long long>(g.thumbEnd(), thumbBegin, trackEnd));
-    drawCell(painter, columnOf(kUpArrow), lookOf(kUpArrow), 0, g.arrow);
-    drawTrack(painter, trackBegin, thumbBegin);
+    const ShownSkin skin = shownSkin();
+    drawCell(painter, skin, columnOf(kUpArrow), lookOf(kUpArrow), 0, g.arrow);
+    drawTrack(painter, skin, trackBegin, thumbBegin);
     if (g.thumb > 0)
-        drawThumb(painter, lookOf(kThumb), thumbBegin, thumbEnd);
-    drawTrack(painter, g.thumb > 0 ? thumbEnd : thumbBegin, trackEnd);
-    drawCell(painter, columnOf(kDownArrow), lookOf(kDownArrow), g.downArrowBegin(), g.length);
+        drawThumb(painter, skin, lookOf(kThumb), thumbBegin, thumbEnd);
+    drawTrack(painter, skin, g.thumb > 0 ? thumbEnd : thumbBegin, trackEnd);
+    drawCell(painter, skin, columnOf(kDownArrow), lookOf(kDownArrow), g.downArrowBegin(), g.length);
 }
 
 } // namespace tr60

@@ -103,8 +103,10 @@ public:
 
     // Attaches the skin (borrowed: the caller keeps it alive): the cell size
     // becomes width / 9 and the bar's thickness that cell, keeping its
-    // position and length. A null or too small skin paints nothing.
-    void SetSkinBitmap(const QImage* skin);
+    // position and length. A null or too small skin paints nothing. `sharp`,
+    // when given, is the same skin at twice the size, which a screen of more
+    // than one pixel per window pixel shows instead.
+    void SetSkinBitmap(const QImage* skin, const QImage* sharp = nullptr);
     int cellSize() const { return cell_; }
     Qt::Orientation orientation() const { return orientation_; }
 
@@ -163,15 +165,22 @@ private:
     void stopTimers();
     void repaintSpan(int begin, int end);
     void repaintPart(ScrollPart part);
-    void drawCell(QPainter& painter, int column, int row, int begin, int end) const;
-    void drawThumb(QPainter& painter, int row, int begin, int end) const;
-    void drawTrack(QPainter& painter, int begin, int end) const;
+    // The skin painted now and its pixels per window pixel.
+    struct ShownSkin {
+        const QImage& image;
+        int scale;
+    };
+    ShownSkin shownSkin() const;
+    void drawCell(QPainter& painter, const ShownSkin& skin, int column, int row, int begin, int end) const;
+    void drawThumb(QPainter& painter, const ShownSkin& skin, int row, int begin, int end) const;
+    void drawTrack(QPainter& painter, const ShownSkin& skin, int begin, int end) const;
     int columnOf(ScrollPart part) const;
 
     Qt::Orientation orientation_;
     std::unique_ptr<TimerSeam> ownTimers_;
     TimerSeam* timers_;
     const QImage* skin_ = nullptr;
+    const QImage* sharpSkin_ = nullptr;
     int cell_ = 0;
     ScrollInfo info_;
     Handler handler_;

@@ -68,6 +68,9 @@ CTR51DialogKeyMapSettings::CTR51DialogKeyMapSettings(const SkinResources& resour
         return;
     std::string reason;
     skin_ = resources.bitmap(res::scrollbar::kSkin, reason);
+    // The sharp skin only on a screen that shows it.
+    if (devicePixelRatioF() > 1.0)
+        sharpSkin_ = resources.sharpBitmap(res::scrollbar::kSkin);
     for (int page = kPageSingleCombo; page <= kPageEmulation; ++page) {
         normaliseView(*edit_.library(page));
         normaliseView(*edit_.edited(page));
@@ -152,7 +155,7 @@ void CTR51DialogKeyMapSettings::createControls(TimerSeam* timers)
         ListView& view = views_[i];
         view.bar = new CSkinScrollBar(Qt::Vertical, this, timers);
         view.bar->setGeometry(toQRect((bars[i])));
-        view.bar->SetSkinBitmap(&skin_);
+        view.bar->SetSkinBitmap(&skin_, &sharpSkin_);
         view.bar->hide();
         const ListView* bound = &view;
         view.bar->setHandler(

@@ -159,6 +159,7 @@ private:
     Prompts& prompts_;
     KeyMapEdit edit_;
     QImage skin_;
+    QImage sharpSkin_; // at twice the size, on a screen of two pixels per window pixel
     std::array<ListView, 6> views_{};
     QLineEdit* cyclesBox_ = nullptr;
     QLineEdit* delayBox_ = nullptr;

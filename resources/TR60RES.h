@@ -15,10 +15,10 @@
 #define TR60RES_EXPORT
 #endif
 
-// Bitmap TR60RES_DOUBLE_SIZE_OFFSET + id is the window picture `id` drawn
-// at twice its width and height (the same places, twice the pixels), for
-// screens with a device pixel ratio of 2. The program icon, the scroll-bar
-// skin and the placeholders have none.
+// Bitmap TR60RES_DOUBLE_SIZE_OFFSET + id is bitmap `id` drawn at twice its
+// width and height (the same places, twice the pixels), for screens with a
+// device pixel ratio of 2: every bitmap has one, the window pictures, the
+// program icon (512 x 512), the scroll-bar skin and the placeholders alike.
 #define TR60RES_DOUBLE_SIZE_OFFSET 1000
 
 #ifdef __cplusplus

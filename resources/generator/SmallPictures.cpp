@@ -1,11 +1,14 @@
 // The pictures that belong to no single window: the program icon (1), the
 // scroll-bar skin (138) and the placeholders 132..137 and 144, which the
-// program loads with the others but never draws.
+// program loads with the others but never draws. Each is drawn at the
+// picture scale too, like the window pictures.
 #include "resources/generator/Paint.h"
 #include "resources/generator/Pictures.h"
 
 #include <QLinearGradient>
 #include <QPainterPath>
+
+#include <cmath>
 
 namespace tr60::gen {
 namespace {
@@ -82,16 +85,24 @@ void drawThumbCell(QPainter& p, QRect cell, bool vertical, int row)
         p.drawRoundedRect(QRectF(cell.right() - 4.5, cell.top() + 2.5, 5, across - 5), 2, 2);
     }
     p.restore();
-    // The middle, drawn last so the caps' inner edges do not leak into it.
+    // The middle, drawn last so the caps' inner edges do not leak into it:
+    // one line of shade per picture pixel across the rod, so a sharp skin
+    // shades it twice as finely.
     p.save();
-    for (int i = 2; i < across - 2; ++i) {
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const int scale = pictureScale();
+    const qreal line = 1.0 / scale;
+    const qreal middle = (across - 1) / 2.0 + 0.5; // the rod's axis, in window pixels
+    for (int i = 2 * scale; i < (across - 2) * scale; ++i) {
         // Edge lines at both sides, lighter towards the middle: a rounded rod.
-        const int d = std::abs(2 * i - across + 1);
-        const QColor col = (i == 2 || i == across - 3) ? c.edge : c.face.lighter(125 - d * 3);
+        const bool edge = i < 3 * scale || i >= (across - 3) * scale;
+        const qreal d = std::abs(2 * ((i + 0.5) * line) - 2 * middle);
+        const QColor col = edge ? c.edge : c.face.lighter(static_cast<int>(125 - d * 3));
+        const qreal at = i * line;
         if (vertical) {
-            p.fillRect(QRect(cell.left() + i, cell.top() + 3, 1, cell.height() - 6), col);
+            p.fillRect(QRectF(cell.left() + at, cell.top() + 3, line, cell.height() - 6), col);
         } else {
-            p.fillRect(QRect(cell.left() + 3, cell.top() + i, cell.width() - 6, 1), col);
+            p.fillRect(QRectF(cell.left() + 3, cell.top() + at, cell.width() - 6, line), col);
         }
     }
     p.restore();
@@ -110,9 +121,19 @@ void drawTrackCell(QPainter& p, QRect cell, bool vertical)
     }
 }
 
+// A picture of `size` window pixels at the picture scale: the painter draws
+// in window pixels, the picture holds `scale` pixels per window pixel.
+QImage scaledPicture(res::Size size, QImage::Format format)
+{
+    const int scale = pictureScale();
+    QImage img(size.width * scale, size.height * scale, format);
+    img.setDevicePixelRatio(scale);
+    return img;
+}
+
 QImage drawScrollBarSkin()
 {
-    QImage img(sb::kSize.width, sb::kSize.height, QImage::Format_RGB32);
+    QImage img = scaledPicture(sb::kSize, QImage::Format_RGB32);
     img.fill(QColor(16, 17, 19));
     QPainter p(&img);
     const int w = sb::kCell;
@@ -133,7 +154,7 @@ QImage drawScrollBarSkin()
 
 QImage drawPlaceholder()
 {
-    QImage img(res::kUnusedSize.width, res::kUnusedSize.height, QImage::Format_RGB32);
+    QImage img = scaledPicture(res::kUnusedSize, QImage::Format_RGB32);
     img.fill(QColor(30, 32, 36));
     return img;
 }
@@ -178,8 +199,10 @@ QImage programIcon(int size)
 
 Pictures smallPictures()
 {
-    Pictures out{{res::kProgramIcon, programIcon(res::kProgramIconSize.width)},
-                 {sb::kSkin, drawScrollBarSkin()}};
+    // The icon as its own size times the picture scale (512 pixels for 2).
+    QImage icon = programIcon(res::kProgramIconSize.width * pictureScale());
+    icon.setDevicePixelRatio(pictureScale());
+    Pictures out{{res::kProgramIcon, std::move(icon)}, {sb::kSkin, drawScrollBarSkin()}};
     for (int id : res::kUnusedBitmaps)
         out.push_back({id, drawPlaceholder()});
     return out;

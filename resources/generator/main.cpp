@@ -33,7 +33,7 @@
 // | 143     | 870 x 430 | RGB(255,0,0)  | multi-key dialog, every key selected (accent caps)         |
 // | 144     | 16 x 16   | none          | loaded, never drawn: neutral placeholder                   |
 //
-// | 1000+id | 2 x size  | as id         | the window pictures above drawn at twice the size          |
+// | 1000+id | 2 x size  | as id         | every picture above drawn at twice the size                |
 //
 // No picture has an alpha channel except the icon: the windows cut their
 // outline by colour key, and opaque PNGs decode faster at start.
@@ -179,12 +179,16 @@ int main(int argc, char** argv)
                              "(Debian package fonts-wqy-microhei); Chinese names will not render\n");
     }
     Pictures pictures = allPictures();
-    // The window pictures once more at twice the size, for screens with a
-    // device pixel ratio of 2, as bitmap kDoubleSizeOffset + id.
+    // Every picture once more at twice the size, for screens with a device
+    // pixel ratio of 2, as bitmap TR60RES_DOUBLE_SIZE_OFFSET + id.
     tr60::gen::setPictureScale(2);
     for (Picture& sharp : allPictures()) {
-        if (sharp.image.devicePixelRatio() == 2)
-            pictures.push_back({TR60RES_DOUBLE_SIZE_OFFSET + sharp.id, std::move(sharp.image)});
+        // A picture drawn without the scale would be the small one enlarged.
+        if (sharp.image.devicePixelRatio() != 2) {
+            std::fprintf(stderr, "tr60res_generator: bitmap %d is not drawn at twice the size\n", sharp.id);
+            return 1;
+        }
+        pictures.push_back({TR60RES_DOUBLE_SIZE_OFFSET + sharp.id, std::move(sharp.image)});
     }
     tr60::gen::setPictureScale(1);
     std::sort(pictures.begin(), pictures.end(),

@@ -59,6 +59,17 @@ TEST_F(HiDpiTest, TheWindowDrawsTheSharpPicturesAtItsOwnSize)
     }
 }
 
+// The window and tray icon: 256 window pixels hold the icon drawn at 512.
+TEST_F(HiDpiTest, TheIconHasItsSharpPicture)
+{
+    const QImage shown = window->windowIcon().pixmap(QSize(256, 256), 2.0).toImage();
+    const QImage sharp = resources.sharpBitmap(kProgramIconBitmap);
+    ASSERT_EQ(sharp.size(), QSize(512, 512));
+    ASSERT_EQ(shown.size(), QSize(512, 512)) << "only the small icon, enlarged or not";
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              sharp.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
 TEST_F(HiDpiTest, ElementsAndHitTestsStayInWindowPixels)
 {
     EXPECT_EQ(window->element(mainid::kHelp)->rectangle, (Rect{940, 20, 965, 50}));

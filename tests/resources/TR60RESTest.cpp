@@ -29,23 +29,20 @@ QImage bitmap(int id)
     return QImage::fromData(data, static_cast<int>(size), "PNG");
 }
 
-// The window pictures: every one also drawn at twice the size.
-std::vector<int> windowPictureIds()
+// Every bitmap the program loads, and each of them once more drawn at twice
+// the size, so a screen of two pixels per window pixel enlarges none.
+std::vector<int> loadedIds()
 {
-    std::vector<int> ids{101, 102, 103};
-    for (int id = 107; id <= 131; ++id)
-        ids.push_back(id);
-    for (int id = 139; id <= 143; ++id)
+    std::vector<int> ids{1, 101, 102, 103};
+    for (int id = 107; id <= 144; ++id)
         ids.push_back(id);
     return ids;
 }
 
 std::vector<int> expectedIds()
 {
-    std::vector<int> ids{1, 101, 102, 103};
-    for (int id = 107; id <= 144; ++id)
-        ids.push_back(id);
-    for (int id : windowPictureIds())
+    std::vector<int> ids = loadedIds();
+    for (int id : loadedIds())
         ids.push_back(TR60RES_DOUBLE_SIZE_OFFSET + id);
     return ids;
 }
@@ -61,9 +58,17 @@ TEST(TR60RES, HoldsEveryBitmapTheProgramLoadsAndEachDecodes)
         const QImage image = bitmap(id);
         ASSERT_FALSE(image.isNull());
         // Only the icon needs transparency; the windows cut theirs by colour key.
-        EXPECT_EQ(image.hasAlphaChannel(), id == tr60::res::kProgramIcon);
+        EXPECT_EQ(image.hasAlphaChannel(), id % TR60RES_DOUBLE_SIZE_OFFSET == tr60::res::kProgramIcon);
     }
     EXPECT_EQ(bitmap(tr60::res::kProgramIcon).size(), QSize(256, 256));
+}
+
+TEST(TR60RES, EveryBitmapsSharpTwinIsTwiceItsSize)
+{
+    for (int id : loadedIds()) {
+        SCOPED_TRACE("bitmap " + std::to_string(id));
+        EXPECT_EQ(bitmap(TR60RES_DOUBLE_SIZE_OFFSET + id).size(), bitmap(id).size() * 2);
+    }
 }
 
 TEST(PictureLayout, CaptionedArtIsCentredOnTheCaptionsLineInsideTheButton)
@@ -223,7 +228,7 @@ TEST(TR60RES, LongKeyLabelsFitOnOneLine)
 
 TEST(TR60RES, AnswersNoForIdsItDoesNotHold)
 {
-    for (int id : {0, -1, 2, 100, 104, 105, 106, 145, 1000, 1001, 1138, 1144, 2101}) {
+    for (int id : {0, -1, 2, 100, 104, 105, 106, 145, 1000, 1002, 1104, 1145, 2101}) {
         SCOPED_TRACE("bitmap " + std::to_string(id));
         const unsigned char* data = nullptr;
         size_t size = 7;
@@ -513,34 +518,40 @@ TEST(TR60RES, LeavesTheWindowsOwnControlsAndTheBarInPlace)
 }
 
 // The scroll bar repeats the middle of a thumb cell and the whole track
-// cell along the bar, so both must not change in that direction.
+// cell along the bar, so both must not change in that direction; in the
+// sharp skin too, whose cells and caps are twice as many pixels.
 TEST(TR60RES, ScrollBarSkinHasNineByThreeSquareCellsThatRepeatCleanly)
 {
-    const QImage skin = bitmap(tr60::res::scrollbar::kSkin);
-    ASSERT_FALSE(skin.isNull());
-    ASSERT_EQ(skin.width() % 9, 0);
-    const int w = skin.width() / 9;
-    ASSERT_EQ(skin.height(), 3 * w);
-    ASSERT_EQ(w, tr60::res::scrollbar::kCell);
-    struct Repeating {
-        int column;
-        bool vertical;
-        int from, to; // along the bar, within the cell
-        int rows;
-    };
-    const Repeating cases[] = {
-        {2, true, 3, w - 3, 3}, {6, false, 3, w - 3, 3}, {3, true, 0, w, 1}, {7, false, 0, w, 1}};
-    for (const Repeating& c : cases) {
-        for (int row = 0; row < c.rows; ++row) {
-            SCOPED_TRACE("column " + std::to_string(c.column) + ", row " + std::to_string(row));
-            for (int across = 0; across < w; ++across) {
-                auto at = [&](int along) {
-                    const int x = c.column * w + (c.vertical ? across : along);
-                    const int y = row * w + (c.vertical ? along : across);
-                    return skin.pixel(x, y);
-                };
-                for (int along = c.from; along < c.to; ++along)
-                    ASSERT_EQ(at(along), at(c.from));
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        const QImage skin =
+            bitmap((scale == 2 ? TR60RES_DOUBLE_SIZE_OFFSET : 0) + tr60::res::scrollbar::kSkin);
+        ASSERT_FALSE(skin.isNull());
+        ASSERT_EQ(skin.width() % 9, 0);
+        const int w = skin.width() / 9;
+        ASSERT_EQ(skin.height(), 3 * w);
+        ASSERT_EQ(w, tr60::res::scrollbar::kCell * scale);
+        const int cap = 3 * scale;
+        struct Repeating {
+            int column;
+            bool vertical;
+            int from, to; // along the bar, within the cell
+            int rows;
+        };
+        const Repeating cases[] = {
+            {2, true, cap, w - cap, 3}, {6, false, cap, w - cap, 3}, {3, true, 0, w, 1}, {7, false, 0, w, 1}};
+        for (const Repeating& c : cases) {
+            for (int row = 0; row < c.rows; ++row) {
+                SCOPED_TRACE("column " + std::to_string(c.column) + ", row " + std::to_string(row));
+                for (int across = 0; across < w; ++across) {
+                    auto at = [&](int along) {
+                        const int x = c.column * w + (c.vertical ? across : along);
+                        const int y = row * w + (c.vertical ? along : across);
+                        return skin.pixel(x, y);
+                    };
+                    for (int along = c.from; along < c.to; ++along)
+                        ASSERT_EQ(at(along), at(c.from));
+                }
             }
         }
     }

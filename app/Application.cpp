@@ -4,9 +4,6 @@
 #include <QFileInfo>
 #include <QScreen>
 #include <QStringList>
-#include <QTimer>
-
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -19,6 +16,7 @@
 #include "app/ProgramOptions.h"
 #include "app/Prompts.h"
 #include "app/SkinResources.h"
+#include "app/StartupTrace.h"
 #include "app/TerminationSignals.h"
 #include "model/ConfigContext.h"
 #include "resources/TR60RES.h"
@@ -32,40 +30,6 @@ int startFailed(Prompts& prompts, const std::string& reason)
     prompts.message(nullptr, QString::fromStdString(reason));
     return 1;
 }
-
-// TR60_STARTUP_TRACE=1 prints, once the main window's first paint is done,
-// how long the start took since main() and the wall-clock time (ms since
-// the epoch), so a script can measure from before exec (for measuring;
-// nothing else reads it).
-class FirstPaintReporter final : public QObject {
-public:
-    explicit FirstPaintReporter(std::chrono::steady_clock::time_point start) : start_(start) {}
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !reported_) {
-            reported_ = true;
-            QTimer::singleShot(0, this, [this] {
-                const auto elapsed =
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_);
-                const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    std::chrono::system_clock::now().time_since_epoch());
-                rusage usage{};
-                ::getrusage(RUSAGE_SELF, &usage);
-                const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-                                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-                std::fprintf(stderr,
-                             "TR60: first paint done %.1f ms after main(), at %lld ms since the epoch, "
-                             "%.1f ms of processor time\n",
-                             elapsed.count(), static_cast<long long>(wall.count()), cpu);
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::chrono::steady_clock::time_point start_;
-    bool reported_ = false;
-};
 
 } // namespace
 
@@ -155,9 +119,8 @@ int runProgram(int argc, char** argv, const DialogOpeners& openers)
     window.watchDevices(options.ports.simulatedStatePath ? DeviceWatcher::Source::polling
                                                          : DeviceWatcher::Source::automatic);
 
-    FirstPaintReporter reporter(start);
-    if (qEnvironmentVariableIsSet("TR60_STARTUP_TRACE"))
-        window.installEventFilter(&reporter);
+    StartupTrace trace(start, "TR60");
+    trace.watch(&window);
     // Every event loop returns, the innermost first, and the program ends as
     // after exit (unsaved changes are not asked about: the session is ending).
     const TerminationSignals endOnSignal([] { QCoreApplication::exit(0); });

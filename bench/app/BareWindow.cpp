@@ -1,0 +1,71 @@
+// tr60_bare_window PICTURE SHARP_PICTURE — the baseline that TR60's start is
+// measured against (bench/app/compare-startup.sh): a frameless dialog cut
+// to the main window's outline that paints the main window's picture and
+// nothing else, the way a small Qt program would. It reads the PNG file the
+// picture generator wrote, SHARP_PICTURE (twice the size) on a screen of
+// two pixels per window pixel, and reports its first paint and repaints as
+// TR60 does (app/StartupTrace.h).
+#include <QApplication>
+#include <QBitmap>
+#include <QDialog>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+
+#include <chrono>
+#include <cstdio>
+
+#include "app/StartupTrace.h"
+#include "resources/PictureLayout.h"
+
+namespace {
+
+namespace layout = tr60::res::mainwindow;
+
+class BareWindow final : public QDialog {
+public:
+    explicit BareWindow(const QImage& picture)
+        : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint), picture_(QPixmap::fromImage(picture))
+    {
+        const QSize size(layout::kSize.width, layout::kSize.height);
+        setFixedSize(size);
+        const QColor key(layout::kColourKey.red, layout::kColourKey.green, layout::kColourKey.blue);
+        // The outline in window pixels, whatever the picture's pixel ratio.
+        setMask(QBitmap::fromImage(picture.createMaskFromColor(key.rgb(), Qt::MaskInColor).scaled(size)));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, picture_);
+    }
+
+private:
+    QPixmap picture_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const auto start = std::chrono::steady_clock::now();
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: tr60_bare_window PICTURE SHARP_PICTURE\n");
+        return 2;
+    }
+    QApplication application(argc, argv);
+    const bool sharp = application.devicePixelRatio() > 1;
+    QImage picture(QString::fromLocal8Bit(argv[sharp ? 2 : 1]));
+    if (picture.isNull()) {
+        std::fprintf(stderr, "tr60_bare_window: cannot read %s\n", argv[sharp ? 2 : 1]);
+        return 1;
+    }
+    picture.setDevicePixelRatio(sharp ? 2 : 1);
+    BareWindow window(picture);
+    tr60::StartupTrace trace(start, "bare window");
+    trace.watch(&window);
+    window.show();
+    return application.exec();
+}

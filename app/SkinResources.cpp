@@ -1,5 +1,6 @@
 #include "app/SkinResources.h"
 
+#include "resources/PackedPicture.h"
 #include "resources/TR60RES.h"
 
 #include <QColor>
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 
 #include <future>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -30,19 +30,11 @@ QImage decodeBitmap(const BitmapSource& source, int id, std::string& reason)
         reason = "the image library has no bitmap " + std::to_string(id);
         return {};
     }
-    if (size > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        reason = "bitmap " + std::to_string(id) + " is too large";
-        return {};
-    }
-    QImage image = QImage::fromData(data, static_cast<int>(size), "PNG");
-    if (image.isNull()) {
-        reason = "bitmap " + std::to_string(id) + " of the image library is not a readable PNG picture";
-        return {};
-    }
-    // One format for every window picture: copying rectangles between them
-    // stays a plain blit. The icon keeps its transparency.
-    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                         : QImage::Format_RGB32);
+    std::string fault;
+    QImage image = res::unpackPicture(data, size, fault);
+    if (image.isNull())
+        reason = "bitmap " + std::to_string(id) + " of the image library " + fault;
+    return image;
 }
 
 std::map<int, QImage> decodeInParallel(const BitmapSource& source, const std::vector<int>& ids)

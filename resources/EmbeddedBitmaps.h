@@ -1,4 +1,4 @@
-// The PNG files that the generator drew, as the library holds them: one
+// The packed pictures that the generator drew, as the library holds them: one
 // entry per bitmap, in ascending order of id. The table itself is written
 // by the generator at build time (EmbeddedBitmaps.cpp in the build tree).
 #pragma once

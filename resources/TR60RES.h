@@ -1,6 +1,7 @@
 // TR60RES — the program's image library.
 //
-// libTR60RES.so holds the bitmaps of every window as PNG data, by the
+// libTR60RES.so holds the bitmaps of every window as packed pictures
+// (pixels ready to draw, resources/PackedPicture.h), by the
 // numeric identifiers the windows use (101..103, 107..144), and the
 // program icon as bitmap 1 (256 x 256, with alpha). It is a plain C
 // interface so the program can load it at run time with dlopen/QLibrary.
@@ -25,7 +26,7 @@
 extern "C" {
 #endif
 
-// Points *data/*size at the PNG bytes of bitmap `id` and returns 1, or
+// Points *data/*size at the packed picture of bitmap `id` and returns 1, or
 // returns 0 when the library has no such bitmap. The bytes stay valid for
 // as long as the library is loaded.
 TR60RES_EXPORT int TR60RES_bitmap(int id, const unsigned char** data, size_t* size);

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 #include "app/StartupTrace.h"
 #include "resources/PictureLayout.h"
@@ -24,8 +25,8 @@ namespace layout = tr60::res::mainwindow;
 
 class BareWindow final : public QDialog {
 public:
-    explicit BareWindow(const QImage& picture)
-        : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint), picture_(QPixmap::fromImage(picture))
+    // Takes the picture over: it is held once, as the pixmap.
+    explicit BareWindow(QImage picture) : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
     {
         const QSize size(layout::kSize.width, layout::kSize.height);
         setFixedSize(size);
@@ -33,6 +34,7 @@ public:
         // The outline in window pixels, whatever the picture's pixel ratio.
         setMask(QBitmap::fromImage(picture.createMaskFromColor(key.rgb(), Qt::MaskInColor).scaled(size)));
         setAttribute(Qt::WA_OpaquePaintEvent);
+        picture_ = QPixmap::fromImage(std::move(picture));
     }
 
 protected:
@@ -63,7 +65,7 @@ int main(int argc, char** argv)
         return 1;
     }
     picture.setDevicePixelRatio(sharp ? 2 : 1);
-    BareWindow window(picture);
+    BareWindow window(std::move(picture));
     tr60::StartupTrace trace(start, "bare window");
     trace.watch(&window);
     window.show();

@@ -1,6 +1,8 @@
 // tr60res_generator OUTDIR — draws every bitmap of libTR60RES and writes
-// OUTDIR/bitmap_<id>.png for each, plus OUTDIR/EmbeddedBitmaps.cpp, which
-// pulls the PNG files into the library with .incbin.
+// OUTDIR/bitmap_<id>.pix for each (a packed picture, resources/PackedPicture.h)
+// with OUTDIR/bitmap_<id>.png beside it to look at, plus
+// OUTDIR/EmbeddedBitmaps.cpp, which pulls the packed pictures into the
+// library with .incbin.
 // tr60res_generator --icons OUTDIR — draws the program icon for the desktop's
 // icon theme: OUTDIR/<n>x<n>/apps/tr60.png for every size it looks for.
 //
@@ -36,7 +38,8 @@
 // | 1000+id | 2 x size  | as id         | every picture above drawn at twice the size                |
 //
 // No picture has an alpha channel except the icon: the windows cut their
-// outline by colour key, and opaque PNGs decode faster at start.
+// outline by colour key.
+#include "resources/PackedPicture.h"
 #include "resources/TR60RES.h"
 #include "resources/generator/Paint.h"
 #include "resources/generator/Pictures.h"
@@ -80,6 +83,18 @@ bool writePng(const QString& path, const QImage& image)
     return false;
 }
 
+bool writePacked(const QString& path, const QImage& image)
+{
+    const QByteArray packed = tr60::res::packPicture(image);
+    QSaveFile file(path);
+    if (!packed.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(packed) == packed.size() &&
+        file.commit())
+        return true;
+    std::fprintf(stderr, "tr60res_generator: cannot write %s: %s\n", qPrintable(path),
+                 packed.isEmpty() ? "the picture does not pack" : qPrintable(file.errorString()));
+    return false;
+}
+
 // The assembler reads the file name inside a string literal inside a C++
 // string literal, so quotes and backslashes are escaped twice.
 QByteArray asmString(const QString& path)
@@ -97,8 +112,8 @@ QByteArray embeddingSource(const Pictures& pictures, const QDir& dir)
 {
     QByteArray asmText, table, ids;
     for (const Picture& pic : pictures) {
-        const QByteArray name = "tr60res_png_" + QByteArray::number(pic.id);
-        const QString file = dir.absoluteFilePath(QStringLiteral("bitmap_%1.png").arg(pic.id));
+        const QByteArray name = "tr60res_pix_" + QByteArray::number(pic.id);
+        const QString file = dir.absoluteFilePath(QStringLiteral("bitmap_%1.pix").arg(pic.id));
         asmText += "    \".balign 16\\n\"\n";
         asmText += "    \".globl " + name + "\\n.hidden " + name + "\\n" + name + ":\\n\"\n";
         asmText += "    \".incbin \\\"" + asmString(file) + "\\\"\\n\"\n";
@@ -108,10 +123,10 @@ QByteArray embeddingSource(const Pictures& pictures, const QDir& dir)
     }
     QByteArray externs;
     for (const Picture& pic : pictures) {
-        const QByteArray name = "tr60res_png_" + QByteArray::number(pic.id);
+        const QByteArray name = "tr60res_pix_" + QByteArray::number(pic.id);
         externs += "extern const unsigned char " + name + "[], " + name + "_end[];\n";
     }
-    return "// Written by tr60res_generator: the PNG files of this folder, embedded.\n"
+    return "// Written by tr60res_generator: the packed pictures of this folder, embedded.\n"
            "#include \"resources/EmbeddedBitmaps.h\"\n\n"
            "asm(\".section .rodata.tr60res,\\\"a\\\",@progbits\\n\"\n" +
            asmText +
@@ -200,7 +215,8 @@ int main(int argc, char** argv)
         }
     }
     for (const Picture& pic : pictures) {
-        if (!writePng(dir.absoluteFilePath(QStringLiteral("bitmap_%1.png").arg(pic.id)), pic.image))
+        if (!writePacked(dir.absoluteFilePath(QStringLiteral("bitmap_%1.pix").arg(pic.id)), pic.image) ||
+            !writePng(dir.absoluteFilePath(QStringLiteral("bitmap_%1.png").arg(pic.id)), pic.image))
             return 1;
     }
     QSaveFile source(dir.absoluteFilePath(QStringLiteral("EmbeddedBitmaps.cpp")));

@@ -3,6 +3,7 @@
 // and active pictures, captions in the shared 13-pixel font) and writes
 // them as PNG files, to look at the pictures in use. Not part of the build
 // by default: `cmake --build BUILD --target tr60res_preview`.
+#include "resources/PackedPicture.h"
 #include "resources/PictureLayout.h"
 #include "resources/TR60RES.h"
 
@@ -24,7 +25,8 @@ QImage bitmap(int id)
     size_t size = 0;
     if (TR60RES_bitmap(id, &data, &size) != 1)
         return {};
-    return QImage::fromData(data, static_cast<int>(size), "PNG").convertToFormat(QImage::Format_RGB32);
+    std::string ignored;
+    return tr60::res::unpackPicture(data, size, ignored);
 }
 
 QRect toQRect(r::Rect rect)

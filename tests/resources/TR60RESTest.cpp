@@ -3,6 +3,7 @@
 // key, its buttons are solid, and the state pictures differ from the
 // background only where elements are.
 #include "resources/TR60RES.h"
+#include "resources/PackedPicture.h"
 #include "resources/PictureLayout.h"
 
 #include <QImage>
@@ -26,7 +27,8 @@ QImage bitmap(int id)
     size_t size = 0;
     if (TR60RES_bitmap(id, &data, &size) != 1)
         return {};
-    return QImage::fromData(data, static_cast<int>(size), "PNG");
+    std::string ignored;
+    return tr60::res::unpackPicture(data, size, ignored);
 }
 
 // Every bitmap the program loads, and each of them once more drawn at twice

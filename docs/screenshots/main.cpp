@@ -4,9 +4,11 @@
 // show the windows as they are. Outside a window's outline the pictures are
 // transparent, as on the desktop.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QRegion>
 
@@ -23,9 +25,12 @@
 #include "backlight/BkLightSettingsDialog.h"
 #include "backlight/MultiKeyExchange.h"
 #include "catalog/Layout.h"
+#include "device/FirmwareTransfer.h"
+#include "firmware/FirmwareUpdateDialog.h"
 #include "keyeditor/KeyMapSettingsDialog.h"
 #include "model/ConfigContext.h"
 #include "model/DeviceJobs.h"
+#include "platform/WindowHandle.h"
 #include "resources/TR60RES.h"
 
 namespace tr60 {
@@ -134,6 +139,19 @@ QImage multiKey(const DialogContext& context)
     return cutOut(dialog);
 }
 
+// The firmware window during an update: the version read, a file chosen and
+// the bar at 60 percent, as the keyboard's progress posts move it.
+QImage firmwareUpdate(const DialogContext& context)
+{
+    CTR51DialogFirmwareUpdate dialog(context);
+    dialog.versionBox()->setText(QStringLiteral("TR60 V1.0.5"));
+    dialog.pathBox()->setText(QStringLiteral("/home/user/tr60.hex"));
+    dialog.pathBox()->setCursorPosition(0);
+    (void)postMessage(dialog.handle(), kMsgProgress, kFirmwareProgressEnd * 6 / 10, 0);
+    QCoreApplication::sendPostedEvents();
+    return cutOut(dialog);
+}
+
 } // namespace
 } // namespace tr60
 
@@ -182,6 +200,8 @@ int main(int argc, char** argv)
         if (!save(backlightSettings(context), dir, QStringLiteral("backlight"), language))
             return 1;
         if (!save(multiKey(context), dir, QStringLiteral("multi-key"), language))
+            return 1;
+        if (!save(firmwareUpdate(context), dir, QStringLiteral("firmware"), language))
             return 1;
     }
     return 0;

@@ -6,8 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/ScriptedPrompts.h"
+#include "app/Texts.h"
+#include "device/FirmwareCheck.h"
+#include "profile/KeyboardBackup.h"
 #include "tests/TempDir.h"
 
 namespace tr60 {
@@ -81,6 +88,57 @@ TEST_F(UserGuideTest, AMissingGuideIsNamedInTheInterfaceLanguage)
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_EQ(prompts.messages[0],
               QStringLiteral("找不到用户指南：") + inTree("share/doc/tr60/zh-CN/index.html"));
+}
+
+// What the firmware section tells the user to expect, in the program's own
+// words: every line of each sentence, the parts around a filled-in reason.
+TEST(UserGuidePages, QuoteTheFirmwareWindowsSentencesExactly)
+{
+    struct Quote {
+        Bilingual sentence;
+        bool firstLineOnly;
+    };
+    const Quote quotes[] = {
+        {texts::kFlashWithoutBackup, false}, {kBackupIsIn, false},
+        {kFirmwareDownloaded, true},         {kFirmwareDownloadFailed, false},
+        {kFirmwareFileUnopened, false},      {texts::kFirmwareAlreadyRunning, false},
+    };
+    for (const char* language : {"zh-CN", "en-US"}) {
+        SCOPED_TRACE(language);
+        std::ifstream file(std::string(TR60_GUIDE_DIR) + "/" + language + "/index.html");
+        ASSERT_TRUE(file) << "no guide page";
+        std::stringstream page;
+        page << file.rdbuf();
+        // As a browser shows it: every run of white space one space.
+        std::string html;
+        for (char c : page.str()) {
+            const bool space = c == ' ' || c == '\n' || c == '\t';
+            if (!space || html.empty() || html.back() != ' ')
+                html += space ? ' ' : c;
+        }
+        EXPECT_NE(html.find("~/.local/state/tr60/backups/tr60-backup-"), std::string::npos);
+        for (const Quote& quote : quotes) {
+            std::string text = quote.sentence.in(language);
+            if (quote.firstLineOnly)
+                text = text.substr(0, text.find('\n'));
+            std::vector<std::string> pieces;
+            std::size_t from = 0;
+            while (from <= text.size()) {
+                const std::size_t line = text.find('\n', from), reason = text.find("%1", from);
+                const std::size_t end = std::min({line, reason, text.size()});
+                pieces.push_back(text.substr(from, end - from));
+                from = end + (end == reason ? 2 : 1);
+            }
+            for (std::string piece : pieces) {
+                while (!piece.empty() && piece.back() == ' ')
+                    piece.pop_back();
+                if (!piece.empty()) {
+                    EXPECT_NE(html.find(piece), std::string::npos)
+                        << "the guide does not say \"" << piece << "\"";
+                }
+            }
+        }
+    }
 }
 
 } // namespace

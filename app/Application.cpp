@@ -3,14 +3,12 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QScreen>
-#include <QStringList>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <map>
-#include <string_view>
 
 #include "app/MainWindow.h"
 #include "app/ProgramOptions.h"
@@ -36,12 +34,20 @@ int startFailed(Prompts& prompts, const std::string& reason)
 int runProgram(int argc, char** argv, const DialogOpeners& openers)
 {
     const auto start = std::chrono::steady_clock::now();
-    // Help needs no display, so it is answered before Qt looks for one.
-    for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
-            std::fputs(programUsage().c_str(), stdout);
-            return 0;
-        }
+    // Help, the version and a wrong word need no display: they are answered
+    // before Qt looks for one (it aborts where there is none).
+    ProgramOptions options;
+    if (std::string reason; !parseProgramOptions(programArguments(argc, argv), options, reason)) {
+        std::fprintf(stderr, "TR60: %s\n%s", reason.c_str(), programUsage().c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(programUsage().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("%s\n", programVersion().c_str());
+        return 0;
     }
     const QString programFolder =
         QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath();
@@ -74,20 +80,6 @@ int runProgram(int argc, char** argv, const DialogOpeners& openers)
     // reason to end.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    std::vector<std::string> args;
-    const QStringList words = QApplication::arguments();
-    for (qsizetype i = 1; i < words.size(); ++i)
-        args.push_back(words[i].toStdString());
-    ProgramOptions options;
-    std::string reason;
-    if (!parseProgramOptions(args, options, reason)) {
-        std::fprintf(stderr, "TR60: %s\n%s", reason.c_str(), programUsage().c_str());
-        return 2;
-    }
-    if (options.help) {
-        std::fputs(programUsage().c_str(), stdout);
-        return 0;
-    }
     QtPrompts prompts;
     if (!libraryLoaded)
         return startFailed(prompts, libraryFailure);

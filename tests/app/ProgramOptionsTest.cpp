@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdlib>
+#include <string_view>
 
 #include "app/ProgramOptions.h"
 #include "app/Prompts.h"
@@ -49,10 +50,42 @@ TEST(ProgramOptions, EnvironmentFillsWhatTheOptionsLeaveUnset)
     ::unsetenv("TR60_TRACE");
 }
 
+TEST(ProgramOptions, HelpAndVersion)
+{
+    for (const char* word : {"--help", "-h", "--version"}) {
+        SCOPED_TRACE(word);
+        ProgramOptions options;
+        std::string reason;
+        ASSERT_TRUE(parseProgramOptions({word, "--simulate"}, options, reason)) << reason;
+        EXPECT_EQ(options.help, std::string_view(word) != "--version");
+        EXPECT_EQ(options.version, std::string_view(word) == "--version");
+    }
+    EXPECT_EQ(programVersion().rfind("TR60 ", 0), 0u);
+    EXPECT_NE(programUsage().find("--version"), std::string::npos);
+}
+
+// QApplication takes its own options out of the command line; the program
+// reads the words before it, so it leaves Qt's (with their values) alone.
+TEST(ProgramOptions, QtsOwnOptionsPassThrough)
+{
+    ::unsetenv("TR60_SIMULATE");
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"-platform", "offscreen", "--simulate=/tmp/kb.txt"},
+             {"--platform", "offscreen", "--simulate=/tmp/kb.txt"},
+             {"-style=fusion", "-reverse", "--simulate=/tmp/kb.txt"},
+             {"-qwindowgeometry", "800x600+0+0", "--simulate=/tmp/kb.txt", "-style"}}) {
+        SCOPED_TRACE(args.front());
+        ProgramOptions options;
+        std::string reason;
+        ASSERT_TRUE(parseProgramOptions(args, options, reason)) << reason;
+        EXPECT_EQ(options.ports.simulatedStatePath, "/tmp/kb.txt");
+    }
+}
+
 TEST(ProgramOptions, WrongWordsAreRefusedWithAReason)
 {
-    for (const std::vector<std::string>& args :
-         std::vector<std::vector<std::string>>{{"--bogus"}, {"--trace"}, {"--trace="}, {"profile.pro"}}) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--bogus"}, {"--trace"}, {"--trace="}, {"profile.pro"}, {"-platform=offscreen"}, {"-v"}}) {
         SCOPED_TRACE(args.front());
         ProgramOptions options;
         std::string reason;

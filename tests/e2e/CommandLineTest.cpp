@@ -1,0 +1,74 @@
+// The real TR60 where there is no display at all: help, the version and a
+// wrong word are answered before Qt looks for one (Qt would abort), so the
+// man page can be made and a script can ask for the version on a server.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/TempDir.h"
+#include "tests/e2e/Processes.h"
+
+namespace tr60 {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Finished {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+// TR60 with the words given, no X11 or Wayland display and the X11 platform
+// asked for, so that reaching Qt's platform set-up would end it with an abort.
+Finished runWithoutDisplay(const std::vector<std::string>& words)
+{
+    testing::TempDir folder;
+    const std::string outPath = folder.file("out"), errPath = folder.file("err");
+    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    std::vector<std::string> argv{TR60_PROGRAM};
+    argv.insert(argv.end(), words.begin(), words.end());
+    Finished run;
+    {
+        testing::Child child(argv, {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=xcb"}, out, err);
+        run.exitCode = child.exitCode(20s);
+    }
+    ::close(out);
+    ::close(err);
+    run.out = testing::readText(outPath);
+    run.err = testing::readText(errPath);
+    return run;
+}
+
+TEST(CommandLineWithoutDisplay, VersionIsPrinted)
+{
+    const Finished run = runWithoutDisplay({"--version"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, std::string("TR60 ") + TR60_VERSION + "\n");
+}
+
+TEST(CommandLineWithoutDisplay, HelpIsPrinted)
+{
+    for (const char* word : {"--help", "-h"}) {
+        SCOPED_TRACE(word);
+        const Finished run = runWithoutDisplay({"--simulate", word});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out.rfind("Usage: TR60 ", 0), 0u) << run.out;
+        EXPECT_NE(run.out.find("--version"), std::string::npos);
+    }
+}
+
+TEST(CommandLineWithoutDisplay, AWrongWordIsAUsageError)
+{
+    const Finished run = runWithoutDisplay({"--bogus"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err.rfind("TR60: unknown argument \"--bogus\"\nUsage: TR60 ", 0), 0u) << run.err;
+    EXPECT_TRUE(run.out.empty());
+}
+
+} // namespace
+} // namespace tr60

@@ -2,19 +2,32 @@
 // record list showing the new row, with a macro of 1599 steps already in the
 // list: the hook's worker reads the event, translates and posts it, the
 // dialog handles the message on the UI thread, appends the step, scrolls the
-// list and the record rows are repainted (the window shown on the offscreen
-// platform). Reported per event: p50 and p99, in all and until the dialog
-// took the step; EventToPost is the hook's thread hop alone.
+// list, and the paint the dialog asked for has drawn the record rows (the
+// window shown on the offscreen platform, painted by Qt's own update
+// request, as on screen). Reported per event: p50 and p99, in all, until the
+// posted message reached the dialog (delivered_) and until the dialog took
+// the step (handled_); EventToPost is the hook's thread hop alone.
 //   build/bin/bench_recording
+// BENCH_RECORDING_ITERATIONS=N sets the events measured (400 unless set),
+// for runs under valgrind, where the UI thread's share of one event is the
+// function measureOneStep:
+//   BENCH_RECORDING_ITERATIONS=5 valgrind --tool=callgrind
+//   --toggle-collect='*measureOneStep*' build/bin/bench_recording
+//   --benchmark_filter=EventToNewRecordRow
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QPaintEvent>
+#include <QRegion>
 
 #include <linux/input-event-codes.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ScriptedPrompts.h"
@@ -46,6 +59,57 @@ public:
 
 constexpr std::size_t kStepsBefore = 1599;
 
+int measuredEvents()
+{
+    const char* set = std::getenv("BENCH_RECORDING_ITERATIONS");
+    const int events = set != nullptr ? std::atoi(set) : 0;
+    return events > 0 ? events : 400;
+}
+
+// Notes each paint of the dialog that draws part of the record rows, and
+// when a posted message reaches it.
+class RowPaints final : public QObject {
+public:
+    explicit RowPaints(QRegion rows) : rows_(std::move(rows)) {}
+    bool painted = false;
+    std::chrono::steady_clock::time_point delivered;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == PostedMessageEvent::eventType())
+            delivered = std::chrono::steady_clock::now();
+        if (event->type() == QEvent::Paint && static_cast<QPaintEvent*>(event)->region().intersects(rows_))
+            painted = true;
+        return false;
+    }
+
+private:
+    QRegion rows_;
+};
+
+struct StepTimes {
+    std::chrono::steady_clock::time_point start, delivered, handled, shown;
+};
+
+// The timed part: one key event from the read to the rows painted.
+[[gnu::noinline]] StepTimes measureOneStep(const CTR51DialogKeyMapSettings& dialog, QueuedKeySource& keys,
+                                           RowPaints& paints)
+{
+    StepTimes times;
+    paints.painted = false;
+    times.start = std::chrono::steady_clock::now();
+    keys.push({KEY_A, 0}); // the 1600th step: A released
+    while (dialog.edit().editMacro.size() == kStepsBefore)
+        QApplication::processEvents();
+    times.handled = std::chrono::steady_clock::now();
+    times.delivered = paints.delivered;
+    while (!paints.painted)
+        QApplication::processEvents();
+    times.shown = std::chrono::steady_clock::now();
+    return times;
+}
+
 void EventToNewRecordRow(benchmark::State& state)
 {
     SkinResources resources{[](int id, const unsigned char** data, std::size_t* size) {
@@ -67,14 +131,16 @@ void EventToNewRecordRow(benchmark::State& state)
     dialog.show();
     const res::Rect first = res::keysettings::page2::kStepRows.front().rect;
     const res::Rect last = res::keysettings::page2::kStepRows.back().rect;
-    const QRegion rows(first.left, first.top, last.right - first.left, last.bottom - first.top);
+    RowPaints paints(QRegion(first.left, first.top, last.right - first.left, last.bottom - first.top));
+    dialog.installEventFilter(&paints);
     const QPoint record = [] {
         const res::Rect r = res::keysettings::page2::kButtons[7].rect; // 207
         return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }();
 
     std::vector<double> micros;
-    std::vector<double> handled; // until the dialog took the step, before painting
+    std::vector<double> delivered; // until the message reached the dialog
+    std::vector<double> handled;   // until the dialog took the step, before painting
     for (auto _ : state) {
         // Untimed: a fresh recording holding 1599 steps (A pressed and
         // released), typed through the hook so that its worker waits for
@@ -90,30 +156,32 @@ void EventToNewRecordRow(benchmark::State& state)
             state.SkipWithError("the recording did not take the steps");
             break;
         }
-
-        const auto start = std::chrono::steady_clock::now();
-        input.keys->push({KEY_A, 0}); // the 1600th step: A released
-        while (dialog.edit().editMacro.size() == kStepsBefore)
+        // No paint of the typing left over for the timed part.
+        do {
+            paints.painted = false;
             QApplication::processEvents();
-        const auto mid = std::chrono::steady_clock::now();
-        dialog.repaint(rows);
-        const auto end = std::chrono::steady_clock::now();
-        handled.push_back(std::chrono::duration<double>(mid - start).count() * 1e6);
-        const double seconds = std::chrono::duration<double>(end - start).count();
+        } while (paints.painted);
+
+        const StepTimes times = measureOneStep(dialog, *input.keys, paints);
+        delivered.push_back(std::chrono::duration<double>(times.delivered - times.start).count() * 1e6);
+        handled.push_back(std::chrono::duration<double>(times.handled - times.start).count() * 1e6);
+        const double seconds = std::chrono::duration<double>(times.shown - times.start).count();
         state.SetIterationTime(seconds);
         micros.push_back(seconds * 1e6);
     }
     (void)dialog.stopRecording();
+    auto report = [&state](std::vector<double>& values, const std::string& name) {
+        std::sort(values.begin(), values.end());
+        state.counters[name + "p50_us"] = values[values.size() / 2];
+        state.counters[name + "p99_us"] = values[std::min(values.size() - 1, values.size() * 99 / 100)];
+    };
     if (!micros.empty()) {
-        std::sort(micros.begin(), micros.end());
-        state.counters["p50_us"] = micros[micros.size() / 2];
-        state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
-        std::sort(handled.begin(), handled.end());
-        state.counters["handled_p50_us"] = handled[handled.size() / 2];
-        state.counters["handled_p99_us"] = handled[handled.size() * 99 / 100];
+        report(micros, "");
+        report(handled, "handled_");
+        report(delivered, "delivered_");
     }
 }
-BENCHMARK(EventToNewRecordRow)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EventToNewRecordRow)->UseManualTime()->Iterations(measuredEvents())->Unit(benchmark::kMicrosecond);
 
 // The floor beneath it: the hook alone, from the event read to the post
 // arriving at a receiver that only flags it (one thread hop).

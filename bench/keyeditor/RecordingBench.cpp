@@ -1,17 +1,19 @@
 // From a key event read by the keyboard hook to the key settings dialog's
 // record list showing the new row, with a macro of 1599 steps already in the
-// list: the hook's worker reads the event, translates and posts it, the
-// dialog handles the message on the UI thread, appends the step, scrolls the
-// list, and the paint the dialog asked for has drawn the record rows (the
-// window shown on the offscreen platform, painted by Qt's own update
-// request, as on screen). Reported per event: p50 and p99, in all, until the
-// posted message reached the dialog (delivered_) and until the dialog took
-// the step (handled_); EventToPost is the hook's thread hop alone.
+// list: the hook's worker reads the event, translates and posts it, the UI
+// thread (waiting in its event loop) wakes, the dialog handles the message,
+// appends the step, scrolls the list, and the paint it asked for has drawn
+// the record rows (the window shown on the offscreen platform, painted by
+// Qt's own update request, as on screen). Reported per event, from the
+// moment the worker's read returned: p50 and p99 in all, until the message
+// reached the dialog (delivered_) and until the dialog took the step
+// (handled_); wakeup_ is the worker's wake-up before its read, which an
+// event device's read has too. EventToPost is the hook's thread hop alone.
 //   build/bin/bench_recording
 // BENCH_RECORDING_ITERATIONS=N sets the events measured (400 unless set),
 // for runs under valgrind, where the UI thread's share of one event is the
 // function measureOneStep:
-//   BENCH_RECORDING_ITERATIONS=5 valgrind --tool=callgrind
+//   BENCH_RECORDING_ITERATIONS=10 valgrind --tool=callgrind
 //   --toggle-collect='*measureOneStep*' build/bin/bench_recording
 //   --benchmark_filter=EventToNewRecordRow
 #include <benchmark/benchmark.h>
@@ -42,13 +44,34 @@
 namespace tr60 {
 namespace {
 
-// The keyboard hook on a queue the benchmark fills.
+using Clock = std::chrono::steady_clock;
+
+// A queue the benchmark fills, noting when the hook's worker read from it
+// last: the moment an event device's read would have returned the key.
+class StampedKeySource final : public KeyEventSource {
+public:
+    void push(LinuxKeyEvent event) { queue_.push(event); }
+    bool read(std::vector<LinuxKeyEvent>& events) override
+    {
+        const bool more = queue_.read(events);
+        lastRead_ = Clock::now().time_since_epoch().count();
+        return more;
+    }
+    void stop() override { queue_.stop(); }
+    Clock::time_point lastRead() const { return Clock::time_point(Clock::duration(lastRead_.load())); }
+
+private:
+    QueuedKeySource queue_;
+    std::atomic<Clock::rep> lastRead_{0};
+};
+
+// The keyboard hook on that queue.
 class QueuedInput final : public RecordingInput {
 public:
-    std::shared_ptr<QueuedKeySource> keys;
+    std::shared_ptr<StampedKeySource> keys;
     std::optional<QString> start(QWidget&, WindowHandle handle, const std::string&) override
     {
-        keys = std::make_shared<QueuedKeySource>();
+        keys = std::make_shared<StampedKeySource>();
         if (!InstallHook(handle, keys).ok())
             return QStringLiteral("hook refused");
         return std::nullopt;
@@ -72,13 +95,13 @@ class RowPaints final : public QObject {
 public:
     explicit RowPaints(QRegion rows) : rows_(std::move(rows)) {}
     bool painted = false;
-    std::chrono::steady_clock::time_point delivered;
+    Clock::time_point delivered;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == PostedMessageEvent::eventType())
-            delivered = std::chrono::steady_clock::now();
+            delivered = Clock::now();
         if (event->type() == QEvent::Paint && static_cast<QPaintEvent*>(event)->region().intersects(rows_))
             painted = true;
         return false;
@@ -89,25 +112,32 @@ private:
 };
 
 struct StepTimes {
-    std::chrono::steady_clock::time_point start, delivered, handled, shown;
+    Clock::time_point pushed, read, delivered, handled, shown;
 };
 
-// The timed part: one key event from the read to the rows painted.
-[[gnu::noinline]] StepTimes measureOneStep(const CTR51DialogKeyMapSettings& dialog, QueuedKeySource& keys,
+// The timed part: one key event from the push to the rows painted, the UI
+// thread waiting in its event loop as the program's does.
+[[gnu::noinline]] StepTimes measureOneStep(const CTR51DialogKeyMapSettings& dialog, StampedKeySource& keys,
                                            RowPaints& paints)
 {
     StepTimes times;
     paints.painted = false;
-    times.start = std::chrono::steady_clock::now();
+    times.pushed = Clock::now();
     keys.push({KEY_A, 0}); // the 1600th step: A released
     while (dialog.edit().editMacro.size() == kStepsBefore)
-        QApplication::processEvents();
-    times.handled = std::chrono::steady_clock::now();
-    times.delivered = paints.delivered;
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    times.handled = Clock::now();
     while (!paints.painted)
-        QApplication::processEvents();
-    times.shown = std::chrono::steady_clock::now();
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    times.shown = Clock::now();
+    times.read = keys.lastRead();
+    times.delivered = paints.delivered;
     return times;
+}
+
+double microseconds(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count() * 1e6;
 }
 
 void EventToNewRecordRow(benchmark::State& state)
@@ -138,9 +168,10 @@ void EventToNewRecordRow(benchmark::State& state)
         return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }();
 
-    std::vector<double> micros;
-    std::vector<double> delivered; // until the message reached the dialog
-    std::vector<double> handled;   // until the dialog took the step, before painting
+    // From the read, as the record list shows the row: in all, until the
+    // message reached the dialog, until the dialog took the step (before
+    // painting); and the hook's wake-up before the read.
+    std::vector<double> shown, delivered, handled, wakeUp;
     for (auto _ : state) {
         // Untimed: a fresh recording holding 1599 steps (A pressed and
         // released), typed through the hook so that its worker waits for
@@ -163,11 +194,11 @@ void EventToNewRecordRow(benchmark::State& state)
         } while (paints.painted);
 
         const StepTimes times = measureOneStep(dialog, *input.keys, paints);
-        delivered.push_back(std::chrono::duration<double>(times.delivered - times.start).count() * 1e6);
-        handled.push_back(std::chrono::duration<double>(times.handled - times.start).count() * 1e6);
-        const double seconds = std::chrono::duration<double>(times.shown - times.start).count();
-        state.SetIterationTime(seconds);
-        micros.push_back(seconds * 1e6);
+        shown.push_back(microseconds(times.read, times.shown));
+        delivered.push_back(microseconds(times.read, times.delivered));
+        handled.push_back(microseconds(times.read, times.handled));
+        wakeUp.push_back(microseconds(times.pushed, times.read));
+        state.SetIterationTime(std::chrono::duration<double>(times.shown - times.read).count());
     }
     (void)dialog.stopRecording();
     auto report = [&state](std::vector<double>& values, const std::string& name) {
@@ -175,10 +206,11 @@ void EventToNewRecordRow(benchmark::State& state)
         state.counters[name + "p50_us"] = values[values.size() / 2];
         state.counters[name + "p99_us"] = values[std::min(values.size() - 1, values.size() * 99 / 100)];
     };
-    if (!micros.empty()) {
-        report(micros, "");
-        report(handled, "handled_");
+    if (!shown.empty()) {
+        report(shown, "");
         report(delivered, "delivered_");
+        report(handled, "handled_");
+        report(wakeUp, "wakeup_");
     }
 }
 BENCHMARK(EventToNewRecordRow)->UseManualTime()->Iterations(measuredEvents())->Unit(benchmark::kMicrosecond);

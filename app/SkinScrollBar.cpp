@@ -156,42 +156,55 @@ void CSkinScrollBar::SetSkinBitmap(const QImage* skin, const QImage* sharp)
 
 void CSkinScrollBar::setRange(int minimum, int maximum, bool redraw)
 {
+    const ScrollGeometry shown = geometryForPaint();
     info_.minimum = minimum;
     info_.maximum = maximum;
     if (redraw)
-        repaintSpan(0, barLength());
+        repaintIfMoved(shown);
 }
 
 void CSkinScrollBar::setPage(int page, bool redraw)
 {
+    const ScrollGeometry shown = geometryForPaint();
     info_.page = page;
     if (redraw)
-        repaintSpan(0, barLength());
+        repaintIfMoved(shown);
 }
 
 void CSkinScrollBar::setPosition(int position, bool redraw)
 {
     if (position == info_.position)
         return;
+    const ScrollGeometry shown = geometryForPaint();
     info_.position = position;
     if (redraw)
-        repaintSpan(0, barLength());
+        repaintIfMoved(shown);
 }
 
 void CSkinScrollBar::setScrollInfo(int minimum, int maximum, int page, int position, bool redraw)
 {
+    const ScrollGeometry shown = geometryForPaint();
     info_.minimum = minimum;
     info_.maximum = maximum;
     info_.page = page;
     info_.position = position;
     if (redraw)
-        repaintSpan(0, barLength());
+        repaintIfMoved(shown);
 }
 
 void CSkinScrollBar::AdjustScrollRange(int count)
 {
+    const ScrollGeometry shown = geometryForPaint();
     info_ = adjustedScrollRange(info_, count);
-    repaintSpan(0, barLength());
+    repaintIfMoved(shown);
+}
+
+void CSkinScrollBar::repaintIfMoved(const ScrollGeometry& shown)
+{
+    // The picture follows the geometry alone: a step along a list of
+    // hundreds of rows mostly leaves the thumb on the same pixels.
+    if (geometryForPaint() != shown)
+        repaintSpan(0, barLength());
 }
 
 int CSkinScrollBar::barLength() const

@@ -64,6 +64,7 @@ struct ScrollGeometry {
     long long thumbBegin() const { return static_cast<long long>(arrow) + offset; }
     long long thumbEnd() const { return thumbBegin() + thumb; }
     int downArrowBegin() const { return length - arrow; }
+    friend bool operator==(const ScrollGeometry&, const ScrollGeometry&) = default;
 };
 
 // The painting geometry (a thumb of 0 when the range fits one page) or, with
@@ -164,6 +165,8 @@ private:
     void repeatTick();
     void stopTimers();
     void repaintSpan(int begin, int end);
+    // Repaints the whole bar unless its geometry is still `shown`.
+    void repaintIfMoved(const ScrollGeometry& shown);
     void repaintPart(ScrollPart part);
     // The skin painted now and its pixels per window pixel.
     struct ShownSkin {

@@ -81,9 +81,25 @@ void SkinnedWindow::centreOnPrimaryScreen()
 
 SkinElement* SkinnedWindow::element(int identifier)
 {
-    for (SkinElement& candidate : elements_) {
-        if (candidate.identifier == identifier)
-            return &candidate;
+    // Asked some sixty times for every recorded key: the slot found last
+    // time first, the whole table only when that slot holds another.
+    constexpr int kRememberedIdentifiers = 4096;
+    const bool remembered = identifier > 0 && identifier < kRememberedIdentifiers;
+    const auto index = static_cast<std::size_t>(identifier);
+    if (remembered && index < slotOf_.size()) {
+        const std::size_t slot = slotOf_[index];
+        if (slot < elements_.size() && elements_[slot].identifier == identifier)
+            return &elements_[slot];
+    }
+    for (std::size_t slot = 0; slot < elements_.size(); ++slot) {
+        if (elements_[slot].identifier != identifier)
+            continue;
+        if (remembered) {
+            if (index >= slotOf_.size())
+                slotOf_.resize(index + 1, elements_.size());
+            slotOf_[index] = slot;
+        }
+        return &elements_[slot];
     }
     return nullptr;
 }
@@ -183,7 +199,13 @@ const QImage& SkinnedWindow::shown(const QImage& picture, const QImage& sharp) c
     return sharp.isNull() || devicePixelRatioF() <= 1.0 ? picture : sharp;
 }
 
-void SkinnedWindow::paintElements(QPainter& painter, const QRegion& dirty)
+bool SkinnedWindow::repaints(Rect rect) const
+{
+    return repainted_ == nullptr ||
+           repainted_->intersects(QRect(rect.left, rect.top, rect.width(), rect.height()));
+}
+
+void SkinnedWindow::paintElements(QPainter& painter)
 {
     const ElementFilter live = liveElements();
     for (const SkinElement& item : elements_) {
@@ -191,8 +213,7 @@ void SkinnedWindow::paintElements(QPainter& painter, const QRegion& dirty)
             continue;
         // Outside the region to repaint nothing shows; laying out its text
         // would still cost (a recorded key repaints a few rows, not 200).
-        const Rect r = item.rectangle;
-        if (!dirty.intersects(QRect(r.left, r.top, r.width(), r.height())))
+        if (!repaints(item.rectangle))
             continue;
         paintUnder(painter, item);
         if (item.active)
@@ -213,8 +234,10 @@ void SkinnedWindow::paintEvent(QPaintEvent* event)
         painter.setClipRegion(mask());
     loadSharpPictures();
     painter.drawImage(0, 0, shown(background_, sharp_.background));
-    paintElements(painter, event->region());
+    repainted_ = &event->region();
+    paintElements(painter);
     paintAfterElements(painter);
+    repainted_ = nullptr;
 }
 
 QImage SkinnedWindow::render()

@@ -112,6 +112,9 @@ protected:
     // that of the first background. False, with failure() set, when one is
     // missing (the pictures shown stay as they were).
     bool setPictures(SkinPictures pictures);
+    // While a paint runs: whether `rect` meets the region it repaints (what
+    // is drawn elsewhere does not show); true outside painting.
+    bool repaints(Rect rect) const;
     // Draws an element's label for the language, centred, top-aligned.
     void drawLabel(QPainter& painter, const SkinElement& element, Rect rect) const;
     // Copies a rectangle of a picture onto the window at the same place.
@@ -126,7 +129,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void paintElements(QPainter& painter, const QRegion& dirty);
+    void paintElements(QPainter& painter);
     // The pictures drawn at twice the size, on screens that show more than
     // one pixel per window pixel; masks, hit tests and rectangles stay in
     // window pixels and come from the pictures themselves.
@@ -145,6 +148,10 @@ private:
         QImage background, hover, active; // null where the library has none
     } sharp_;
     std::vector<SkinElement> elements_;
+    // element(): the slot each identifier was last found in, checked before
+    // it is trusted (windows fill and renumber their tables themselves).
+    std::vector<std::size_t> slotOf_;
+    const QRegion* repainted_ = nullptr; // during paintEvent
     std::string failure_;
     QPoint lastPointer_{0, 0};
     bool hoverRepaints_ = true;

@@ -607,19 +607,19 @@ void CTR51DialogKeyMapSettings::paintOver(QPainter& painter, const SkinElement& 
     const long index = static_cast<long>(list.ViewStartAt) + (item.identifier - view->firstRowId);
     if (index < 0 || static_cast<std::size_t>(index) >= list.size())
         return;
-    const QRect area = toQRect(item.rectangle).adjusted(8, 0, -6, 0);
     painter.setFont(resources().font(kDefaultFontIndex));
     painter.setPen(toQColor(item.active ? kActiveRowText : kRowText));
-    const QString line = QString::fromStdString(list.itemAt(static_cast<std::size_t>(index)));
-    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     painter.fontMetrics().elidedText(line, Qt::ElideRight, area.width()));
+    rowTexts_.draw(painter, toQRect(item.rectangle).adjusted(8, 0, -6, 0),
+                   list.itemAt(static_cast<std::size_t>(index)));
 }
 
 void CTR51DialogKeyMapSettings::paintAfterElements(QPainter& painter)
 {
     painter.setFont(resources().font(kDefaultFontIndex));
     painter.setPen(toQColor(kRowText));
-    if (edit_.page == kPageSingleCombo) {
+    // A recorded key repaints the record rows only: the texts below them
+    // are laid out only when they show.
+    if (edit_.page == kPageSingleCombo && repaints(ks::page1::kCombinationBox)) {
         QStringList keys;
         for (const std::string& item : edit_.editCombo.items())
             keys << QString::fromStdString(item);
@@ -627,7 +627,7 @@ void CTR51DialogKeyMapSettings::paintAfterElements(QPainter& painter)
         painter.drawText(
             area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
             painter.fontMetrics().elidedText(keys.join(QStringLiteral(" + ")), Qt::ElideRight, area.width()));
-    } else if (edit_.page == kPageMacro) {
+    } else if (edit_.page == kPageMacro && repaints(ks::page2::kTip)) {
         painter.drawText(toQRect((ks::page2::kTip)).adjusted(8, 2, -8, -2), Qt::AlignLeft | Qt::AlignTop,
                          text(texts::kMacroTip));
     }

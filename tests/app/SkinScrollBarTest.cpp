@@ -332,6 +332,45 @@ TEST_F(ScrollBarTest, PaintsArrowsThumbAndTrackFromTheSkin)
     EXPECT_EQ(image.pixel(5, 70), skin.pixel(35, 5)) << "track after";
 }
 
+// Counts the paints a widget gets.
+class PaintCount final : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+TEST_F(ScrollBarTest, RepaintsOnlyWhenTheThumbMoves)
+{
+    // A list of 1600 rows, 9 to a page: one row further leaves the thumb
+    // on its pixels, a page further does not.
+    bar->setScrollInfo(0, 1599, 9, 1000);
+    bar->show();
+    QApplication::processEvents();
+    const QImage before = bar->grab().toImage(); // grabbing paints too
+    PaintCount count;
+    bar->installEventFilter(&count);
+
+    bar->setScrollInfo(0, 1600, 9, 1001);
+    QApplication::processEvents();
+    EXPECT_EQ(count.paints, 0);
+    bar->removeEventFilter(&count);
+    EXPECT_EQ(bar->grab().toImage(), before) << "the same picture";
+
+    bar->installEventFilter(&count);
+    bar->setScrollInfo(0, 1600, 9, 1100);
+    QApplication::processEvents();
+    EXPECT_EQ(count.paints, 1);
+    bar->removeEventFilter(&count);
+    EXPECT_NE(bar->grab().toImage(), before);
+}
+
 TEST_F(ScrollBarTest, WheelMovesOneLinePerNotch)
 {
     bar->setPosition(45);

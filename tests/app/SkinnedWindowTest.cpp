@@ -91,6 +91,20 @@ TEST_F(SkinnedWindowTest, SizedToThePictureCentredAndCutAtTheColourKey)
     EXPECT_EQ(wrong, 0) << "exactly the colour-key pixels fall outside the window";
 }
 
+TEST_F(SkinnedWindowTest, ElementLookUpFollowsTheTableAsItIsRenumbered)
+{
+    TestWindow window(resources, language);
+    ASSERT_EQ(window.element(93), &window.elements()[0]);
+    // The window moves the button to another slot and reuses the first.
+    window.elements()[2] = window.elements()[0];
+    window.elements()[0].identifier = 95;
+    EXPECT_EQ(window.element(93), &window.elements()[2]);
+    EXPECT_EQ(window.element(95), &window.elements()[0]);
+    window.elements()[2].identifier = -1;
+    EXPECT_EQ(window.element(93), nullptr);
+    EXPECT_EQ(window.element(73), &window.elements()[1]);
+}
+
 TEST_F(SkinnedWindowTest, MissingPictureIsAnErrorNotAWindowWithoutSize)
 {
     SkinResources empty([](int, const unsigned char**, std::size_t*) { return false; });

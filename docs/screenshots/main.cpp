@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegion>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
@@ -167,13 +168,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tr60_guide_screenshots: cannot create %s\n", argv[1]);
         return 1;
     }
-    // A build has no display; a private runtime folder keeps Qt quiet.
+    // A build has no display; a private runtime folder keeps Qt quiet. Its
+    // name is unique (made 0700): a fixed one in /tmp would be another
+    // user's after their build, and Qt would refuse it.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QString runtime = QDir::temp().absoluteFilePath(QStringLiteral("tr60-guide-runtime"));
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && QDir().mkpath(runtime)) {
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
-    }
+    const QTemporaryDir runtime(QDir::temp().absoluteFilePath(QStringLiteral("tr60-guide-runtime-XXXXXX")));
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     QApplication application(argc, argv);
 
     SkinResources resources([](int id, const unsigned char** data, std::size_t* size) {

@@ -1,10 +1,13 @@
 #include "app/Prompts.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
 
@@ -12,6 +15,8 @@ namespace tr60 {
 namespace {
 
 const QString kCaption = QStringLiteral("TR60");
+// How long xdg-open may take to say that nothing can show a document.
+constexpr int kOpenerVerdictMs = 3000;
 
 std::optional<QString> runFileDialog(QWidget* parent, const FileDialogSpec& spec,
                                      QFileDialog::AcceptMode mode)
@@ -102,7 +107,26 @@ std::optional<QColor> QtPrompts::colour(QWidget* parent, const QColor& initial)
 
 bool QtPrompts::openDocument(const QString& path)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    const QUrl url = QUrl::fromLocalFile(path);
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
+        return QDesktopServices::openUrl(url);
+    // Qt only reports that xdg-open started. With nothing on the desktop for
+    // the document's type xdg-open ends at once with a non-zero status, so
+    // wait a moment for that. A viewer it keeps running in the foreground
+    // counts as shown; the opener then finishes on its own.
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    process->start(opener, {url.toString()});
+    if (!process->waitForStarted()) {
+        delete process;
+        return false;
+    }
+    if (!process->waitForFinished(kOpenerVerdictMs))
+        return true;
+    return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
 }
 
 } // namespace tr60

@@ -41,7 +41,8 @@ public:
     virtual std::optional<QString> openFileName(QWidget* parent, const FileDialogSpec& spec) = 0;
     // A chosen colour, or nothing when cancelled.
     virtual std::optional<QColor> colour(QWidget* parent, const QColor& initial) = 0;
-    // Opens a document with the desktop's viewer; false when that failed.
+    // Opens a document with the desktop's viewer; false when that failed
+    // (nothing on the desktop opens documents of its type).
     virtual bool openDocument(const QString& path) = 0;
 };
 

@@ -1,5 +1,6 @@
 // The real message boxes behind the prompt seam, answered by a timer that
-// clicks or presses Escape once the box is up.
+// clicks or presses Escape once the box is up; documents opened through a
+// stand-in xdg-open.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -9,9 +10,13 @@
 #include <QTimer>
 
 #include <array>
+#include <chrono>
+#include <filesystem>
 #include <functional>
+#include <string>
 
 #include "app/Prompts.h"
+#include "tests/TempDir.h"
 
 namespace tr60 {
 namespace {
@@ -56,6 +61,47 @@ TEST(QtPrompts, EscapeOnTheThreeWayQuestionIsTheLastAnswer)
         QApplication::sendEvent(&box, &escape);
     });
     EXPECT_EQ(prompts.choose(nullptr, QStringLiteral("Unsaved changes"), kAnswers), 2);
+}
+
+// An xdg-open first on PATH that notes its argument and then runs `then`.
+class StandInOpener {
+public:
+    explicit StandInOpener(const std::string& then) : savedPath_(qgetenv("PATH"))
+    {
+        testing::writeText(folder_.file("xdg-open"),
+                           "#!/bin/sh\necho \"$1\" >\"" + folder_.file("opened") + "\"\n" + then + "\n");
+        std::filesystem::permissions(folder_.file("xdg-open"), std::filesystem::perms::owner_all);
+        qputenv("PATH", QByteArray::fromStdString(folder_.path().string()) + ':' + savedPath_);
+    }
+    ~StandInOpener() { qputenv("PATH", savedPath_); }
+    StandInOpener(const StandInOpener&) = delete;
+    StandInOpener& operator=(const StandInOpener&) = delete;
+
+    std::string opened() const { return testing::readText(folder_.file("opened")); }
+
+private:
+    testing::TempDir folder_;
+    QByteArray savedPath_;
+};
+
+// xdg-open ends with status 3 when nothing on the desktop shows the type; a
+// viewer it keeps in the foreground is a document shown, without waiting
+// for the viewer to close.
+TEST(QtPrompts, OpenDocumentSaysWhetherTheDesktopCouldShowIt)
+{
+    struct Case {
+        const char* opener;
+        bool shown;
+    };
+    for (const Case& c : {Case{"exit 0", true}, Case{"exit 3", false}, Case{"exec sleep 30", true}}) {
+        SCOPED_TRACE(c.opener);
+        StandInOpener opener(c.opener);
+        QtPrompts prompts;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(prompts.openDocument(QStringLiteral("/usr/share/doc/tr60/en-US/index.html")), c.shown);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+        EXPECT_EQ(opener.opened(), "file:///usr/share/doc/tr60/en-US/index.html\n");
+    }
 }
 
 } // namespace

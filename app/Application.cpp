@@ -55,23 +55,24 @@ int runProgram(int argc, char** argv, const DialogOpeners& openers)
     std::string libraryFailure;
     const bool libraryLoaded = library.load(programFolder, libraryFailure);
 
-    QApplication application(argc, argv);
-    // Decoding starts only now: image readers consult Qt's plugin paths,
-    // which the application object sets up, and reading them while it does
-    // crashes. The main window's pictures are decoded side by side while
-    // the rest of the start-up goes on.
-    std::vector<int> firstIds{101, 102, 103, kProgramIconBitmap};
-    // On a screen of two pixels per window pixel the first paint shows the
-    // sharp pictures: decode them beside the others.
-    if (const QScreen* screen = QGuiApplication::primaryScreen();
-        screen != nullptr && screen->devicePixelRatio() > 1)
-        firstIds.insert(firstIds.end(), {TR60RES_DOUBLE_SIZE_OFFSET + 101, TR60RES_DOUBLE_SIZE_OFFSET + 102,
-                                         TR60RES_DOUBLE_SIZE_OFFSET + 103});
-    std::future<std::map<int, QImage>> firstPictures;
-    if (libraryLoaded)
-        firstPictures = std::async(std::launch::async, [source = library.source(), firstIds] {
-            return decodeInParallel(source, firstIds);
+    // The main window's background and the icon are unpacked beside the
+    // rest of the start (the looks are unpacked as their elements are
+    // drawn), the sharp twins as soon as the application object knows the
+    // screen has two pixels per window pixel.
+    const auto unpackBeside = [&library](std::vector<int> ids) {
+        return std::async(std::launch::async, [source = library.source(), ids = std::move(ids)] {
+            return decodeInParallel(source, ids);
         });
+    };
+    std::future<std::map<int, QImage>> firstPictures, firstSharpPictures;
+    if (libraryLoaded)
+        firstPictures = unpackBeside({101, kProgramIconBitmap});
+
+    QApplication application(argc, argv);
+    if (const QScreen* screen = QGuiApplication::primaryScreen();
+        libraryLoaded && screen != nullptr && screen->devicePixelRatio() > 1)
+        firstSharpPictures =
+            unpackBeside({TR60RES_DOUBLE_SIZE_OFFSET + 101, TR60RES_DOUBLE_SIZE_OFFSET + kProgramIconBitmap});
     QApplication::setApplicationName(QStringLiteral("TR60"));
     // The desktop entry's name: Wayland compositors find the icon and the
     // menu entry of the window through it.
@@ -85,6 +86,8 @@ int runProgram(int argc, char** argv, const DialogOpeners& openers)
         return startFailed(prompts, libraryFailure);
     SkinResources resources(library.source());
     resources.adopt(firstPictures.get());
+    if (firstSharpPictures.valid())
+        resources.adopt(firstSharpPictures.get());
 
     ConfigContext& context = config();
     context.device.setPortOptions(options.ports); // before the device opens

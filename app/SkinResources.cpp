@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstring>
 #include <future>
 #include <utility>
 #include <vector>
@@ -22,7 +24,11 @@ SkinResources::SkinResources(BitmapSource source) : source_(std::move(source)), 
     }
 }
 
-QImage decodeBitmap(const BitmapSource& source, int id, std::string& reason)
+namespace {
+
+// Bitmap `id` as the source holds it; not valid, with `reason`, when the
+// source has none or it is damaged.
+res::PackedPicture packedBitmap(const BitmapSource& source, int id, std::string& reason)
 {
     const unsigned char* data = nullptr;
     std::size_t size = 0;
@@ -31,10 +37,67 @@ QImage decodeBitmap(const BitmapSource& source, int id, std::string& reason)
         return {};
     }
     std::string fault;
-    QImage image = res::unpackPicture(data, size, fault);
-    if (image.isNull())
+    res::PackedPicture packed(data, size, fault);
+    if (!packed.valid())
         reason = "bitmap " + std::to_string(id) + " of the image library " + fault;
+    return packed;
+}
+
+qreal pixelRatioOf(int id)
+{
+    return id > TR60RES_DOUBLE_SIZE_OFFSET ? 2 : 1;
+}
+
+} // namespace
+
+QImage decodeBitmap(const BitmapSource& source, int id, std::string& reason)
+{
+    const res::PackedPicture packed = packedBitmap(source, id, reason);
+    if (!packed.valid())
+        return {};
+    std::string fault;
+    QImage image = packed.unpack(fault);
+    if (image.isNull()) {
+        reason = "bitmap " + std::to_string(id) + " of the image library " + fault;
+        return {};
+    }
+    // Set once here: setting it on a shared image copies the pixels.
+    image.setDevicePixelRatio(pixelRatioOf(id));
     return image;
+}
+
+LookPicture::LookPicture(res::PackedPicture packed, qreal ratio)
+    : packed_(std::move(packed)), ratio_(ratio), unpacked_(static_cast<std::size_t>(packed_.bandCount()))
+{
+}
+
+QSize LookPicture::windowSize() const
+{
+    return QSize(static_cast<int>(packed_.width() / ratio_), static_cast<int>(packed_.height() / ratio_));
+}
+
+const QImage& LookPicture::withRows(int top, int bottom)
+{
+    if (image_.isNull()) {
+        image_ = packed_.blankImage();
+        image_.setDevicePixelRatio(ratio_);
+    }
+    const int rows = packed_.bandRows();
+    const int first = std::clamp(top, 0, packed_.height() - 1) / rows;
+    const int last = std::clamp(bottom - 1, 0, packed_.height() - 1) / rows;
+    for (int band = first; band <= last && !image_.isNull(); ++band) {
+        const auto index = static_cast<std::size_t>(band);
+        if (unpacked_[index])
+            continue;
+        unpacked_[index] = true;
+        if (!packed_.unpackBand(band, image_)) {
+            const int from = band * rows;
+            std::memset(image_.scanLine(from), 0,
+                        static_cast<std::size_t>(std::min(rows, packed_.height() - from)) *
+                            static_cast<std::size_t>(image_.bytesPerLine()));
+        }
+    }
+    return image_;
 }
 
 std::map<int, QImage> decodeInParallel(const BitmapSource& source, const std::vector<int>& ids)
@@ -72,10 +135,20 @@ QImage SkinResources::bitmap(int id, std::string& reason) const
 
 QImage SkinResources::sharpBitmap(int id) const
 {
-    std::string reason;
-    QImage image = bitmap(TR60RES_DOUBLE_SIZE_OFFSET + id, reason);
-    image.setDevicePixelRatio(2);
-    return image;
+    return bitmap(TR60RES_DOUBLE_SIZE_OFFSET + id);
+}
+
+std::shared_ptr<LookPicture> SkinResources::look(int id, std::string& reason) const
+{
+    std::lock_guard lock(mutex_);
+    if (auto found = looks_.find(id); found != looks_.end())
+        return found->second;
+    res::PackedPicture packed = packedBitmap(source_, id, reason);
+    if (!packed.valid())
+        return nullptr;
+    auto look = std::make_shared<LookPicture>(std::move(packed), pixelRatioOf(id));
+    looks_.emplace(id, look);
+    return look;
 }
 
 void SkinResources::adopt(std::map<int, QImage> decoded)

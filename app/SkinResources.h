@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QLibrary>
 
+#include "resources/PackedPicture.h"
+
 #include <array>
 #include <cstddef>
 #include <functional>
@@ -26,9 +28,32 @@ namespace tr60 {
 inline constexpr int kFontCount = 20;
 inline constexpr int kProgramIconBitmap = 1;
 
-// Gives the PNG bytes of a bitmap, false when there is none (the image
-// library's TR60RES_bitmap, or a test's pictures).
+// Gives the packed picture of a bitmap (resources/PackedPicture.h), false
+// when there is none (the image library's TR60RES_bitmap, or a test's
+// pictures). The bytes stay valid while the source lives.
 using BitmapSource = std::function<bool(int id, const unsigned char** data, std::size_t* size)>;
+
+// A window's hover or active look: the window copies element rectangles
+// from it, so its bands of rows are unpacked the first time a rectangle in
+// them is drawn, and rows that no element in that look has reached take no
+// memory. Used on the UI thread.
+class LookPicture {
+public:
+    LookPicture(res::PackedPicture packed, qreal ratio);
+
+    // The picture, with at least its rows [top, bottom) (in its own pixels)
+    // unpacked; a band that is damaged shows black.
+    const QImage& withRows(int top, int bottom);
+    // The picture's size in window pixels.
+    QSize windowSize() const;
+    qreal ratio() const { return ratio_; }
+
+private:
+    res::PackedPicture packed_;
+    qreal ratio_;
+    QImage image_; // allocated on first use
+    std::vector<bool> unpacked_;
+};
 
 class SkinResources {
 public:
@@ -42,6 +67,11 @@ public:
     // Bitmap `id` drawn at twice the size (device pixel ratio 2), decoded on
     // first use; a null image when the library has none.
     QImage sharpBitmap(int id) const;
+    // Bitmap `id` as a window's look, shared by every window that shows it
+    // (its sharp twin at 1000 + id has a ratio of 2); null with `reason` when
+    // the library has none or it is damaged.
+    std::shared_ptr<LookPicture> look(int id, std::string& reason) const;
+
     // True when every bitmap in the list decodes; the first failure's reason.
     bool require(std::initializer_list<int> ids, std::string& reason) const;
 
@@ -57,11 +87,13 @@ private:
     BitmapSource source_;
     mutable std::mutex mutex_;
     mutable std::map<int, QImage> decoded_;
+    mutable std::map<int, std::shared_ptr<LookPicture>> looks_;
     QBrush brush_;
     std::array<QFont, kFontCount> fonts_;
 };
 
-// Decodes one bitmap of `source`; a null image with `reason` when it cannot.
+// Decodes one bitmap of `source` (the sharp ones, 1000 + id, with a device
+// pixel ratio of 2); a null image with `reason` when it cannot.
 QImage decodeBitmap(const BitmapSource& source, int id, std::string& reason);
 
 // Decodes the bitmaps on one thread each (also before the application

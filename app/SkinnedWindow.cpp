@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "resources/TR60RES.h"
+
 namespace tr60 {
 
 QColor toQColor(std::uint32_t colour)
@@ -26,11 +28,12 @@ SkinnedWindow::SkinnedWindow(const SkinResources& resources, SkinPictures pictur
     background_ = resources.bitmap(pictures.background, failure_);
     if (background_.isNull())
         return;
+    // The looks are unpacked as their elements are drawn.
     if (pictures.hover != 0)
-        hover_ = resources.bitmap(pictures.hover, failure_);
+        hover_ = resources.look(pictures.hover, failure_);
     if (pictures.active != 0)
-        active_ = resources.bitmap(pictures.active, failure_);
-    if ((pictures.hover != 0 && hover_.isNull()) || (pictures.active != 0 && active_.isNull()))
+        active_ = resources.look(pictures.active, failure_);
+    if ((pictures.hover != 0 && !hover_) || (pictures.active != 0 && !active_))
         return;
 
     setFixedSize(background_.size());
@@ -49,10 +52,11 @@ bool SkinnedWindow::setPictures(SkinPictures pictures)
 {
     std::string reason;
     QImage background = resources_.bitmap(pictures.background, reason);
-    QImage hover = pictures.hover != 0 ? resources_.bitmap(pictures.hover, reason) : QImage();
-    QImage active = pictures.active != 0 ? resources_.bitmap(pictures.active, reason) : QImage();
-    if (background.isNull() || (pictures.hover != 0 && hover.isNull()) ||
-        (pictures.active != 0 && active.isNull())) {
+    std::shared_ptr<LookPicture> hover =
+        pictures.hover != 0 ? resources_.look(pictures.hover, reason) : nullptr;
+    std::shared_ptr<LookPicture> active =
+        pictures.active != 0 ? resources_.look(pictures.active, reason) : nullptr;
+    if (background.isNull() || (pictures.hover != 0 && !hover) || (pictures.active != 0 && !active)) {
         failure_ = reason;
         return false;
     }
@@ -188,15 +192,31 @@ void SkinnedWindow::loadSharpPictures()
         return;
     sharp_.loaded = true;
     sharp_.background = resources_.sharpBitmap(pictures_.background);
+    std::string ignored; // without its sharp twin a look is shown enlarged
     if (pictures_.hover != 0)
-        sharp_.hover = resources_.sharpBitmap(pictures_.hover);
+        sharp_.hover = resources_.look(TR60RES_DOUBLE_SIZE_OFFSET + pictures_.hover, ignored);
     if (pictures_.active != 0)
-        sharp_.active = resources_.sharpBitmap(pictures_.active);
+        sharp_.active = resources_.look(TR60RES_DOUBLE_SIZE_OFFSET + pictures_.active, ignored);
 }
 
 const QImage& SkinnedWindow::shown(const QImage& picture, const QImage& sharp) const
 {
     return sharp.isNull() || devicePixelRatioF() <= 1.0 ? picture : sharp;
+}
+
+LookPicture* SkinnedWindow::shown(const std::shared_ptr<LookPicture>& look,
+                                  const std::shared_ptr<LookPicture>& sharp) const
+{
+    return !sharp || devicePixelRatioF() <= 1.0 ? look.get() : sharp.get();
+}
+
+void SkinnedWindow::copyLook(QPainter& painter, LookPicture* look, Rect rect)
+{
+    if (look == nullptr || rect.height() <= 0)
+        return;
+    // Rows in the look's own pixels, one more for the edge of a scaled copy.
+    const auto ratio = static_cast<int>(look->ratio());
+    copyFrom(painter, look->withRows(rect.top * ratio, rect.bottom * ratio + 1), rect);
 }
 
 bool SkinnedWindow::repaints(Rect rect) const
@@ -217,9 +237,9 @@ void SkinnedWindow::paintElements(QPainter& painter)
             continue;
         paintUnder(painter, item);
         if (item.active)
-            copyFrom(painter, shown(active_, sharp_.active), item.rectangle);
+            copyLook(painter, shown(active_, sharp_.active), item.rectangle);
         else if (item.isPicture() && item.rectangle.contains(lastPointer_.x(), lastPointer_.y()))
-            copyFrom(painter, shown(hover_, sharp_.hover), item.rectangle);
+            copyLook(painter, shown(hover_, sharp_.hover), item.rectangle);
         if (item.textOnly)
             drawLabel(painter, item, item.rectangle);
         paintOver(painter, item);

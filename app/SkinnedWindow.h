@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QPoint>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -135,17 +136,22 @@ private:
     // window pixels and come from the pictures themselves.
     void loadSharpPictures();
     const QImage& shown(const QImage& picture, const QImage& sharp) const;
+    LookPicture* shown(const std::shared_ptr<LookPicture>& look,
+                       const std::shared_ptr<LookPicture>& sharp) const;
+    // Copies an element's rectangle of a look onto the window.
+    static void copyLook(QPainter& painter, LookPicture* look, Rect rect);
     void centreOnPrimaryScreen();
 
     const SkinResources& resources_;
     const std::string& language_;
     SkinPictures pictures_;
     QImage background_;
-    QImage hover_;
-    QImage active_;
+    std::shared_ptr<LookPicture> hover_; // null: the window has no hover look
+    std::shared_ptr<LookPicture> active_;
     struct {
         bool loaded = false;
-        QImage background, hover, active; // null where the library has none
+        QImage background; // null where the library has none
+        std::shared_ptr<LookPicture> hover, active;
     } sharp_;
     std::vector<SkinElement> elements_;
     // element(): the slot each identifier was last found in, checked before

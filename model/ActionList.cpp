@@ -150,6 +150,8 @@ void ActionList::pushItem(std::string text, ActionList child)
 
 void ActionList::resize(std::size_t n)
 {
+    if (n == size())
+        return; // nothing to change: no body made or unshared for it
     Body& content = body();
     content.items.resize(n);
     content.children.resize(n);
@@ -157,6 +159,11 @@ void ActionList::resize(std::size_t n)
 
 void ActionList::reserve(std::size_t n)
 {
+    // Room for what is there already needs nothing: an empty list keeps no
+    // body (a loaded item's empty nested list would otherwise cost one), and
+    // a shared one stays shared.
+    if (n <= size())
+        return;
     Body& content = body();
     content.items.reserve(n);
     content.children.reserve(n);

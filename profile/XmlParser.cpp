@@ -88,8 +88,9 @@ private:
     // --- Handlers: given the offset of "<", the offset after the markup ----
 
     // A start tag, closed by ">" ("/>" for an empty element); quoted values
-    // may hold ">".
-    std::size_t startTag(std::size_t i)
+    // may hold ">". Start and end tags are nearly all the markup of a
+    // profile: their handlers are inlined into the loop above.
+    [[gnu::always_inline]] std::size_t startTag(std::size_t i)
     {
         const std::size_t nameEnd = i + 1 + nameLengthAt(i + 1);
         const char16_t* p = findTagEnd(t_ + nameEnd, t_ + n_);
@@ -130,7 +131,7 @@ private:
 
     // An end tag closes the innermost open element of its name; the ones
     // still open inside it are unended. One that closes nothing is lone.
-    std::size_t endTag(std::size_t i)
+    [[gnu::always_inline]] std::size_t endTag(std::size_t i)
     {
         const std::size_t nameBegin = i + 2;
         const std::size_t nameLength = nameLengthAt(nameBegin);
@@ -251,6 +252,11 @@ private:
     {
         if (!open_.empty() && hasName(open_.back(), name))
             return open_.size();
+        return innermostOpenByName(name);
+    }
+
+    [[gnu::noinline]] std::size_t innermostOpenByName(std::u16string_view name)
+    {
         if (!byNameActive_) {
             byNameActive_ = true;
             outerSameName_.reserve(open_.size());

@@ -398,14 +398,18 @@ FileResult FileReplacement::flushBuffer()
 FileResult FileReplacement::write(std::string_view bytes)
 {
     constexpr std::size_t kBufferSize = 256 * 1024;
+    // A run at least this long goes out at once, after what is buffered:
+    // copying it into the buffer would cost more than the call it saves
+    // (a profile's encoder hands over 64 KiB slices).
+    constexpr std::size_t kDirectSize = 16 * 1024;
     if (fd_ < 0)
         return failure(FileCode::cannotWrite, requested_, EBADF);
     if (!failure_)
         return failure_;
-    if (buffer_.size() + bytes.size() > kBufferSize) {
+    if (bytes.size() >= kDirectSize || buffer_.size() + bytes.size() > kBufferSize) {
         if (FileResult flushed = flushBuffer(); !flushed)
             return flushed;
-        if (bytes.size() >= kBufferSize)
+        if (bytes.size() >= kDirectSize)
             return failure_ = writeAll(fd_, bytes, requested_);
     }
     if (buffer_.capacity() < kBufferSize)

@@ -115,7 +115,8 @@ public:
 
     // Resolves the target and creates the temporary file beside it.
     [[nodiscard]] FileResult begin(const std::string& path, mode_t newFileMode = kNewFileMode);
-    // Buffered; the first failure is kept and given again by commit().
+    // Buffered (a long run goes out at once); the first failure is kept and
+    // given again by commit().
     [[nodiscard]] FileResult write(std::string_view bytes);
     // Writes out, syncs and puts the new file in the target's place.
     [[nodiscard]] FileResult commit();

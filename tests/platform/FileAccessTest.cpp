@@ -199,6 +199,26 @@ TEST(FileAccess, AProcessKilledWhileReplacingLeavesNothingBehind)
     EXPECT_EQ(entriesIn(dir.path()), 1u);
 }
 
+// Short runs are buffered and long ones written at once: the file holds
+// them in the order given, whatever their mix of lengths.
+TEST(FileAccess, RunsOfEveryLengthArriveInOrder)
+{
+    testing::TempDir dir;
+    const std::string target = dir.file("mixed.txt");
+    const std::size_t lengths[] = {3, 16383, 16384, 1, 70000, 5, 300000, 250000, 7, 262144, 2};
+    FileReplacement replacement;
+    ASSERT_TRUE(replacement.begin(target));
+    std::string expected;
+    char letter = 'a';
+    for (const std::size_t length : lengths) {
+        const std::string run(length, letter++);
+        ASSERT_TRUE(replacement.write(run));
+        expected += run;
+    }
+    ASSERT_TRUE(replacement.commit());
+    EXPECT_TRUE(testing::readText(target) == expected);
+}
+
 TEST(FileAccess, AFolderThatIsMissingFailsTheReplacement)
 {
     testing::TempDir dir;

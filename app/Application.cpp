@@ -55,24 +55,21 @@ int runProgram(int argc, char** argv, const DialogOpeners& openers)
     std::string libraryFailure;
     const bool libraryLoaded = library.load(programFolder, libraryFailure);
 
+    QApplication application(argc, argv);
     // The main window's background and the icon are unpacked beside the
     // rest of the start (the looks are unpacked as their elements are
-    // drawn), the sharp twins as soon as the application object knows the
-    // screen has two pixels per window pixel.
-    const auto unpackBeside = [&library](std::vector<int> ids) {
-        return std::async(std::launch::async, [source = library.source(), ids = std::move(ids)] {
-            return decodeInParallel(source, ids);
-        });
-    };
-    std::future<std::map<int, QImage>> firstPictures, firstSharpPictures;
-    if (libraryLoaded)
-        firstPictures = unpackBeside({101, kProgramIconBitmap});
-
-    QApplication application(argc, argv);
+    // drawn); on a screen of two pixels per window pixel the background's
+    // sharp twin instead of it, and the sharp icon too.
+    std::vector<int> firstIds{101, kProgramIconBitmap};
     if (const QScreen* screen = QGuiApplication::primaryScreen();
-        libraryLoaded && screen != nullptr && screen->devicePixelRatio() > 1)
-        firstSharpPictures =
-            unpackBeside({TR60RES_DOUBLE_SIZE_OFFSET + 101, TR60RES_DOUBLE_SIZE_OFFSET + kProgramIconBitmap});
+        screen != nullptr && screen->devicePixelRatio() > 1)
+        firstIds = {TR60RES_DOUBLE_SIZE_OFFSET + 101, kProgramIconBitmap,
+                    TR60RES_DOUBLE_SIZE_OFFSET + kProgramIconBitmap};
+    std::future<std::map<int, QImage>> firstPictures;
+    if (libraryLoaded)
+        firstPictures = std::async(std::launch::async, [source = library.source(), firstIds] {
+            return decodeInParallel(source, firstIds);
+        });
     QApplication::setApplicationName(QStringLiteral("TR60"));
     // The desktop entry's name: Wayland compositors find the icon and the
     // menu entry of the window through it.
@@ -86,8 +83,6 @@ int runProgram(int argc, char** argv, const DialogOpeners& openers)
         return startFailed(prompts, libraryFailure);
     SkinResources resources(library.source());
     resources.adopt(firstPictures.get());
-    if (firstSharpPictures.valid())
-        resources.adopt(firstSharpPictures.get());
 
     ConfigContext& context = config();
     context.device.setPortOptions(options.ports); // before the device opens

@@ -25,9 +25,11 @@ SkinnedWindow::SkinnedWindow(const SkinResources& resources, SkinPictures pictur
       elements_(elementCount), receiver_(this)
 {
     pictures_ = pictures;
-    background_ = resources.bitmap(pictures.background, failure_);
-    if (background_.isNull())
+    Backgrounds found = backgroundsFor(pictures.background, failure_);
+    if (found.plain.isNull() && found.sharp.isNull())
         return;
+    background_ = std::move(found.plain);
+    sharp_.background = std::move(found.sharp);
     // The looks are unpacked as their elements are drawn.
     if (pictures.hover != 0)
         hover_ = resources.look(pictures.hover, failure_);
@@ -36,9 +38,16 @@ SkinnedWindow::SkinnedWindow(const SkinResources& resources, SkinPictures pictur
     if ((pictures.hover != 0 && !hover_) || (pictures.active != 0 && !active_))
         return;
 
-    setFixedSize(background_.size());
+    // Size and outline in window pixels, from whichever background is there:
+    // the sharp twin has the same outline at twice the size.
+    const QImage& outline = sharp_.background.isNull() ? background_ : sharp_.background;
+    const QSize size = outline.deviceIndependentSize().toSize();
+    setFixedSize(size);
     // Only pixels of exactly the colour key fall outside the window.
-    setMask(QBitmap::fromImage(background_.createMaskFromColor(toQColor(colourKey).rgb(), Qt::MaskInColor)));
+    QImage mask = outline.createMaskFromColor(toQColor(colourKey).rgb(), Qt::MaskInColor);
+    if (mask.size() != size)
+        mask = mask.scaled(size);
+    setMask(QBitmap::fromImage(mask));
     // A Wayland compositor takes the mask for where the window accepts the
     // pointer only; the outline is then cut by transparency instead.
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
@@ -51,20 +60,22 @@ SkinnedWindow::SkinnedWindow(const SkinResources& resources, SkinPictures pictur
 bool SkinnedWindow::setPictures(SkinPictures pictures)
 {
     std::string reason;
-    QImage background = resources_.bitmap(pictures.background, reason);
+    Backgrounds background = backgroundsFor(pictures.background, reason);
     std::shared_ptr<LookPicture> hover =
         pictures.hover != 0 ? resources_.look(pictures.hover, reason) : nullptr;
     std::shared_ptr<LookPicture> active =
         pictures.active != 0 ? resources_.look(pictures.active, reason) : nullptr;
-    if (background.isNull() || (pictures.hover != 0 && !hover) || (pictures.active != 0 && !active)) {
+    if ((background.plain.isNull() && background.sharp.isNull()) || (pictures.hover != 0 && !hover) ||
+        (pictures.active != 0 && !active)) {
         failure_ = reason;
         return false;
     }
-    background_ = std::move(background);
+    background_ = std::move(background.plain);
     hover_ = std::move(hover);
     active_ = std::move(active);
     pictures_ = pictures;
     sharp_ = {};
+    sharp_.background = std::move(background.sharp);
     update();
     return true;
 }
@@ -185,6 +196,27 @@ QString SkinnedWindow::text(const Bilingual& sentence) const
     return tr60::text(sentence, language_);
 }
 
+SkinnedWindow::Backgrounds SkinnedWindow::backgroundsFor(int id, std::string& reason) const
+{
+    Backgrounds found;
+    if (devicePixelRatioF() > 1.0)
+        found.sharp = resources_.sharpBitmap(id);
+    if (found.sharp.isNull())
+        found.plain = resources_.bitmap(id, reason);
+    return found;
+}
+
+const QImage& SkinnedWindow::shownBackground()
+{
+    loadSharpPictures();
+    if (!sharp_.background.isNull() && devicePixelRatioF() > 1.0)
+        return sharp_.background;
+    // Moved to a screen of one pixel per window pixel: the plain one after all.
+    if (background_.isNull())
+        background_ = resources_.bitmap(pictures_.background);
+    return background_;
+}
+
 void SkinnedWindow::loadSharpPictures()
 {
     // Only a screen with more than one pixel per window pixel pays for them.
@@ -197,11 +229,6 @@ void SkinnedWindow::loadSharpPictures()
         sharp_.hover = resources_.look(TR60RES_DOUBLE_SIZE_OFFSET + pictures_.hover, ignored);
     if (pictures_.active != 0)
         sharp_.active = resources_.look(TR60RES_DOUBLE_SIZE_OFFSET + pictures_.active, ignored);
-}
-
-const QImage& SkinnedWindow::shown(const QImage& picture, const QImage& sharp) const
-{
-    return sharp.isNull() || devicePixelRatioF() <= 1.0 ? picture : sharp;
 }
 
 LookPicture* SkinnedWindow::shown(const std::shared_ptr<LookPicture>& look,
@@ -252,8 +279,7 @@ void SkinnedWindow::paintEvent(QPaintEvent* event)
     // Translucent (Wayland): what lies outside the outline stays clear.
     if (testAttribute(Qt::WA_TranslucentBackground))
         painter.setClipRegion(mask());
-    loadSharpPictures();
-    painter.drawImage(0, 0, shown(background_, sharp_.background));
+    painter.drawImage(0, 0, shownBackground());
     repainted_ = &event->region();
     paintElements(painter);
     paintAfterElements(painter);

@@ -108,7 +108,6 @@ protected:
     void setHoverRepaints(bool repaints) { hoverRepaints_ = repaints; }
 
     const SkinResources& resources() const { return resources_; }
-    const QImage& background() const { return background_; }
     // Windows with pages show another page's pictures; the outline stays
     // that of the first background. False, with failure() set, when one is
     // missing (the pictures shown stay as they were).
@@ -135,7 +134,16 @@ private:
     // one pixel per window pixel; masks, hit tests and rectangles stay in
     // window pixels and come from the pictures themselves.
     void loadSharpPictures();
-    const QImage& shown(const QImage& picture, const QImage& sharp) const;
+    // A background as this screen shows it: only the sharp twin where the
+    // screen has two pixels per window pixel and the library has one, else
+    // the plain picture.
+    struct Backgrounds {
+        QImage plain, sharp;
+    };
+    Backgrounds backgroundsFor(int id, std::string& reason) const;
+    // The background to paint, unpacking the plain one if the window has
+    // come to a screen of one pixel per window pixel.
+    const QImage& shownBackground();
     LookPicture* shown(const std::shared_ptr<LookPicture>& look,
                        const std::shared_ptr<LookPicture>& sharp) const;
     // Copies an element's rectangle of a look onto the window.
@@ -145,7 +153,7 @@ private:
     const SkinResources& resources_;
     const std::string& language_;
     SkinPictures pictures_;
-    QImage background_;
+    QImage background_;                  // null while the sharp one is shown instead
     std::shared_ptr<LookPicture> hover_; // null: the window has no hover look
     std::shared_ptr<LookPicture> active_;
     struct {

@@ -3,7 +3,9 @@
 // hit tests, but draws the library's pictures drawn at twice the size.
 #include <gtest/gtest.h>
 
+#include <QBitmap>
 #include <QImage>
+#include <QRegion>
 
 #include "app/MainWindow.h"
 #include "catalog/Layout.h"
@@ -80,6 +82,11 @@ TEST_F(HiDpiTest, ElementsAndHitTestsStayInWindowPixels)
     EXPECT_FALSE(window->mask().contains(QPoint(0, 0)));
     EXPECT_TRUE(window->mask().contains(QPoint(520, 340)));
     EXPECT_EQ(window->mask().boundingRect(), QRect(0, 0, 1040, 680));
+    // Cut from the sharp picture, it is the plain picture's outline exactly.
+    const QImage plain = resources.bitmap(101);
+    const QRegion plainOutline(
+        QBitmap::fromImage(plain.createMaskFromColor(qRgb(0, 0, 255), Qt::MaskInColor)));
+    EXPECT_EQ(window->mask(), plainOutline);
 }
 
 } // namespace

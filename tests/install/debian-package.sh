@@ -26,6 +26,10 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for package in libqt6widgets6 libhidapi-hidraw0 libudev1 qt6-qpa-plugins; do
     grep -q "$package" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for package in xdg-utils hicolor-icon-theme; do
+    grep -q "$package" <<<"$recommends" || fail "Recommends lacks $package: $recommends"
+done
 dpkg-deb -I "$deb" postinst | grep -q "udevadm control --reload-rules" || fail "no postinst that reloads udev"
 contents=$(dpkg-deb -c "$deb")
 for file in ./usr/bin/TR60 ./usr/lib/udev/rules.d/60-tr60.rules ./usr/share/doc/tr60/copyright; do

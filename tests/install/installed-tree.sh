@@ -112,6 +112,10 @@ else
     for library in libTR60HWI.so.1.0.5 libTR60RES.so; do
         grep -q "$tree/lib/tr60/$library" <<<"$maps" || fail "TR60 did not load $library from the installed tree"
     done
+    # A desktop on X11 ties the window to its menu entry (and its icon) by WM_CLASS.
+    wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+    xdotool search --onlyvisible --classname "^${wm_class:-none}\$" 2>/dev/null | grep -qx "$window" ||
+        fail "the window's WM_CLASS is not the desktop entry's StartupWMClass=$wm_class"
     # "?" lies at (940, 20)..(965, 50); without a window manager focus follows the pointer.
     eval "$(xdotool getwindowgeometry --shell "$window")"
     xdotool mousemove $((X + 952)) $((Y + 35))

@@ -10,6 +10,7 @@
 #include <future>
 #include <map>
 
+#include "app/FontConfigWarmUp.h"
 #include "app/MainWindow.h"
 #include "app/ProgramOptions.h"
 #include "app/Prompts.h"
@@ -49,6 +50,7 @@ int runProgram(int argc, char** argv, const DialogOpeners& openers)
         std::printf("%s\n", programVersion().c_str());
         return 0;
     }
+    FontConfigWarmUp fonts;
     const QString programFolder =
         QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath();
     ResourceLibrary library;
@@ -91,6 +93,7 @@ int runProgram(int argc, char** argv, const DialogOpeners& openers)
     // The program's one device worker. A worker left running by Cancel still
     // uses the configuration, so the run waits for it before it ends.
     JobSlot deviceJobs;
+    fonts.wait(); // the main window lays out its first text
     JobRunner jobs(resources, context, deviceJobs, prompts);
     CTR51Dlg window(resources, context, prompts, jobs, programFolder);
     if (!window.ok())

@@ -37,7 +37,7 @@ done
 # Building: compilers, libraries, the picture generator's Qt, the man page
 # (help2man) and the Debian package (dpkg-shlibdeps in dpkg-dev, file).
 packages=(cmake ninja-build g++ pkg-config
-          libhidapi-dev libudev-dev liblz4-dev
+          libhidapi-dev libudev-dev liblz4-dev libfontconfig-dev
           qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev fonts-wqy-microhei
           libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
           help2man dpkg-dev file)

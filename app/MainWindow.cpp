@@ -299,8 +299,8 @@ void CTR51Dlg::paintAfterElements(QPainter& painter)
     constexpr Rect r = layout::kSubtitle.rect;
     painter.setFont(resources().font(layout::kSubtitleFont));
     painter.setPen(toQColor(rgb(layout::kSubtitleColour)));
-    painter.drawText(QRect(r.left, r.top, r.width(), r.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text(layout::kSubtitle.text));
+    drawTextLine(painter, QRect(r.left, r.top, r.width(), r.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                 text(layout::kSubtitle.text));
 }
 
 FileDialogSpec CTR51Dlg::profileDialog() const

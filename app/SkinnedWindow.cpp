@@ -187,8 +187,13 @@ void SkinnedWindow::drawLabel(QPainter& painter, const SkinElement& element, Rec
         return;
     painter.setFont(resources_.font(element.fontIndex));
     painter.setPen(toQColor(element.active ? element.activeTextColour : element.textColour));
-    painter.drawText(QRect(rect.left, rect.top, rect.width(), rect.height()),
-                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, QString::fromUtf8(label));
+    drawTextLine(painter, QRect(rect.left, rect.top, rect.width(), rect.height()),
+                 Qt::AlignHCenter | Qt::AlignTop, QString::fromUtf8(label));
+}
+
+void SkinnedWindow::drawTextLine(QPainter& painter, const QRect& area, int flags, const QString& text) const
+{
+    textLines_.draw(painter, area, flags, text);
 }
 
 QString SkinnedWindow::text(const Bilingual& sentence) const

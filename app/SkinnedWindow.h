@@ -23,6 +23,7 @@
 #include "app/SkinElement.h"
 #include "app/SkinResources.h"
 #include "app/SkinRules.h"
+#include "app/TextLineCache.h"
 #include "app/Texts.h"
 
 class QPainter;
@@ -117,6 +118,9 @@ protected:
     bool repaints(Rect rect) const;
     // Draws an element's label for the language, centred, top-aligned.
     void drawLabel(QPainter& painter, const SkinElement& element, Rect rect) const;
+    // Draws one line as drawText(area, flags | Qt::TextSingleLine, text)
+    // does, laid out once (TextLineCache).
+    void drawTextLine(QPainter& painter, const QRect& area, int flags, const QString& text) const;
     // Copies a rectangle of a picture onto the window at the same place.
     static void copyFrom(QPainter& painter, const QImage& picture, Rect rect);
     void repaintAll() { update(); }
@@ -162,6 +166,7 @@ private:
         std::shared_ptr<LookPicture> hover, active;
     } sharp_;
     std::vector<SkinElement> elements_;
+    mutable TextLineCache textLines_;
     // element(): the slot each identifier was last found in, checked before
     // it is trusted (windows fill and renumber their tables themselves).
     std::vector<std::size_t> slotOf_;

@@ -1,8 +1,8 @@
 #include "app/Prompts.h"
 
 #include <QColorDialog>
-#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
@@ -15,7 +15,8 @@ namespace tr60 {
 namespace {
 
 const QString kCaption = QStringLiteral("TR60");
-// How long xdg-open may take to say that nothing can show a document.
+// How long xdg-open may take to say that nothing can show a document; an
+// opener still running after that has handed the document to a viewer.
 constexpr int kOpenerVerdictMs = 3000;
 
 std::optional<QString> runFileDialog(QWidget* parent, const FileDialogSpec& spec,
@@ -105,28 +106,46 @@ std::optional<QColor> QtPrompts::colour(QWidget* parent, const QColor& initial)
     return chosen;
 }
 
-bool QtPrompts::openDocument(const QString& path)
+QtPrompts::~QtPrompts()
+{
+    // Ending an opener reports its end at once; nobody is left to tell.
+    for (QProcess* opener : openers_.findChildren<QProcess*>())
+        QObject::disconnect(opener, nullptr, nullptr, nullptr);
+}
+
+void QtPrompts::openDocument(const QString& path, std::function<void()> whenNotShown)
 {
     const QUrl url = QUrl::fromLocalFile(path);
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (opener.isEmpty())
-        return QDesktopServices::openUrl(url);
+    if (opener.isEmpty()) {
+        if (!QDesktopServices::openUrl(url))
+            whenNotShown();
+        return;
+    }
     // Qt only reports that xdg-open started. With nothing on the desktop for
-    // the document's type xdg-open ends at once with a non-zero status, so
-    // wait a moment for that. A viewer it keeps running in the foreground
-    // counts as shown; the opener then finishes on its own.
-    auto* process = new QProcess(QCoreApplication::instance());
+    // the document's type xdg-open ends soon with a non-zero status, so its
+    // end is watched for a while. A viewer it keeps running in the
+    // foreground counts as shown, whatever that viewer ends with later.
+    auto* process = new QProcess(&openers_);
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
-    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    QElapsedTimer running;
+    running.start();
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, whenNotShown](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         whenNotShown();
+                         process->deleteLater();
+                     });
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, whenNotShown, running](int exitCode, QProcess::ExitStatus status) {
+                         const bool failed = status != QProcess::NormalExit || exitCode != 0;
+                         if (failed && !running.hasExpired(kOpenerVerdictMs))
+                             whenNotShown();
+                         process->deleteLater();
+                     });
     process->start(opener, {url.toString()});
-    if (!process->waitForStarted()) {
-        delete process;
-        return false;
-    }
-    if (!process->waitForFinished(kOpenerVerdictMs))
-        return true;
-    return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
 }
 
 } // namespace tr60

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <QColor>
+#include <QObject>
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -41,9 +43,10 @@ public:
     virtual std::optional<QString> openFileName(QWidget* parent, const FileDialogSpec& spec) = 0;
     // A chosen colour, or nothing when cancelled.
     virtual std::optional<QColor> colour(QWidget* parent, const QColor& initial) = 0;
-    // Opens a document with the desktop's viewer; false when that failed
-    // (nothing on the desktop opens documents of its type).
-    virtual bool openDocument(const QString& path) = 0;
+    // Hands a document to the desktop's viewer and returns at once; the
+    // window stays live while the desktop decides. `whenNotShown` runs later,
+    // on the UI thread, when nothing on the desktop could show it.
+    virtual void openDocument(const QString& path, std::function<void()> whenNotShown) = 0;
 };
 
 // "pro(*.pro)|*.pro|All Files(*.*)|*.*||" becomes "pro (*.pro);;All Files (*)".
@@ -58,7 +61,16 @@ public:
     std::optional<QString> saveFileName(QWidget* parent, const FileDialogSpec& spec) override;
     std::optional<QString> openFileName(QWidget* parent, const FileDialogSpec& spec) override;
     std::optional<QColor> colour(QWidget* parent, const QColor& initial) override;
-    bool openDocument(const QString& path) override;
+    void openDocument(const QString& path, std::function<void()> whenNotShown) override;
+
+    QtPrompts() = default;
+    QtPrompts(const QtPrompts&) = delete;
+    QtPrompts& operator=(const QtPrompts&) = delete;
+    // Openers still deciding are let go without a word: whoever asked is gone.
+    ~QtPrompts() override;
+
+private:
+    QObject openers_; // the xdg-open runs still being watched
 };
 
 } // namespace tr60

@@ -64,10 +64,11 @@ public:
             return std::nullopt;
         return chosen;
     }
-    bool openDocument(const QString& path) override
+    void openDocument(const QString& path, std::function<void()> whenNotShown) override
     {
         openedDocuments << path;
-        return openDocumentResult;
+        if (!openDocumentResult)
+            whenNotShown();
     }
 
 private:

@@ -2,6 +2,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
+#include <QWidget>
+
+#include <string>
 
 #include "app/Prompts.h"
 #include "app/Texts.h"
@@ -19,15 +23,25 @@ QString userGuidePath(const QString& programFolder, std::string_view language)
 
 void openHelp(Prompts& prompts, QWidget* parent, const QString& programFolder, std::string_view language)
 {
+    // The desktop may answer after the window is gone: the message then has
+    // no window to sit on.
+    const QPointer<QWidget> window(parent);
+    const QString guide = userGuidePath(programFolder, language);
+    auto openGuide = [&prompts, window, guide, language = std::string(language)] {
+        if (!QFileInfo(guide).isFile()) {
+            prompts.message(window, text(texts::kGuideMissing, language) + guide);
+            return;
+        }
+        prompts.openDocument(guide, [&prompts, window, guide, language] {
+            prompts.message(window, text(texts::kGuideNoViewer, language) + guide);
+        });
+    };
     const QString helpFile = QDir(programFolder).filePath(QStringLiteral("TR60.chm"));
     // A help file nothing here can show falls through to the guide.
-    if (QFileInfo(helpFile).isFile() && prompts.openDocument(helpFile))
-        return;
-    const QString guide = userGuidePath(programFolder, language);
-    if (!QFileInfo(guide).isFile())
-        prompts.message(parent, text(texts::kGuideMissing, language) + guide);
-    else if (!prompts.openDocument(guide))
-        prompts.message(parent, text(texts::kGuideNoViewer, language) + guide);
+    if (QFileInfo(helpFile).isFile())
+        prompts.openDocument(helpFile, openGuide);
+    else
+        openGuide();
 }
 
 } // namespace tr60

@@ -18,9 +18,10 @@ class Prompts;
 // The guide's first page for "zh-CN" or "en-US" (any other language: English).
 QString userGuidePath(const QString& programFolder, std::string_view language);
 
-// Opens the help file, else the guide, with the desktop's viewer. When the
-// guide is missing, or nothing on the desktop opens it, a message in
-// `language` names the file so the user can open it by hand.
+// Opens the help file, else the guide, with the desktop's viewer, without
+// waiting for the desktop. When the guide is missing, or nothing on the
+// desktop opens it, a message in `language` names the file so the user can
+// open it by hand. `prompts` outlives what the desktop answers.
 void openHelp(Prompts& prompts, QWidget* parent, const QString& programFolder, std::string_view language);
 
 } // namespace tr60

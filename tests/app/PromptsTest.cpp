@@ -17,6 +17,7 @@
 
 #include "app/Prompts.h"
 #include "tests/TempDir.h"
+#include "tests/app/WindowFixture.h"
 
 namespace tr60 {
 namespace {
@@ -84,10 +85,10 @@ private:
     QByteArray savedPath_;
 };
 
-// xdg-open ends with status 3 when nothing on the desktop shows the type; a
-// viewer it keeps in the foreground is a document shown, without waiting
-// for the viewer to close.
-TEST(QtPrompts, OpenDocumentSaysWhetherTheDesktopCouldShowIt)
+// xdg-open ends with status 3 when nothing on the desktop shows the type.
+// The window never waits for it: the verdict comes through the event loop,
+// and a viewer xdg-open keeps in the foreground is a document shown.
+TEST(QtPrompts, OpenDocumentReturnsAtOnceAndReportsWhenNothingShowsIt)
 {
     struct Case {
         const char* opener;
@@ -95,12 +96,22 @@ TEST(QtPrompts, OpenDocumentSaysWhetherTheDesktopCouldShowIt)
     };
     for (const Case& c : {Case{"exit 0", true}, Case{"exit 3", false}, Case{"exec sleep 30", true}}) {
         SCOPED_TRACE(c.opener);
-        StandInOpener opener(c.opener);
+        testing::TempDir gate;
+        const std::string go = gate.file("go");
+        StandInOpener opener("while [ ! -e \"" + go + "\" ]; do sleep 0.01; done\n" + c.opener);
         QtPrompts prompts;
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(prompts.openDocument(QStringLiteral("/usr/share/doc/tr60/en-US/index.html")), c.shown);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+        bool notShown = false;
+        prompts.openDocument(QStringLiteral("/usr/share/doc/tr60/en-US/index.html"),
+                             [&] { notShown = true; });
+        // The opener is still held at its gate, so a blocking wait would have
+        // come back with no verdict at all.
+        EXPECT_FALSE(notShown);
+        testing::writeText(go, "");
+        ASSERT_TRUE(testing::processEventsUntil([&] { return !opener.opened().empty(); }));
         EXPECT_EQ(opener.opened(), "file:///usr/share/doc/tr60/en-US/index.html\n");
+        testing::processEventsUntil([&] { return notShown; },
+                                    std::chrono::milliseconds(c.shown ? 300 : 5000));
+        EXPECT_EQ(notShown, !c.shown);
     }
 }
 

@@ -2,10 +2,13 @@
 # TR60 side by side with a bare shaped Qt window showing the same picture
 # (tr60_bare_window), under one private Xvfb, on two cores:
 #   bench/app/compare-startup.sh [BUILD_DIR] [ROUNDS] [SCALES]
-# Each round starts the two programs one after the other (which goes first
-# alternates), at every scale factor of SCALES ("1 2" unless told; at 2 the
+# Each round starts the programs one after the other (which goes first
+# rotates), at every scale factor of SCALES ("1 2" unless told; at 2 the
 # bare window shows the sharp picture). For each program it prints the
-# fastest and the median of the rounds, and TR60's over the bare window's:
+# fastest and the median of the rounds, and TR60's over the bare window's.
+# A third program, the bare window that also draws the main window's
+# captions (--captions), shows what text alone costs; TR60 over it is
+# printed too. The figures:
 #   first paint  ms from just before exec to the end of the first paint,
 #   resident     VmRSS (and PSS) in MB after the repaints below,
 #   repaint      the median of 200 whole-window repaint() calls, in ms.
@@ -57,14 +60,17 @@ run() {
 
 for scale in $scales; do
     for round in $(seq "$rounds"); do
-        order=(bare tr60)
-        [ $((round % 2)) = 0 ] && order=(tr60 bare)
+        order=(bare tr60 text)
+        case $((round % 3)) in
+        1) order=(tr60 text bare) ;;
+        2) order=(text bare tr60) ;;
+        esac
         for name in "${order[@]}"; do
-            if [ "$name" = bare ]; then
-                run bare "$scale" "$build/bin/tr60_bare_window" "$bitmaps/bitmap_101.png" "$bitmaps/bitmap_1101.png"
-            else
-                run tr60 "$scale" "$build/bin/TR60" --simulate="$work/keyboard.txt"
-            fi
+            case $name in
+            bare) run bare "$scale" "$build/bin/tr60_bare_window" "$bitmaps/bitmap_101.png" "$bitmaps/bitmap_1101.png" ;;
+            text) run text "$scale" "$build/bin/tr60_bare_window" "$bitmaps/bitmap_101.png" "$bitmaps/bitmap_1101.png" --captions ;;
+            tr60) run tr60 "$scale" "$build/bin/TR60" --simulate="$work/keyboard.txt" ;;
+            esac
         done
     done
 done
@@ -74,15 +80,18 @@ stat() {
     cut -d' ' -f"$2" "$1" | sort -g | awk '{v[NR] = $1} END {printf "%s %s\n", v[1], v[int((NR + 1) / 2)]}'
 }
 for scale in $scales; do
-    echo "scale $scale, $rounds interleaved rounds (fastest / median):"
+    echo "scale $scale, $rounds rounds, fastest / median:"
+    printf "  %-20s %-19s %-19s %-13s %-19s %s\n" "" "bare window" "TR60" "TR60 / bare" "bare + captions" "TR60 / bare + captions"
     for column in 1 2 3 4; do
         read -r bmin bmed < <(stat "$work/bare-$scale" "$column")
         read -r tmin tmed < <(stat "$work/tr60-$scale" "$column")
-        awk -v c="$column" -v bmin="$bmin" -v bmed="$bmed" -v tmin="$tmin" -v tmed="$tmed" 'BEGIN {
+        read -r cmin cmed < <(stat "$work/text-$scale" "$column")
+        awk -v c="$column" -v bmin="$bmin" -v bmed="$bmed" -v tmin="$tmin" -v tmed="$tmed" -v cmin="$cmin" -v cmed="$cmed" 'BEGIN {
             split("first paint (ms)|resident VmRSS (MB)|resident PSS (MB)|full repaint (ms)", what, "|")
             div = (c == 2 || c == 3) ? 1024 : 1
-            printf "  %-20s bare %8.2f / %8.2f   TR60 %8.2f / %8.2f   ratio %.2f / %.2f\n", what[c],
-                   bmin / div, bmed / div, tmin / div, tmed / div, tmin / bmin, tmed / bmed
+            printf "  %-20s %8.2f / %-8.2f %8.2f / %-8.2f %5.2f / %-5.2f %8.2f / %-8.2f %5.2f / %-5.2f\n", what[c],
+                   bmin / div, bmed / div, tmin / div, tmed / div, tmin / bmin, tmed / bmed,
+                   cmin / div, cmed / div, tmin / cmin, tmed / cmed
         }'
     done
 done

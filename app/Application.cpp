@@ -58,15 +58,13 @@ int runProgram(int argc, char** argv, const DialogOpeners& openers)
     const bool libraryLoaded = library.load(programFolder, libraryFailure);
 
     QApplication application(argc, argv);
-    // The main window's background and the icon are unpacked beside the
-    // rest of the start (the looks are unpacked as their elements are
-    // drawn); on a screen of two pixels per window pixel the background's
-    // sharp twin instead of it, and the sharp icon too.
-    std::vector<int> firstIds{101, kProgramIconBitmap};
+    // The main window's background is unpacked beside the rest of the start
+    // (its looks are unpacked as their elements are drawn); on a screen of
+    // two pixels per window pixel its sharp twin instead.
+    std::vector<int> firstIds{101};
     if (const QScreen* screen = QGuiApplication::primaryScreen();
         screen != nullptr && screen->devicePixelRatio() > 1)
-        firstIds = {TR60RES_DOUBLE_SIZE_OFFSET + 101, kProgramIconBitmap,
-                    TR60RES_DOUBLE_SIZE_OFFSET + kProgramIconBitmap};
+        firstIds = {TR60RES_DOUBLE_SIZE_OFFSET + 101};
     std::future<std::map<int, QImage>> firstPictures;
     if (libraryLoaded)
         firstPictures = std::async(std::launch::async, [source = library.source(), firstIds] {

@@ -14,6 +14,7 @@
 #include "model/ConfigContext.h"
 #include "profile/Profile.h"
 #include "resources/PictureLayout.h"
+#include "resources/TR60RES.h"
 
 namespace tr60 {
 namespace {
@@ -35,13 +36,14 @@ CTR51Dlg::CTR51Dlg(const SkinResources& resources, ConfigContext& config, Prompt
       trayAvailable_([] { return QSystemTrayIcon::isSystemTrayAvailable(); })
 {
     setWindowTitle(QStringLiteral("TR60"));
-    const QImage icon = resources.bitmap(kProgramIconBitmap);
-    if (!icon.isNull()) {
-        QIcon shown(QPixmap::fromImage(icon));
+    // The icon's pixmaps take the decoded pixels over: they are held once.
+    if (QImage icon = resources.freshBitmap(kProgramIconBitmap); !icon.isNull()) {
+        QIcon shown(QPixmap::fromImage(std::move(icon)));
         // A screen of two pixels per window pixel gets the icon drawn at twice the size.
         if (devicePixelRatioF() > 1.0) {
-            if (const QImage sharp = resources.sharpBitmap(kProgramIconBitmap); !sharp.isNull())
-                shown.addPixmap(QPixmap::fromImage(sharp));
+            if (QImage sharp = resources.freshBitmap(TR60RES_DOUBLE_SIZE_OFFSET + kProgramIconBitmap);
+                !sharp.isNull())
+                shown.addPixmap(QPixmap::fromImage(std::move(sharp)));
         }
         setWindowIcon(shown);
     }

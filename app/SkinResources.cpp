@@ -133,6 +133,12 @@ QImage SkinResources::bitmap(int id, std::string& reason) const
     return image;
 }
 
+QImage SkinResources::freshBitmap(int id) const
+{
+    std::string ignored;
+    return decodeBitmap(source_, id, ignored);
+}
+
 QImage SkinResources::sharpBitmap(int id) const
 {
     return bitmap(TR60RES_DOUBLE_SIZE_OFFSET + id);

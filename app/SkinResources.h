@@ -64,6 +64,11 @@ public:
     // The decoded bitmap, a null image when it is missing.
     QImage bitmap(int id) const;
 
+    // The bitmap decoded anew and not cached, for a caller that keeps its
+    // own copy (the window icon, which Qt turns into pixmaps of its own):
+    // then only that copy stays. A null image when it is missing.
+    QImage freshBitmap(int id) const;
+
     // Bitmap `id` drawn at twice the size (device pixel ratio 2), decoded on
     // first use; a null image when the library has none.
     QImage sharpBitmap(int id) const;

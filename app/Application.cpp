@@ -3,12 +3,17 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QScreen>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <map>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "app/FontConfigWarmUp.h"
 #include "app/MainWindow.h"
@@ -22,6 +27,26 @@
 
 namespace tr60 {
 namespace {
+
+// Once the main window has painted, the start's passing blocks (unpacked
+// pictures handed on, the icon's conversions, the font set-up) are given
+// back to the system instead of staying resident as free heap.
+class TrimAfterFirstPaint final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !done_) {
+            done_ = true;
+#ifdef __GLIBC__
+            QTimer::singleShot(0, this, [] { (void)malloc_trim(0); });
+#endif
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool done_ = false;
+};
 
 int startFailed(Prompts& prompts, const std::string& reason)
 {
@@ -112,6 +137,8 @@ int runProgram(int argc, char** argv, const DialogOpeners& openers)
 
     StartupTrace trace(start, "TR60");
     trace.watch(&window);
+    TrimAfterFirstPaint trim;
+    window.installEventFilter(&trim);
     // Every event loop returns, the innermost first, and the program ends as
     // after exit (unsaved changes are not asked about: the session is ending).
     const TerminationSignals endOnSignal([] { QCoreApplication::exit(0); });

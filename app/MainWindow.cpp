@@ -302,7 +302,7 @@ void CTR51Dlg::paintAfterElements(QPainter& painter)
     painter.setFont(resources().font(layout::kSubtitleFont));
     painter.setPen(toQColor(rgb(layout::kSubtitleColour)));
     drawTextLine(painter, QRect(r.left, r.top, r.width(), r.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                 text(layout::kSubtitle.text));
+                 layout::kSubtitle.text.in(language()));
 }
 
 FileDialogSpec CTR51Dlg::profileDialog() const

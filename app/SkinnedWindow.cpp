@@ -188,12 +188,13 @@ void SkinnedWindow::drawLabel(QPainter& painter, const SkinElement& element, Rec
     painter.setFont(resources_.font(element.fontIndex));
     painter.setPen(toQColor(element.active ? element.activeTextColour : element.textColour));
     drawTextLine(painter, QRect(rect.left, rect.top, rect.width(), rect.height()),
-                 Qt::AlignHCenter | Qt::AlignTop, QString::fromUtf8(label));
+                 Qt::AlignHCenter | Qt::AlignTop, label);
 }
 
-void SkinnedWindow::drawTextLine(QPainter& painter, const QRect& area, int flags, const QString& text) const
+void SkinnedWindow::drawTextLine(QPainter& painter, const QRect& area, int flags, std::string_view utf8,
+                                 Qt::TextElideMode elide) const
 {
-    textLines_.draw(painter, area, flags, text);
+    textLines_.draw(painter, area, flags, utf8, elide);
 }
 
 QString SkinnedWindow::text(const Bilingual& sentence) const

@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/PostedMessages.h"
@@ -118,9 +119,11 @@ protected:
     bool repaints(Rect rect) const;
     // Draws an element's label for the language, centred, top-aligned.
     void drawLabel(QPainter& painter, const SkinElement& element, Rect rect) const;
-    // Draws one line as drawText(area, flags | Qt::TextSingleLine, text)
-    // does, laid out once (TextLineCache).
-    void drawTextLine(QPainter& painter, const QRect& area, int flags, const QString& text) const;
+    // Draws one line of UTF-8 text as drawText(area, flags |
+    // Qt::TextSingleLine, text) does (elided to the area's width unless
+    // `elide` is ElideNone), laid out once (TextLineCache).
+    void drawTextLine(QPainter& painter, const QRect& area, int flags, std::string_view utf8,
+                      Qt::TextElideMode elide = Qt::ElideNone) const;
     // Copies a rectangle of a picture onto the window at the same place.
     static void copyFrom(QPainter& painter, const QImage& picture, Rect rect);
     void repaintAll() { update(); }

@@ -1,6 +1,7 @@
 #include "app/TextLineCache.h"
 
 #include <QPainter>
+#include <QString>
 #include <QTextOption>
 
 #include <algorithm>
@@ -9,16 +10,23 @@
 namespace tr60 {
 namespace {
 
-// Texts change with the language and the keyboard's state; past this many
-// the cache starts again rather than grow.
+// Texts change with the language, the keyboard's state and the lists'
+// contents (a list holds 65,535 rows, few of them on screen at once); past
+// this many lines the cache starts again rather than grow.
 constexpr std::size_t kMostLines = 512;
 // The line width drawText gives a line it does not wrap.
 constexpr qreal kUnwrappedWidth = 0x01000000;
 constexpr int kHandled =
     Qt::AlignLeft | Qt::AlignHCenter | Qt::AlignTop | Qt::AlignVCenter | Qt::TextSingleLine;
 
-// drawText turns these into spaces, tabs or line breaks; such texts are
-// drawn by drawText itself.
+QString shownText(QPainter& painter, int width, std::string_view utf8, Qt::TextElideMode elide)
+{
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    return elide == Qt::ElideNone ? text : painter.fontMetrics().elidedText(text, elide, width);
+}
+
+// drawText turns these into spaces, tabs or line breaks; such texts (in
+// the lists, only a hostile profile holds them) are drawn by drawText itself.
 bool laidOutSpecially(const QString& text)
 {
     return std::any_of(text.begin(), text.end(), [](QChar c) {
@@ -28,18 +36,17 @@ bool laidOutSpecially(const QString& text)
 
 } // namespace
 
-void TextLineCache::draw(QPainter& painter, const QRect& area, int flags, const QString& text)
+void TextLineCache::draw(QPainter& painter, const QRect& area, int flags, std::string_view utf8,
+                         Qt::TextElideMode elide)
 {
     // Right to left (the -reverse option, or a text that starts so while
     // the direction is left to the text) drawText aligns otherwise.
     const Qt::LayoutDirection direction = painter.layoutDirection();
-    const bool leftToRight =
-        direction == Qt::LeftToRight || (direction == Qt::LayoutDirectionAuto && !text.isRightToLeft());
     const bool handled = (flags & ~kHandled) == 0 && (flags & Qt::AlignHorizontal_Mask) != 0 &&
-                         (flags & Qt::AlignVertical_Mask) != 0 && leftToRight;
-    const Line* line = handled ? &lineFor(painter.font(), text) : nullptr;
-    if (line == nullptr || !line->layout) {
-        painter.drawText(area, flags | Qt::TextSingleLine, text);
+                         (flags & Qt::AlignVertical_Mask) != 0 && direction != Qt::RightToLeft;
+    const Line* line = handled ? &lineFor(painter, area.width(), utf8, elide) : nullptr;
+    if (line == nullptr || !line->layout || (direction == Qt::LayoutDirectionAuto && line->rightToLeft)) {
+        painter.drawText(area, flags | Qt::TextSingleLine, shownText(painter, area.width(), utf8, elide));
         return;
     }
     // Where drawText puts the line and when it cuts it at the area's edges.
@@ -59,30 +66,40 @@ void TextLineCache::draw(QPainter& painter, const QRect& area, int flags, const 
         painter.restore();
 }
 
-const TextLineCache::Line& TextLineCache::lineFor(const QFont& font, const QString& text)
+const TextLineCache::Line& TextLineCache::lineFor(QPainter& painter, int width, std::string_view utf8,
+                                                  Qt::TextElideMode elide)
 {
     if (count_ >= kMostLines) {
-        fonts_.clear();
+        groups_.clear();
         count_ = 0;
     }
-    auto sameFont =
-        std::find_if(fonts_.begin(), fonts_.end(), [&font](const FontLines& f) { return f.font == font; });
-    if (sameFont == fonts_.end()) {
-        fonts_.emplace_back().font = font;
-        sameFont = std::prev(fonts_.end());
+    if (elide == Qt::ElideNone)
+        width = 0;
+    const QFont& font = painter.font();
+    auto group = std::find_if(groups_.begin(), groups_.end(), [&](const Group& g) {
+        return g.width == width && g.elide == elide && g.font == font;
+    });
+    if (group == groups_.end()) {
+        Group& added = groups_.emplace_back();
+        added.font = font;
+        added.elide = elide;
+        added.width = width;
+        group = std::prev(groups_.end());
     }
-    auto [found, added] = sameFont->lines.try_emplace(text);
-    Line& line = found->second;
-    if (!added)
-        return line;
+    if (auto found = group->lines.find(utf8); found != group->lines.end())
+        return found->second;
+
+    Line& line = group->lines[std::string(utf8)];
     ++count_;
-    if (laidOutSpecially(text))
+    const QString shown = shownText(painter, width, utf8, elide);
+    line.rightToLeft = shown.isRightToLeft();
+    if (laidOutSpecially(shown))
         return line;
     QTextOption option;
     option.setTextDirection(Qt::LeftToRight);
     option.setAlignment(Qt::AlignLeft);
     option.setWrapMode(QTextOption::ManualWrap);
-    line.layout = std::make_unique<QTextLayout>(text, font);
+    line.layout = std::make_unique<QTextLayout>(shown, group->font);
     line.layout->setTextOption(option);
     line.layout->setCacheEnabled(true);
     line.layout->beginLayout();
@@ -92,6 +109,7 @@ const TextLineCache::Line& TextLineCache::lineFor(const QFont& font, const QStri
         laid.setPosition(QPointF(0, 0));
         line.advance = laid.horizontalAdvance();
         line.width = laid.naturalTextWidth();
+        // drawText centres the line's exact height (height() rounds it up).
         line.height = laid.ascent() + laid.descent();
     }
     line.layout->endLayout();

@@ -609,8 +609,8 @@ void CTR51DialogKeyMapSettings::paintOver(QPainter& painter, const SkinElement& 
         return;
     painter.setFont(resources().font(kDefaultFontIndex));
     painter.setPen(toQColor(item.active ? kActiveRowText : kRowText));
-    rowTexts_.draw(painter, toQRect(item.rectangle).adjusted(8, 0, -6, 0),
-                   list.itemAt(static_cast<std::size_t>(index)));
+    drawTextLine(painter, toQRect(item.rectangle).adjusted(8, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                 list.itemAt(static_cast<std::size_t>(index)), Qt::ElideRight);
 }
 
 void CTR51DialogKeyMapSettings::paintAfterElements(QPainter& painter)

@@ -27,7 +27,6 @@
 #include "app/SkinScrollBar.h"
 #include "app/SkinnedWindow.h"
 #include "app/TimerSeam.h"
-#include "keyeditor/RowTextCache.h"
 #include "model/KeyMapEdit.h"
 #include "model/KeyRecorder.h"
 #include "platform/Bilingual.h"
@@ -171,7 +170,6 @@ private:
     bool clickInterrupted_ = false; // the press committed an editor or stopped a recording
     bool applied_ = false;
     std::unique_ptr<KeyMapRecording> recording_; // made on first use
-    RowTextCache rowTexts_;
 };
 
 // Runs the dialog for the key of the context's configuration; the dialog's

@@ -32,7 +32,6 @@ CTR51Dlg::CTR51Dlg(const SkinResources& resources, ConfigContext& config, Prompt
     : SkinnedWindow(resources, {layout::kBackground, layout::kHover, layout::kActive},
                     rgb(layout::kColourKey), kMainElementCount, config.language, parent),
       config_(config), prompts_(prompts), jobs_(jobs), programFolder_(std::move(programFolder)),
-      tray_(std::make_unique<QSystemTrayIcon>()), trayMenu_(std::make_unique<QMenu>()),
       trayAvailable_([] { return QSystemTrayIcon::isSystemTrayAvailable(); })
 {
     setWindowTitle(QStringLiteral("TR60"));
@@ -55,14 +54,6 @@ CTR51Dlg::CTR51Dlg(const SkinResources& resources, ConfigContext& config, Prompt
     config_.reset();
     changes_.markKept(config_);
 
-    tray_->setIcon(windowIcon());
-    tray_->setToolTip(QStringLiteral("TR60"));
-    QAction* exitItem = trayMenu_->addAction(trayMenuText());
-    connect(trayMenu_.get(), &QMenu::aboutToShow, this,
-            [this, exitItem] { exitItem->setText(trayMenuText()); });
-    connect(exitItem, &QAction::triggered, this, &CTR51Dlg::trayExit);
-    tray_->setContextMenu(trayMenu_.get());
-    connect(tray_.get(), &QSystemTrayIcon::activated, this, &CTR51Dlg::trayActivated);
     presenceRecheck_.setInterval(100);
     connect(&presenceRecheck_, &QTimer::timeout, this, &CTR51Dlg::checkDevicePresence);
 
@@ -82,7 +73,27 @@ CTR51Dlg::CTR51Dlg(const SkinResources& resources, ConfigContext& config, Prompt
 CTR51Dlg::~CTR51Dlg()
 {
     watcher_.reset();
-    tray_->hide();
+    if (tray_)
+        tray_->hide();
+}
+
+QSystemTrayIcon& CTR51Dlg::trayIcon()
+{
+    // Made when first needed: most runs never hide to the notification
+    // area, and the icon with its menu would stay resident unused.
+    if (!tray_) {
+        tray_ = std::make_unique<QSystemTrayIcon>();
+        trayMenu_ = std::make_unique<QMenu>();
+        tray_->setIcon(windowIcon());
+        tray_->setToolTip(QStringLiteral("TR60"));
+        QAction* exitItem = trayMenu_->addAction(trayMenuText());
+        connect(trayMenu_.get(), &QMenu::aboutToShow, this,
+                [this, exitItem] { exitItem->setText(trayMenuText()); });
+        connect(exitItem, &QAction::triggered, this, &CTR51Dlg::trayExit);
+        tray_->setContextMenu(trayMenu_.get());
+        connect(tray_.get(), &QSystemTrayIcon::activated, this, &CTR51Dlg::trayActivated);
+    }
+    return *tray_;
 }
 
 void CTR51Dlg::fillElements()
@@ -209,7 +220,8 @@ void CTR51Dlg::done(int result)
     if (!confirmed)
         return;
     presenceRecheck_.stop();
-    tray_->hide();
+    if (tray_)
+        tray_->hide();
     SkinnedWindow::done(result);
 }
 
@@ -346,7 +358,7 @@ void CTR51Dlg::hideToNotificationArea()
         showMinimized();
         return;
     }
-    tray_->show();
+    trayIcon().show();
     hide();
 }
 
@@ -354,7 +366,7 @@ void CTR51Dlg::trayActivated(QSystemTrayIcon::ActivationReason reason)
 {
     if (reason == QSystemTrayIcon::DoubleClick) {
         showNormal();
-        tray_->hide();
+        trayIcon().hide();
     }
 }
 

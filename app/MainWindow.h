@@ -87,7 +87,7 @@ public:
     // The notification area: whether one exists (replaceable for tests), the
     // icon, and the icon's callback.
     void setTrayAvailability(std::function<bool()> available) { trayAvailable_ = std::move(available); }
-    QSystemTrayIcon& trayIcon() { return *tray_; }
+    QSystemTrayIcon& trayIcon();
     void trayActivated(QSystemTrayIcon::ActivationReason reason);
     // The text of the icon's menu item ("关闭" / "Exit").
     QString trayMenuText() const;
@@ -127,8 +127,8 @@ private:
     JobRunner& jobs_;
     QString programFolder_;
     QPlainTextEdit* summary_ = nullptr;
+    std::unique_ptr<QMenu> trayMenu_; // made with the icon, before it
     std::unique_ptr<QSystemTrayIcon> tray_;
-    std::unique_ptr<QMenu> trayMenu_;
     std::function<bool()> trayAvailable_;
     std::unique_ptr<DeviceWatcher> watcher_;
     ChangeTracker changes_;

@@ -35,17 +35,13 @@ CTR51Dlg::CTR51Dlg(const SkinResources& resources, ConfigContext& config, Prompt
       trayAvailable_([] { return QSystemTrayIcon::isSystemTrayAvailable(); })
 {
     setWindowTitle(QStringLiteral("TR60"));
-    // The icon's pixmaps take the decoded pixels over: they are held once.
-    if (QImage icon = resources.freshBitmap(kProgramIconBitmap); !icon.isNull()) {
-        QIcon shown(QPixmap::fromImage(std::move(icon)));
-        // A screen of two pixels per window pixel gets the icon drawn at twice the size.
-        if (devicePixelRatioF() > 1.0) {
-            if (QImage sharp = resources.freshBitmap(TR60RES_DOUBLE_SIZE_OFFSET + kProgramIconBitmap);
-                !sharp.isNull())
-                shown.addPixmap(QPixmap::fromImage(std::move(sharp)));
-        }
-        setWindowIcon(shown);
-    }
+    // Unpacked when the window system is handed it, not held; a screen of two
+    // pixels per window pixel gets the icon drawn at twice the size.
+    std::vector<int> iconIds{kProgramIconBitmap};
+    if (devicePixelRatioF() > 1.0)
+        iconIds.push_back(TR60RES_DOUBLE_SIZE_OFFSET + kProgramIconBitmap);
+    if (const QIcon icon = resources.icon(iconIds); !icon.isNull())
+        setWindowIcon(icon);
     if (!ok())
         return;
     fillElements();

@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QDir>
 #include <QFileInfo>
+#include <QIconEngine>
+#include <QPainter>
 
 #include <algorithm>
 #include <cstring>
@@ -47,6 +49,64 @@ qreal pixelRatioOf(int id)
 {
     return id > TR60RES_DOUBLE_SIZE_OFFSET ? 2 : 1;
 }
+
+// Pixmaps unpacked from the library on request, none kept.
+class UnpackedIconEngine final : public QIconEngine {
+public:
+    UnpackedIconEngine(BitmapSource source, std::vector<std::pair<int, QSize>> pictures)
+        : source_(std::move(source)), pictures_(std::move(pictures))
+    {
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        // The smallest picture that fills the size, else the largest.
+        auto chosen = std::find_if(pictures_.begin(), pictures_.end(), [&size](const auto& picture) {
+            return picture.second.width() >= size.width() && picture.second.height() >= size.height();
+        });
+        if (chosen == pictures_.end())
+            chosen = std::prev(pictures_.end());
+        std::string ignored;
+        QImage image = decodeBitmap(source_, chosen->first, ignored);
+        image.setDevicePixelRatio(1.0);
+        if (image.size() != chosen->second.scaled(size, Qt::KeepAspectRatio) && image.width() > size.width())
+            image = image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return QPixmap::fromImage(std::move(image));
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap shown = pixmap(rect.size() * ratio, mode, state);
+        shown.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect, shown);
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        (void)mode;
+        (void)state;
+        QSize largest = pictures_.back().second;
+        return largest.width() <= size.width() && largest.height() <= size.height()
+                   ? largest
+                   : largest.scaled(size, Qt::KeepAspectRatio);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const auto& picture : pictures_)
+            sizes.append(picture.second);
+        return sizes;
+    }
+
+    bool isNull() override { return pictures_.empty(); }
+    QIconEngine* clone() const override { return new UnpackedIconEngine(source_, pictures_); }
+
+private:
+    BitmapSource source_;
+    std::vector<std::pair<int, QSize>> pictures_; // smallest first
+};
 
 } // namespace
 
@@ -137,6 +197,18 @@ QImage SkinResources::freshBitmap(int id) const
 {
     std::string ignored;
     return decodeBitmap(source_, id, ignored);
+}
+
+QIcon SkinResources::icon(const std::vector<int>& ids) const
+{
+    std::vector<std::pair<int, QSize>> pictures;
+    for (const int id : ids) {
+        if (const QImage image = freshBitmap(id); !image.isNull())
+            pictures.emplace_back(id, image.size());
+    }
+    if (pictures.empty())
+        return {};
+    return QIcon(new UnpackedIconEngine(source_, std::move(pictures)));
 }
 
 QImage SkinResources::sharpBitmap(int id) const

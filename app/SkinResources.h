@@ -9,6 +9,7 @@
 
 #include <QBrush>
 #include <QFont>
+#include <QIcon>
 #include <QImage>
 #include <QLibrary>
 
@@ -68,6 +69,11 @@ public:
     // own copy (the window icon, which Qt turns into pixmaps of its own):
     // then only that copy stays. A null image when it is missing.
     QImage freshBitmap(int id) const;
+    // The bitmaps (smallest first) as one icon that unpacks a pixmap when one
+    // is asked for and keeps none: the window icon is handed to the window
+    // system once, and holding its pixels would keep them resident for
+    // nothing. Bitmaps that are missing are left out; a null icon when all are.
+    QIcon icon(const std::vector<int>& ids) const;
 
     // Bitmap `id` drawn at twice the size (device pixel ratio 2), decoded on
     // first use; a null image when the library has none.

@@ -115,31 +115,9 @@ void PageSwitch(benchmark::State& state)
 }
 BENCHMARK(PageSwitch)->Unit(benchmark::kMillisecond);
 
-void ScrollStep(benchmark::State& state)
-{
-    Program& p = program();
-    CTR51DialogKeyMapSettings dialog(p.resources, p.config, p.prompts, nullptr, &p.timers);
-    dialog.showPage(2);
-    CSkinScrollBar& bar = *dialog.scrollBar(2, 1); // the selected macro's 1599 steps
-    QImage target(dialog.size(), QImage::Format_RGB32);
-    const QPoint downArrow(4, bar.height() - 4);
-    for (auto _ : state) {
-        if (bar.scrollInfo().position >= lastScrollPosition(bar.scrollInfo())) {
-            state.PauseTiming();
-            bar.setPosition(0);
-            state.ResumeTiming();
-        }
-        bar.pressAt(downArrow);
-        bar.releaseAt(downArrow);
-        // What the step repaints: the list's rows and its bar.
-        dialog.render(&target, kStepList.topLeft(), QRegion(kStepList));
-        benchmark::DoNotOptimize(target.constBits());
-    }
-}
-BENCHMARK(ScrollStep)->Unit(benchmark::kMicrosecond);
-
-// The same step with the whole window painted again.
-void ScrollStepWholeWindow(benchmark::State& state)
+// One line down on the selected macro's 1599 steps through the bar, then the
+// repaint of `repainted` (null: the whole window).
+void scrollSteps(benchmark::State& state, const QRect& repainted)
 {
     Program& p = program();
     CTR51DialogKeyMapSettings dialog(p.resources, p.config, p.prompts, nullptr, &p.timers);
@@ -155,9 +133,25 @@ void ScrollStepWholeWindow(benchmark::State& state)
         }
         bar.pressAt(downArrow);
         bar.releaseAt(downArrow);
-        dialog.render(&target);
+        if (repainted.isNull())
+            dialog.render(&target);
+        else
+            dialog.render(&target, repainted.topLeft(), QRegion(repainted));
         benchmark::DoNotOptimize(target.constBits());
     }
+}
+
+// What the step repaints: the list's rows and its bar.
+void ScrollStep(benchmark::State& state)
+{
+    scrollSteps(state, kStepList);
+}
+BENCHMARK(ScrollStep)->Unit(benchmark::kMicrosecond);
+
+// The same step with the whole window painted again.
+void ScrollStepWholeWindow(benchmark::State& state)
+{
+    scrollSteps(state, QRect());
 }
 BENCHMARK(ScrollStepWholeWindow)->Unit(benchmark::kMicrosecond);
 

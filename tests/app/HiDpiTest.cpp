@@ -14,17 +14,8 @@
 namespace tr60 {
 namespace {
 
-class HiDpiTest : public testing::WindowTest {
+class HiDpiTest : public testing::MainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        jobs = std::make_unique<JobRunner>(resources, *config, slot, prompts, settings);
-        window =
-            std::make_unique<CTR51Dlg>(resources, *config, prompts, *jobs, QStringLiteral("/opt/tr60/bin"));
-        ASSERT_TRUE(window->ok()) << window->failure();
-    }
-
     // Pixels of `a` and `b` (same size) that differ inside `area` (image pixels).
     static int differing(const QImage& a, const QImage& b, QRect area)
     {
@@ -35,9 +26,6 @@ protected:
         }
         return count;
     }
-
-    std::unique_ptr<JobRunner> jobs;
-    std::unique_ptr<CTR51Dlg> window;
 };
 
 TEST_F(HiDpiTest, TheWindowDrawsTheSharpPicturesAtItsOwnSize)

@@ -17,18 +17,16 @@
 namespace tr60 {
 namespace {
 
+using testing::MainWindowFixture;
 using testing::processEventsUntil;
-using testing::WindowTest;
 
-class MainWindowTest : public WindowTest {
+class MainWindowTest : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
-        jobs = std::make_unique<JobRunner>(resources, *config, slot, prompts, settings);
-        window =
-            std::make_unique<CTR51Dlg>(resources, *config, prompts, *jobs, QStringLiteral("/opt/tr60/bin"));
-        ASSERT_TRUE(window->ok()) << window->failure();
+        MainWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(window->openDevice()) << prompts.messages.join(" | ").toStdString();
     }
 
@@ -40,9 +38,6 @@ protected:
     int click(QPoint point) { return window->releaseAt(point); }
     const SkinElement& elementOf(int identifier) { return *window->element(identifier); }
     QRgb renderedAt(QPoint point) { return window->render().pixel(point); }
-
-    std::unique_ptr<JobRunner> jobs;
-    std::unique_ptr<CTR51Dlg> window;
 };
 
 TEST_F(MainWindowTest, HoldsEveryElementInItsFixedOrder)
@@ -743,12 +738,11 @@ TEST_F(MainWindowTest, KeyboardStillThereChangesNothing)
 }
 
 // Opening the keyboard at start, without the fixture's opened device.
-class MainWindowStartTest : public WindowTest {
+class MainWindowStartTest : public testing::WindowTest {
 protected:
     bool open()
     {
-        JobRunner jobs(resources, *config, slot, prompts, settings);
-        CTR51Dlg window(resources, *config, prompts, jobs, QString());
+        CTR51Dlg window(resources, *config, prompts, *jobs, QString());
         return window.openDevice();
     }
 };
@@ -756,8 +750,8 @@ protected:
 TEST_F(MainWindowStartTest, WithoutItsPicturesTheWindowRefusesToOpenAndSaysWhy)
 {
     SkinResources empty([](int, const unsigned char**, std::size_t*) { return false; });
-    JobRunner jobs(empty, *config, slot, prompts, settings);
-    CTR51Dlg window(empty, *config, prompts, jobs, QString());
+    JobRunner emptyJobs(empty, *config, slot, prompts, settings);
+    CTR51Dlg window(empty, *config, prompts, emptyJobs, QString());
     EXPECT_FALSE(window.ok());
     EXPECT_NE(window.failure().find("bitmap 101"), std::string::npos) << window.failure();
     window.render();

@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 
+#include "app/MainWindow.h"
 #include "app/ProgressDialog.h"
 #include "app/ScriptedPrompts.h"
 #include "app/SkinResources.h"
@@ -92,6 +93,7 @@ protected:
         settings.timing.sleep = [](std::chrono::milliseconds) {};
         settings.retryInterval = std::chrono::milliseconds(5);
         settings.waitForPrevious = std::chrono::milliseconds(3000);
+        jobs = std::make_unique<JobRunner>(resources, *config, slot, prompts, settings);
     }
 
     void TearDown() override
@@ -119,6 +121,21 @@ protected:
     JobSlot slot;
     ProgressSettings settings;
     Gate heldWorker;
+    std::unique_ptr<JobRunner> jobs; // with the settings above
+};
+
+// The main window as the program builds it, over the fixture's configuration.
+class MainWindowFixture : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        window =
+            std::make_unique<CTR51Dlg>(resources, *config, prompts, *jobs, QStringLiteral("/opt/tr60/bin"));
+        ASSERT_TRUE(window->ok()) << window->failure();
+    }
+
+    std::unique_ptr<CTR51Dlg> window;
 };
 
 // Pixel of a picture of the image library.

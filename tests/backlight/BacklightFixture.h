@@ -21,7 +21,6 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        jobs = std::make_unique<JobRunner>(resources, *config, slot, prompts, settings);
         ASSERT_TRUE(config->device.__createDev()) << config->device.lastError();
     }
 
@@ -40,8 +39,6 @@ protected:
         const std::size_t at = text.find("light ");
         return at == std::string::npos ? std::string() : text.substr(at + 6, 504);
     }
-
-    std::unique_ptr<JobRunner> jobs;
 };
 
 // Sends a mouse event of `type` at a client point of `window`.

@@ -34,7 +34,6 @@ protected:
         PortOptions options = config->device.portOptions();
         options.tracePath = tracePath();
         config->device.setPortOptions(options);
-        jobs = std::make_unique<JobRunner>(resources, *config, slot, prompts, settings);
         ASSERT_TRUE(config->device.__createDev()) << config->device.lastError();
         config->language = "en-US";
         open();
@@ -84,7 +83,6 @@ protected:
         return records;
     }
 
-    std::unique_ptr<JobRunner> jobs;
     std::unique_ptr<CTR51DialogFirmwareUpdate> dialog;
 };
 

@@ -18,14 +18,13 @@ namespace {
 
 using testing::processEventsUntil;
 
-class KeyClickTest : public testing::WindowTest {
+class KeyClickTest : public testing::MainWindowFixture {
 protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
-        jobs = std::make_unique<JobRunner>(resources, *config, slot, prompts, settings);
-        window = std::make_unique<CTR51Dlg>(resources, *config, prompts, *jobs, QString());
-        ASSERT_TRUE(window->ok()) << window->failure();
+        MainWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(window->openDevice());
         // The user's part of the dialog: a tab, a function, then OK.
         window->keySettingsDialog = [this](QWidget* parent) {
@@ -50,8 +49,6 @@ protected:
     }
 
     ManualTimers timers;
-    std::unique_ptr<JobRunner> jobs;
-    std::unique_ptr<CTR51Dlg> window;
     std::vector<int> clicks;
     std::pair<int, int> openedOn{0, -1};
 };

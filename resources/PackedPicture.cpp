@@ -41,8 +41,10 @@ PackedPicture::PackedPicture(const unsigned char* data, std::size_t size, std::s
     }
     const std::uint32_t width = wordAt(data, 0), height = wordAt(data, 1), format = wordAt(data, 2);
     const std::uint32_t bandRows = wordAt(data, 3), bands = wordAt(data, 4);
+    // A band taller than any picture would wrap the band count below.
     if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide || bandRows == 0 ||
-        (format != kOpaque && format != kPremultiplied) || bands != (height + bandRows - 1) / bandRows) {
+        bandRows > kMaxSide || (format != kOpaque && format != kPremultiplied) ||
+        bands != (height + bandRows - 1) / bandRows) {
         reason = "has a damaged header";
         return;
     }

@@ -76,7 +76,7 @@ TEST(PackedPicture, UnpacksBandByBandIntoABlankImage)
 TEST(PackedPicture, DamagedBytesGiveAReason)
 {
     const QByteArray good = packPicture(samplePicture(QImage::Format_RGB32));
-    constexpr int kWidthAt = 4, kFormatAt = 12, kBandRowsAt = 16, kFirstOffsetAt = 24;
+    constexpr int kWidthAt = 4, kFormatAt = 12, kBandRowsAt = 16, kBandCountAt = 20, kFirstOffsetAt = 24;
     const auto setWord = [](QByteArray& bytes, int at, std::uint32_t word) {
         std::memcpy(bytes.data() + at, &word, sizeof word);
     };
@@ -96,6 +96,11 @@ TEST(PackedPicture, DamagedBytesGiveAReason)
         {"an unknown format", [&](QByteArray& b) { setWord(b, kFormatAt, 7); }},
         {"no rows per band", [&](QByteArray& b) { setWord(b, kBandRowsAt, 0); }},
         {"a band count that does not cover the rows", [&](QByteArray& b) { setWord(b, kBandRowsAt, 1); }},
+        {"bands so tall that their count wraps to none",
+         [&](QByteArray& b) {
+             setWord(b, kBandRowsAt, 0xFFFFFFFF);
+             setWord(b, kBandCountAt, 0);
+         }},
         {"offsets going back", [&](QByteArray& b) { setWord(b, kFirstOffsetAt + 4, 0xFFFFFFFF); }},
         {"a scrambled block",
          [&](QByteArray& b) {

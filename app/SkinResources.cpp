@@ -193,18 +193,14 @@ QImage SkinResources::bitmap(int id, std::string& reason) const
     return image;
 }
 
-QImage SkinResources::freshBitmap(int id) const
-{
-    std::string ignored;
-    return decodeBitmap(source_, id, ignored);
-}
-
 QIcon SkinResources::icon(const std::vector<int>& ids) const
 {
     std::vector<std::pair<int, QSize>> pictures;
     for (const int id : ids) {
-        if (const QImage image = freshBitmap(id); !image.isNull())
-            pictures.emplace_back(id, image.size());
+        // The sizes come from the pictures' headers: nothing is unpacked at start.
+        std::string ignored;
+        if (const res::PackedPicture packed = packedBitmap(source_, id, ignored); packed.valid())
+            pictures.emplace_back(id, QSize(packed.width(), packed.height()));
     }
     if (pictures.empty())
         return {};

@@ -65,10 +65,6 @@ public:
     // The decoded bitmap, a null image when it is missing.
     QImage bitmap(int id) const;
 
-    // The bitmap decoded anew and not cached, for a caller that keeps its
-    // own copy (the window icon, which Qt turns into pixmaps of its own):
-    // then only that copy stays. A null image when it is missing.
-    QImage freshBitmap(int id) const;
     // The bitmaps (smallest first) as one icon that unpacks a pixmap when one
     // is asked for and keeps none: the window icon is handed to the window
     // system once, and holding its pixels would keep them resident for

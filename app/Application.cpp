@@ -35,17 +35,14 @@ class TrimAfterFirstPaint final : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && !done_) {
-            done_ = true;
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this); // once is all
 #ifdef __GLIBC__
             QTimer::singleShot(0, this, [] { (void)malloc_trim(0); });
 #endif
         }
         return QObject::eventFilter(watched, event);
     }
-
-private:
-    bool done_ = false;
 };
 
 int startFailed(Prompts& prompts, const std::string& reason)

@@ -27,8 +27,8 @@ void StartupTrace::watch(QWidget* window)
 
 bool StartupTrace::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Paint && !reported_) {
-        reported_ = true;
+    if (event->type() == QEvent::Paint) {
+        watched->removeEventFilter(this); // the first paint only
         // The paint event arrives before the window draws it; the report
         // waits until drawing and flushing are done.
         QTimer::singleShot(0, this, [this] {

@@ -34,7 +34,6 @@ private:
     std::chrono::steady_clock::time_point start_;
     const char* program_;
     QWidget* window_ = nullptr;
-    bool reported_ = false;
 };
 
 } // namespace tr60

@@ -1,6 +1,7 @@
 // The hook's source on Linux event devices: every keyboard under /dev/input,
 // grabbed with EVIOCGRAB so that no other program (X server, compositor,
-// console) sees its keys while we hold it.
+// console) sees its keys while we hold it, but only while none of its keys
+// is down (see openEvdevKeyboards).
 #include <fcntl.h>
 #include <linux/input.h>
 #include <poll.h>
@@ -27,9 +28,14 @@ bool bitSet(const unsigned long* bits, unsigned bit)
     return (bits[bit / kBitsPerLong] >> (bit % kBitsPerLong)) & 1UL;
 }
 
+bool anyBitSet(const unsigned long* bits, std::size_t words)
+{
+    return std::any_of(bits, bits + words, [](unsigned long word) { return word != 0; });
+}
+
 // A keyboard reports key events, among them letter keys; mice, power buttons
 // and the media-key interfaces of keyboards do not.
-bool isKeyboard(int fd)
+bool reportsLetterKeys(int fd)
 {
     unsigned long types[(EV_MAX + kBitsPerLong) / kBitsPerLong] = {};
     if (ioctl(fd, EVIOCGBIT(0, sizeof types), types) < 0 || !bitSet(types, EV_KEY))
@@ -40,31 +46,47 @@ bool isKeyboard(int fd)
     return bitSet(keys, KEY_A) && bitSet(keys, KEY_Z) && bitSet(keys, KEY_SPACE);
 }
 
+bool reportsKeyDown(int fd)
+{
+    unsigned long down[(KEY_MAX + kBitsPerLong) / kBitsPerLong] = {};
+    return ioctl(fd, EVIOCGKEY(sizeof down), down) >= 0 && anyBitSet(down, std::size(down));
+}
+
 std::string errnoText(int error)
 {
     return std::system_category().message(error);
 }
 
+// A grabbed keyboard, or one let go until its keys are up.
+struct Keyboard {
+    int fd = -1;
+    bool grabbed = false;
+};
+
 class EvdevKeySource final : public KeyEventSource {
 public:
-    EvdevKeySource(std::vector<int> devices, int wake) : devices_(std::move(devices)), wake_(wake) {}
+    EvdevKeySource(std::vector<Keyboard> keyboards, int wake, EvdevControl control)
+        : keyboards_(std::move(keyboards)), wake_(wake), control_(std::move(control))
+    {
+    }
     ~EvdevKeySource() override
     {
         stop();
-        for (int fd : devices_)
-            ::close(fd);
+        for (const Keyboard& keyboard : keyboards_)
+            ::close(keyboard.fd);
         ::close(wake_);
     }
 
     bool read(std::vector<LinuxKeyEvent>& events) override
     {
+        std::vector<LinuxKeyEvent> desktops; // what a keyboard not yet grabbed typed
         for (;;) {
+            if (keyboards_.empty())
+                return false; // every keyboard went away
             std::vector<pollfd> fds;
             fds.push_back({wake_, POLLIN, 0});
-            for (int fd : devices_)
-                fds.push_back({fd, POLLIN, 0});
-            if (devices_.empty())
-                return false; // every keyboard went away
+            for (const Keyboard& keyboard : keyboards_)
+                fds.push_back({keyboard.fd, POLLIN, 0});
             if (::poll(fds.data(), fds.size(), -1) < 0) {
                 if (errno == EINTR)
                     continue;
@@ -74,8 +96,15 @@ public:
                 return false;
             const std::size_t before = events.size();
             for (std::size_t i = 1; i < fds.size(); ++i) {
-                if (fds[i].revents != 0 && !drain(fds[i].fd, events))
-                    drop(fds[i].fd);
+                if (fds[i].revents == 0)
+                    continue;
+                const int fd = fds[i].fd;
+                const bool grabbed = isGrabbed(fd);
+                desktops.clear();
+                if (!drain(fd, grabbed ? events : desktops))
+                    drop(fd);
+                else if (!grabbed && !grabWhenKeysAreUp(fd))
+                    drop(fd);
             }
             if (events.size() > before)
                 return true;
@@ -86,8 +115,11 @@ public:
     {
         std::lock_guard lock(mutex_);
         if (!stopped_.exchange(true)) {
-            for (int fd : devices_)
-                ioctl(fd, EVIOCGRAB, 0);
+            for (Keyboard& keyboard : keyboards_) {
+                if (keyboard.grabbed)
+                    (void)control_.grab(keyboard.fd, false);
+                keyboard.grabbed = false;
+            }
         }
         const std::uint64_t one = 1;
         [[maybe_unused]] const ssize_t n = ::write(wake_, &one, sizeof one);
@@ -115,22 +147,61 @@ private:
         }
     }
 
+    bool isGrabbed(int fd)
+    {
+        std::lock_guard lock(mutex_);
+        return std::any_of(keyboards_.begin(), keyboards_.end(),
+                           [fd](const Keyboard& keyboard) { return keyboard.fd == fd && keyboard.grabbed; });
+    }
+
+    // Grabs a keyboard that was let go once none of its keys is down; false
+    // when it can no longer be grabbed (another program took it). A key
+    // pressed while the grab was being taken lets it go again.
+    bool grabWhenKeysAreUp(int fd)
+    {
+        std::lock_guard lock(mutex_); // not while stop() lets go of the keyboards
+        if (stopped_ || control_.anyKeyDown(fd))
+            return true;
+        if (control_.grab(fd, true) != 0)
+            return false;
+        if (control_.anyKeyDown(fd)) {
+            (void)control_.grab(fd, false);
+            return true;
+        }
+        for (Keyboard& keyboard : keyboards_) {
+            if (keyboard.fd == fd)
+                keyboard.grabbed = true;
+        }
+        return true;
+    }
+
     void drop(int fd)
     {
         std::lock_guard lock(mutex_); // not while stop() ungrabs it
-        devices_.erase(std::remove(devices_.begin(), devices_.end(), fd), devices_.end());
+        std::erase_if(keyboards_, [fd](const Keyboard& keyboard) { return keyboard.fd == fd; });
         ::close(fd);
     }
 
     std::mutex mutex_;
-    std::vector<int> devices_;
+    std::vector<Keyboard> keyboards_;
     int wake_;
+    EvdevControl control_;
     std::atomic<bool> stopped_{false};
 };
 
 } // namespace
 
-HookResult openEvdevKeyboards(std::unique_ptr<KeyEventSource>& source, const std::filesystem::path& folder)
+EvdevControl systemEvdevControl()
+{
+    return {
+        .isKeyboard = reportsLetterKeys,
+        .grab = [](int fd, bool on) { return ioctl(fd, EVIOCGRAB, on ? 1 : 0) < 0 ? errno : 0; },
+        .anyKeyDown = reportsKeyDown,
+    };
+}
+
+HookResult openEvdevKeyboards(std::unique_ptr<KeyEventSource>& source, const std::filesystem::path& folder,
+                              const EvdevControl& control)
 {
     std::error_code listError;
     std::vector<std::filesystem::path> nodes;
@@ -143,7 +214,7 @@ HookResult openEvdevKeyboards(std::unique_ptr<KeyEventSource>& source, const std
         return HookResult::failure(HookCode::noKeyboardDevice, folder.string() + ": " + listError.message());
     std::sort(nodes.begin(), nodes.end());
 
-    std::vector<int> grabbed;
+    std::vector<Keyboard> grabbed;
     std::string refused; // nodes we may not open
     std::string busy;    // keyboards another program holds
     std::string failed;
@@ -156,21 +227,26 @@ HookResult openEvdevKeyboards(std::unique_ptr<KeyEventSource>& source, const std
             note(errno == EACCES || errno == EPERM ? refused : failed, node, errno);
             continue;
         }
-        if (!isKeyboard(fd)) {
+        if (!control.isKeyboard(fd)) {
             ::close(fd);
             continue;
         }
-        if (ioctl(fd, EVIOCGRAB, 1) < 0) {
-            note(errno == EBUSY ? busy : failed, node, errno);
+        // Grabbed once even with a key down, so that a keyboard another
+        // program holds is a reason now rather than a silent gap later.
+        if (const int error = control.grab(fd, true); error != 0) {
+            note(error == EBUSY ? busy : failed, node, error);
             ::close(fd);
             continue;
         }
-        grabbed.push_back(fd);
+        const bool keyDown = control.anyKeyDown(fd);
+        if (keyDown)
+            (void)control.grab(fd, false);
+        grabbed.push_back({fd, !keyDown});
     }
 
     auto releaseAll = [&] {
-        for (int fd : grabbed)
-            ::close(fd); // closing ends the grab
+        for (const Keyboard& keyboard : grabbed)
+            ::close(keyboard.fd); // closing ends the grab
     };
     if (grabbed.empty()) {
         if (!busy.empty())
@@ -187,7 +263,7 @@ HookResult openEvdevKeyboards(std::unique_ptr<KeyEventSource>& source, const std
         releaseAll();
         return HookResult::failure(HookCode::inputError, "eventfd: " + errnoText(error));
     }
-    source = std::make_unique<EvdevKeySource>(std::move(grabbed), wake);
+    source = std::make_unique<EvdevKeySource>(std::move(grabbed), wake, control);
     return HookResult::success();
 }
 

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -90,12 +91,28 @@ private:
     bool stopped_ = false;
 };
 
+// What the evdev source asks of an event device besides reading it: the
+// system's ioctls, unless a test puts its own in.
+struct EvdevControl {
+    std::function<bool(int fd)> isKeyboard;
+    // 0, or the errno of the refusal.
+    std::function<int(int fd, bool on)> grab;
+    // Whether the device has a key down now (false when it cannot tell).
+    std::function<bool(int fd)> anyKeyDown;
+};
+TR60HWI_EXPORT EvdevControl systemEvdevControl();
+
 // Opens and grabs every keyboard event device in `folder` (event devices that
 // report EV_KEY with letter keys). Fails, grabbing nothing, when none could
 // be grabbed: no keyboard, permission denied (with the paths), or taken by
 // another program. Descriptors are close-on-exec, so no child inherits a grab.
+// A keyboard with a key down (the Shift of a Shift+click that started the
+// recording) is let go again until all its keys are up: its releases would
+// otherwise reach only us, and the desktop would keep the key down. Its
+// events until then are the desktop's, not the source's.
 [[nodiscard]] TR60HWI_EXPORT HookResult openEvdevKeyboards(
-    std::unique_ptr<KeyEventSource>& source, const std::filesystem::path& folder = "/dev/input");
+    std::unique_ptr<KeyEventSource>& source, const std::filesystem::path& folder = "/dev/input",
+    const EvdevControl& control = systemEvdevControl());
 
 // The word pair a kernel key event is posted as, keeping the held keys that
 // decide the system flag.

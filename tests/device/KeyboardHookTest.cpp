@@ -1,14 +1,18 @@
 #include "device/KeyboardHook.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
+#include <linux/input.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
+#include <future>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "tests/TempDir.h"
@@ -208,6 +212,140 @@ TEST(EvdevKeyboards, NodesWeMayNotOpenAreNamed)
     const HookResult result = openEvdevKeyboards(source, dir.path());
     EXPECT_EQ(result.code(), HookCode::keyboardNotAllowed);
     EXPECT_NE(result.detail().find("event3"), std::string::npos);
+}
+
+// Keyboards the tests type on: FIFOs named like event nodes, which the
+// source reads as it reads a device, with the ioctls played by this object.
+class FakeKeyboards {
+public:
+    explicit FakeKeyboards(const std::filesystem::path& folder) : node_(folder / "event0")
+    {
+        EXPECT_EQ(::mkfifo(node_.c_str(), 0600), 0);
+    }
+    ~FakeKeyboards()
+    {
+        if (writer_ >= 0)
+            ::close(writer_);
+    }
+
+    EvdevControl control()
+    {
+        return {
+            .isKeyboard = [](int) { return true; },
+            .grab =
+                [this](int, bool on) {
+                    std::lock_guard lock(mutex_);
+                    grabs_.push_back(on);
+                    changed_.notify_all();
+                    return on ? refuseGrab_ : 0;
+                },
+            .anyKeyDown =
+                [this](int) {
+                    std::lock_guard lock(mutex_);
+                    if (downAnswers_.empty())
+                        return false;
+                    const bool down = downAnswers_.front();
+                    if (downAnswers_.size() > 1)
+                        downAnswers_.erase(downAnswers_.begin());
+                    return down;
+                },
+        };
+    }
+    // What anyKeyDown answers next, one after the other; the last one stays.
+    void answerKeyDown(std::vector<bool> answers)
+    {
+        std::lock_guard lock(mutex_);
+        downAnswers_ = std::move(answers);
+    }
+    void refuseGrabsWith(int error)
+    {
+        std::lock_guard lock(mutex_);
+        refuseGrab_ = error;
+    }
+    // The grab calls so far: true to take, false to let go.
+    std::vector<bool> grabs()
+    {
+        std::lock_guard lock(mutex_);
+        return grabs_;
+    }
+    bool waitForGrabs(std::size_t count)
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, 5s, [&] { return grabs_.size() >= count; });
+    }
+
+    // After the source has opened the node.
+    void type(std::uint16_t code, std::int32_t value)
+    {
+        if (writer_ < 0)
+            writer_ = ::open(node_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        input_event event{};
+        event.type = EV_KEY;
+        event.code = code;
+        event.value = value;
+        ASSERT_EQ(::write(writer_, &event, sizeof event), static_cast<ssize_t>(sizeof event));
+    }
+
+private:
+    std::filesystem::path node_;
+    int writer_ = -1;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<bool> grabs_;
+    std::vector<bool> downAnswers_;
+    int refuseGrab_ = 0;
+};
+
+// One read of the source, or nothing when it blocks for long.
+std::optional<std::vector<LinuxKeyEvent>> readOnce(KeyEventSource& source)
+{
+    auto pending = std::async(std::launch::async, [&source] {
+        std::vector<LinuxKeyEvent> events;
+        return source.read(events) ? std::optional(events) : std::nullopt;
+    });
+    if (pending.wait_for(5s) != std::future_status::ready) {
+        source.stop();
+        ADD_FAILURE() << "read() did not return";
+    }
+    return pending.get();
+}
+
+TEST(EvdevKeyboards, AKeyDownAtTheGrabIsLeftToTheDesktopUntilAllKeysAreUp)
+{
+    testing::TempDir dir;
+    FakeKeyboards keyboard(dir.path());
+    // Down at the start; then up, but a key goes down while the grab is
+    // taken; then all up for good.
+    keyboard.answerKeyDown({true, false, true, false, false});
+    std::unique_ptr<KeyEventSource> source;
+    ASSERT_TRUE(openEvdevKeyboards(source, dir.path(), keyboard.control()));
+    EXPECT_EQ(keyboard.grabs(), (std::vector<bool>{true, false})) << "grabbed to be sure it is ours, let go";
+
+    auto read = std::async(std::launch::async, [&] { return readOnce(*source); });
+    keyboard.type(KEY_LEFTSHIFT, 0); // the desktop's: it saw the press
+    ASSERT_TRUE(keyboard.waitForGrabs(4));
+    EXPECT_EQ(keyboard.grabs(), (std::vector<bool>{true, false, true, false})) << "a key went down meanwhile";
+    keyboard.type(KEY_B, 0); // that key, up again
+    ASSERT_TRUE(keyboard.waitForGrabs(5));
+    keyboard.type(KEY_A, 1); // ours from now on
+    const auto events = read.get();
+    ASSERT_TRUE(events);
+    EXPECT_EQ(*events, (std::vector<LinuxKeyEvent>{{KEY_A, 1}}));
+
+    source->stop();
+    EXPECT_EQ(keyboard.grabs().back(), false) << "stop lets go";
+}
+
+TEST(EvdevKeyboards, AKeyboardTakenWhileItsKeysWereDownIsLetGo)
+{
+    testing::TempDir dir;
+    FakeKeyboards keyboard(dir.path());
+    keyboard.answerKeyDown({true, false});
+    std::unique_ptr<KeyEventSource> source;
+    ASSERT_TRUE(openEvdevKeyboards(source, dir.path(), keyboard.control()));
+    keyboard.refuseGrabsWith(EBUSY); // another program grabbed it meanwhile
+    keyboard.type(KEY_LEFTSHIFT, 0);
+    EXPECT_EQ(readOnce(*source), std::nullopt) << "no keyboard is left to read";
 }
 
 TEST(HookCodes, EveryFailureSaysWhatInBothLanguages)

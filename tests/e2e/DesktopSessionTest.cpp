@@ -31,17 +31,8 @@ using namespace std::chrono_literals;
 using testing::Child;
 using testing::findProgram;
 using testing::output;
+using testing::shellValue;
 using testing::waitFor;
-
-int shellValue(const std::string& shellText, const std::string& name)
-{
-    std::stringstream lines(shellText);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind(name + "=", 0) == 0)
-            return std::stoi(line.substr(name.size() + 1));
-    }
-    return -1;
-}
 
 std::size_t storedRecords(const std::string& statePath)
 {
@@ -66,21 +57,9 @@ protected:
         std::filesystem::create_directory(runtime);
         std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
 
-        // Xvfb picks a free display and writes its number to the pipe.
-        int displayPipe[2];
-        ASSERT_EQ(::pipe(displayPipe), 0);
-        server = std::make_unique<Child>(
-            std::vector<std::string>{*xvfb, "-displayfd", std::to_string(displayPipe[1]), "-screen", "0",
-                                     "1280x800x24", "-noreset", "-nolisten", "tcp"},
-            std::vector<std::string>{});
-        ::close(displayPipe[1]);
-        std::string number;
-        char c;
-        while (::read(displayPipe[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        ::close(displayPipe[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-        environment = {"DISPLAY=:" + number, "XDG_RUNTIME_DIR=" + runtime, "QT_QPA_PLATFORM=xcb"};
+        const std::string display = testing::startXvfb(*xvfb, "1280x800", server);
+        ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+        environment = {"DISPLAY=" + display, "XDG_RUNTIME_DIR=" + runtime, "QT_QPA_PLATFORM=xcb"};
     }
 
     void TearDown() override

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -117,6 +118,38 @@ inline std::string output(const std::vector<std::string>& argv, const std::vecto
             std::this_thread::sleep_for(5ms);
     }
     return text;
+}
+
+// A value of xdotool's --shell output ("X=280" lines); -1 when it is not there.
+inline int shellValue(const std::string& shellText, const std::string& name)
+{
+    std::stringstream lines(shellText);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(name + "=", 0) == 0)
+            return std::stoi(line.substr(name.size() + 1));
+    }
+    return -1;
+}
+
+// Starts a private Xvfb at `xvfb` with one screen of `size` ("1280x800") on a
+// display it picks itself; the display's name (":N"), empty when it did not
+// start.
+inline std::string startXvfb(const std::string& xvfb, const std::string& size, std::unique_ptr<Child>& server)
+{
+    int displayPipe[2];
+    if (::pipe(displayPipe) != 0)
+        return {};
+    server = std::make_unique<Child>(std::vector<std::string>{xvfb, "-displayfd",
+                                                              std::to_string(displayPipe[1]), "-screen", "0",
+                                                              size + "x24", "-noreset", "-nolisten", "tcp"},
+                                     std::vector<std::string>{});
+    ::close(displayPipe[1]);
+    std::string number;
+    char c;
+    while (::read(displayPipe[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    ::close(displayPipe[0]);
+    return number.empty() ? std::string() : ":" + number;
 }
 
 template <typename Condition> bool waitFor(Condition condition, std::chrono::milliseconds limit)

@@ -96,6 +96,24 @@ protected:
         return {};
     }
 
+    struct DialogOnScreen {
+        std::string id; // empty when no dialog came
+        int left = 0, top = 0, width = 0;
+    };
+    // Clicks at (x, y) of the main window and waits for the dialog it opens.
+    DialogOnScreen dialogOpenedBy(int x, int y)
+    {
+        clickAt(x, y);
+        DialogOnScreen dialog;
+        if (!waitFor([&] { return !(dialog.id = otherWindow()).empty(); }, 10s))
+            return {};
+        const std::string geometry = xdo({"getwindowgeometry", "--shell", dialog.id});
+        dialog.left = shellValue(geometry, "X");
+        dialog.top = shellValue(geometry, "Y");
+        dialog.width = shellValue(geometry, "WIDTH");
+        return dialog;
+    }
+
     // Confirms the message box on screen with Enter (focus follows the pointer).
     bool confirmMessage()
     {
@@ -223,12 +241,10 @@ std::vector<std::string> DesktopSession::recordsTr60ctlWrites(const std::vector<
 TEST_F(DesktopSession, AKeyGivenItsFunctionInTheKeySettingsReachesTheKeyboard)
 {
     ASSERT_TRUE(startProgram()) << "no TR60 window appeared: " << programLog();
-    clickAt(246, 189); // F1 (key 2)
-    std::string dialog;
-    ASSERT_TRUE(waitFor([&] { return !(dialog = otherWindow()).empty(); }, 10s)) << "no key settings dialog";
-    const std::string geometry = xdo({"getwindowgeometry", "--shell", dialog});
-    ASSERT_EQ(shellValue(geometry, "WIDTH"), 800);
-    const int left = shellValue(geometry, "X"), top = shellValue(geometry, "Y");
+    const DialogOnScreen dialog = dialogOpenedBy(246, 189); // F1 (key 2)
+    ASSERT_FALSE(dialog.id.empty()) << "no key settings dialog";
+    ASSERT_EQ(dialog.width, 800);
+    const int left = dialog.left, top = dialog.top;
     clickOnScreen(left + 400, top + 75);  // the Multimedia tab (93)
     clickOnScreen(left + 310, top + 158); // Play/Pause (402)
     confirmAndWriteKeys(left, top);
@@ -246,11 +262,9 @@ TEST_F(DesktopSession, AKeyGivenItsFunctionInTheKeySettingsReachesTheKeyboard)
 TEST_F(DesktopSession, AMacroTypedWithXdotoolIsRecordedThroughTheWindowSystemsGrab)
 {
     ASSERT_TRUE(startProgram()) << "no TR60 window appeared: " << programLog();
-    clickAt(286, 341); // A (key 48)
-    std::string dialog;
-    ASSERT_TRUE(waitFor([&] { return !(dialog = otherWindow()).empty(); }, 10s)) << "no key settings dialog";
-    const std::string geometry = xdo({"getwindowgeometry", "--shell", dialog});
-    const int left = shellValue(geometry, "X"), top = shellValue(geometry, "Y");
+    const DialogOnScreen dialog = dialogOpenedBy(286, 341); // A (key 48)
+    ASSERT_FALSE(dialog.id.empty()) << "no key settings dialog";
+    const int left = dialog.left, top = dialog.top;
     clickOnScreen(left + 186, top + 75);  // the Macro tab (91)
     clickOnScreen(left + 90, top + 412);  // New (205): opens the name editor
     clickOnScreen(left + 665, top + 280); // commits the name (the click counts no further)
@@ -398,18 +412,16 @@ TEST_F(DesktopSession, UpdateSendsTheChosenFileRecordByRecordAfterTheBackup)
                        ":020000040800F2\r\n:10000000000102030405060708090A0B0C0D0E0F78\r\n:00000001FF\r\n");
     ASSERT_TRUE(startProgram()) << "no TR60 window appeared: " << programLog();
 
-    clickAt(815, 112); // Update: the element at (765, 95)..(865, 130)
-    std::string dialog;
-    ASSERT_TRUE(waitFor([&] { return !(dialog = otherWindow()).empty(); }, 10s)) << "no firmware dialog";
-    const std::string geometry = xdo({"getwindowgeometry", "--shell", dialog});
-    ASSERT_EQ(shellValue(geometry, "WIDTH"), 370);
-    const int left = shellValue(geometry, "X"), top = shellValue(geometry, "Y");
+    const DialogOnScreen dialog = dialogOpenedBy(815, 112); // Update: the element at (765, 95)..(865, 130)
+    ASSERT_FALSE(dialog.id.empty()) << "no firmware dialog";
+    ASSERT_EQ(dialog.width, 370);
+    const int left = dialog.left, top = dialog.top;
 
     clickOnScreen(left + 300, top + 125); // Open (91)
     std::string files;
     ASSERT_TRUE(waitFor(
         [&] {
-            return !(files = windowOtherThan({window, dialog})).empty();
+            return !(files = windowOtherThan({window, dialog.id})).empty();
         },
         10s))
         << "no file dialog";
@@ -421,7 +433,7 @@ TEST_F(DesktopSession, UpdateSendsTheChosenFileRecordByRecordAfterTheBackup)
     xdo({"key", "Return"});
     ASSERT_TRUE(waitFor(
         [&] {
-            return windowOtherThan({window, dialog}).empty();
+            return windowOtherThan({window, dialog.id}).empty();
         },
         10s))
         << "the file dialog stays";
@@ -458,18 +470,16 @@ std::string lightOf(const std::string& statePath)
 TEST_F(DesktopSession, SetAllThenProgramPutsTheColourIntoTheKeyboard)
 {
     ASSERT_TRUE(startProgram()) << "no TR60 window appeared: " << programLog();
-    clickAt(565, 112); // LightSet: the element at (515, 95)..(615, 130)
-    std::string dialog;
-    ASSERT_TRUE(waitFor([&] { return !(dialog = otherWindow()).empty(); }, 10s)) << "no backlight dialog";
-    const std::string geometry = xdo({"getwindowgeometry", "--shell", dialog});
-    ASSERT_EQ(shellValue(geometry, "WIDTH"), 870);
-    const int left = shellValue(geometry, "X"), top = shellValue(geometry, "Y");
+    const DialogOnScreen dialog = dialogOpenedBy(565, 112); // LightSet: the element at (515, 95)..(615, 130)
+    ASSERT_FALSE(dialog.id.empty()) << "no backlight dialog";
+    ASSERT_EQ(dialog.width, 870);
+    const int left = dialog.left, top = dialog.top;
 
     clickOnScreen(left + 210, top + 437); // Set All (95)
     std::string picker;
     ASSERT_TRUE(waitFor(
         [&] {
-            return !(picker = windowOtherThan({window, dialog})).empty();
+            return !(picker = windowOtherThan({window, dialog.id})).empty();
         },
         10s))
         << "no colour dialog";
@@ -487,7 +497,7 @@ TEST_F(DesktopSession, SetAllThenProgramPutsTheColourIntoTheKeyboard)
     xdo({"key", "Return"});
     ASSERT_TRUE(waitFor(
         [&] {
-            return windowOtherThan({window, dialog}).empty();
+            return windowOtherThan({window, dialog.id}).empty();
         },
         10s))
         << "the chooser stays";

@@ -69,7 +69,7 @@ public:
         std::string ignored;
         QImage image = decodeBitmap(source_, chosen->first, ignored);
         image.setDevicePixelRatio(1.0);
-        if (image.size() != chosen->second.scaled(size, Qt::KeepAspectRatio) && image.width() > size.width())
+        if (image.width() > size.width() || image.height() > size.height())
             image = image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         return QPixmap::fromImage(std::move(image));
     }

@@ -68,7 +68,13 @@ struct ByteOrderMark {
     unsigned flag; // kXmlBom...
     int codePage;
 };
+// UTF-32's marks come before UTF-16's: FF FE 00 00 would otherwise read as
+// UTF-16 with every other unit a null, and characters beyond U+FFFF would
+// be cut in two. They set no document bit; the declared encoding decides
+// whether a write marks the file again.
 constexpr ByteOrderMark kMarks[] = {{"\xEF\xBB\xBF", "UTF-8", kXmlBomUtf8, kCodePageUtf8},
+                                    {std::string_view("\xFF\xFE\0\0", 4), "UTF-32LE", 0, kCodePageUtf32LE},
+                                    {std::string_view("\0\0\xFE\xFF", 4), "UTF-32BE", 0, kCodePageUtf32BE},
                                     {"\xFF\xFE", "UTF-16LE", kXmlBomUtf16LE, kCodePageUtf16LE},
                                     {"\xFE\xFF", "UTF-16BE", kXmlBomUtf16BE, kCodePageUtf16BE}};
 
@@ -146,10 +152,10 @@ bool openConversion(IconvHandle& conversion, int codePage, std::string_view decl
         add(std::string(declared));
         add("UTF-32");
         break;
-    case 12000:
+    case kCodePageUtf32LE:
         add("UTF-32LE");
         break;
-    case 12001:
+    case kCodePageUtf32BE:
         add("UTF-32BE");
         break;
     case 65000:
@@ -546,7 +552,8 @@ struct Reader {
                                                       quoted("msg", "no conversion; read as UTF-8"));
                 ok = decodeUtf8();
             } else {
-                const bool wide = codePage == kCodePageUtf32 || codePage == 12000 || codePage == 12001;
+                const bool wide = codePage == kCodePageUtf32 || codePage == kCodePageUtf32LE ||
+                                  codePage == kCodePageUtf32BE;
                 ok = decodeIconv(conversion.handle, !wide);
                 log.addResult("converted_to", quoted("encoding", "UTF-16") + quoted("type", out.encoding));
             }

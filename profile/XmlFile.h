@@ -2,12 +2,13 @@
 // in, converts between its bytes and the engine's UTF-16 text, and records
 // what it did in the document's result text.
 //
-// Reading: a byte-order mark decides (EF BB BF, FF FE, FE FF); without one,
-// the declared encoding (the XML declaration's "encoding", or an HTML
-// content-type charset); without either, UTF-8. UTF-8 and UTF-16 are
-// converted here directly; other code pages go through iconv. Null code
-// units are dropped. Writing uses the text's declared encoding (UTF-8
-// without one) and writes a mark only when the document's flags ask.
+// Reading: a byte-order mark decides (EF BB BF, FF FE 00 00, 00 00 FE FF,
+// FF FE, FE FF); without one, the declared encoding (the XML declaration's
+// "encoding", or an HTML content-type charset); without either, UTF-8.
+// UTF-8 and UTF-16 are converted here directly; other code pages go through
+// iconv. Null code units are dropped. Writing uses the text's declared
+// encoding (UTF-8 without one) and writes a mark only when the document's
+// flags ask.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +28,8 @@ inline constexpr int kCodePageUtf8 = 65001;
 inline constexpr int kCodePageUtf16LE = 1200;
 inline constexpr int kCodePageUtf16BE = 1201;
 inline constexpr int kCodePageUtf32 = 65005;
+inline constexpr int kCodePageUtf32LE = 12000;
+inline constexpr int kCodePageUtf32BE = 12001;
 
 struct ReadResult {
     std::u16string text;

@@ -34,6 +34,20 @@ std::string utf16be(std::u16string_view text)
     return bytes;
 }
 
+// UTF-32 code units of UTF-16 text, low byte first or last.
+std::string utf32(std::u16string_view text, bool bigEndian)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size())
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        for (int k = 0; k < 4; ++k)
+            bytes += static_cast<char>(c >> (8 * (bigEndian ? 3 - k : k)));
+    }
+    return bytes;
+}
+
 bool hasEvent(const XmlDocument& doc, const std::string& event)
 {
     return doc.result().find("<" + event) != std::string::npos;
@@ -133,6 +147,9 @@ TEST_F(XmlFiles, EncodingsAndMarks)
         {"utf8_bom", "\xEF\xBB\xBF" + utf8, "bom", kXmlBomUtf8},
         {"utf16le_bom", "\xFF\xFE" + utf16le(text), "bom", kXmlBomUtf16LE},
         {"utf16be_bom", "\xFE\xFF" + utf16be(text), "endian_swap", kXmlBomUtf16BE},
+        // FF FE 00 00 is UTF-32's mark, not UTF-16's followed by a null.
+        {"utf32le_bom", std::string("\xFF\xFE\0\0", 4) + utf32(text, false), "bom", 0},
+        {"utf32be_bom", std::string("\0\0\xFE\xFF", 4) + utf32(text, true), "bom", 0},
         {"utf8_declared", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + utf8, "read", 0},
     };
     for (const Case& c : cases) {

@@ -89,8 +89,11 @@ void CTR51DialogBkLightSettings::elementClicked(int identifier)
 void CTR51DialogBkLightSettings::pickKeyColour(int key)
 {
     const std::optional<QColor> picked = context_.prompts.colour(this, toQColor(working_[key]));
-    // The same colour confirmed again changes nothing and repaints nothing.
-    if (picked && working_.setKey(key, toKeyColour(*picked)))
+    // The colour as shown confirmed again changes nothing and repaints
+    // nothing, even where the entry holds components beyond 255 (a profile's).
+    if (!picked || toKeyColour(*picked).colourValue() == working_[key].colourValue())
+        return;
+    if (working_.setKey(key, toKeyColour(*picked)))
         refresh();
 }
 

@@ -159,6 +159,27 @@ TEST_F(BkLightSettingsTest, AKeyClickPreselectsItsColourAndKeepsAChangedOne)
     EXPECT_EQ(frameOf(20), qRgb(1, 2, 3));
 }
 
+// A profile may hold components beyond 255; the key shows and preselects
+// their low bytes. Confirming that colour as it is shown changes nothing,
+// so the value read from the profile is saved again as it was.
+TEST_F(BkLightSettingsTest, ConfirmingTheShownColourOfAnOutOfRangeEntryKeepsTheEntry)
+{
+    config->colours[20] = {300, 110, 256};
+    dialog = std::make_unique<CTR51DialogBkLightSettings>(context());
+    EXPECT_EQ(frameOf(20), qRgb(44, 110, 0));
+
+    prompts.colourAnswers.push_back(QColor(44, 110, 0));
+    click(centreOfKey(20));
+    EXPECT_EQ(prompts.colourInitials.back(), QColor(44, 110, 0));
+    EXPECT_EQ(dialog->repaints(), 0);
+    EXPECT_EQ(dialog->working()[20], (KeyColour{300, 110, 256}));
+
+    prompts.colourAnswers.push_back(QColor(45, 110, 0));
+    click(centreOfKey(20));
+    EXPECT_EQ(dialog->repaints(), 1);
+    EXPECT_EQ(dialog->working()[20], (KeyColour{45, 110, 0}));
+}
+
 // The frame is 2 pixels wide just outside the key, corners included on the
 // left and right strips.
 TEST_F(BkLightSettingsTest, TheFrameLiesJustOutsideTheKey)

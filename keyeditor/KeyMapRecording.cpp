@@ -233,9 +233,8 @@ void CTR51DialogKeyMapSettings::recordMenu(const ListView& view, int row, QPoint
     insert(wheel, texts::kMenuWheelUp, MouseButton::left, MouseInsertion::wheelUp);
     insert(wheel, texts::kMenuWheelDown, MouseButton::left, MouseInsertion::wheelDown);
     QAction* remove = menu.addAction(text(texts::kMenuDelete));
-    connect(remove, &QAction::triggered, this, [this, &changed, row] {
-        edit_.editMacro.removeItem(row);
-        changed = true;
+    connect(remove, &QAction::triggered, this, [this, &changed, index] {
+        changed = removeMacroItem(edit_.editMacro, static_cast<std::size_t>(index));
     });
     menu.exec(globalPosition);
     if (changed) {

@@ -45,6 +45,13 @@ void insertAt(ActionList& macro, std::size_t index, const std::string& text)
     macro.insertItem(static_cast<int>(static_cast<long>(index) - macro.ViewStartAt), text);
 }
 
+// Removes absolute index `index` (the view may have moved since the last
+// removal, so the row is worked out each time).
+void removeAt(ActionList& macro, std::size_t index)
+{
+    macro.removeItem(static_cast<int>(static_cast<long>(index) - macro.ViewStartAt));
+}
+
 } // namespace
 
 bool useAutoDelay(ActionList& macro)
@@ -123,6 +130,30 @@ void insertMouseSteps(ActionList& macro, const Catalogues& catalogues, std::size
         inserted.push_back(delayItemText(0));
     for (std::size_t i = 0; i < inserted.size(); ++i)
         insertAt(macro, at + i, inserted[i]);
+}
+
+bool removeMacroItem(ActionList& macro, std::size_t index)
+{
+    if (index >= macro.size())
+        return false;
+    if (autoDelay(macro)) {
+        removeAt(macro, index);
+        return true;
+    }
+    if (isDelayItemText(macro.itemAt(index))) {
+        macro.itemAt(index) = delayItemText(0);
+        return true;
+    }
+    // The higher index first: the lower one stays where it is.
+    if (index + 1 < macro.size() && isDelayItemText(macro.itemAt(index + 1))) {
+        removeAt(macro, index + 1);
+        removeAt(macro, index);
+    } else {
+        removeAt(macro, index);
+        if (index > 0 && isDelayItemText(macro.itemAt(index - 1)))
+            removeAt(macro, index - 1);
+    }
+    return true;
 }
 
 } // namespace tr60

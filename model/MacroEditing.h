@@ -44,4 +44,12 @@ enum class MouseInsertion { press, release, click, wheelUp, wheelDown };
 void insertMouseSteps(ActionList& macro, const Catalogues& catalogues, std::size_t index, MouseButton button,
                       MouseInsertion insertion);
 
+// The menu's "Delete" on item `index`. With automatic delay the item goes.
+// With recorded delays the keyboard reads the list as step, delay, ...,
+// step, so it must keep alternating: a step goes with the delay after it
+// (the last step with the one before it), and a delay becomes "<0 ms>" (no
+// wait, where removing it would put two steps side by side). False,
+// changing nothing, past the end.
+bool removeMacroItem(ActionList& macro, std::size_t index);
+
 } // namespace tr60

@@ -298,10 +298,14 @@ TEST_F(KeyMapRecordingTest, TheRightClickMenuInsertsMouseStepsAndDeletes)
     click(kFirstStepRow, Qt::RightButton);
     EXPECT_EQ(macroEntry().items(),
               (Strings{"Mouse Key Left", "<0 ms>", "Mouse Key Left", "<0 ms>", "A Down", "<12 ms>", "A UP"}));
+    // Deleting keeps steps and delays alternating, as the keyboard reads
+    // them: a step goes with its delay, a delay becomes no wait.
     choose(QStringLiteral("删除"), {});
     click(kFirstStepRow, Qt::RightButton);
-    EXPECT_EQ(macroEntry().size(), 6u);
-    EXPECT_EQ(macroEntry().itemAt(0), "<0 ms>");
+    EXPECT_EQ(macroEntry().items(), (Strings{"Mouse Key Left", "<0 ms>", "A Down", "<12 ms>", "A UP"}));
+    choose(QStringLiteral("删除"), {});
+    click(kFirstStepRow + 3, Qt::RightButton);
+    EXPECT_EQ(macroEntry().items(), (Strings{"Mouse Key Left", "<0 ms>", "A Down", "<0 ms>", "A UP"}));
 }
 
 } // namespace

@@ -142,6 +142,56 @@ INSTANTIATE_TEST_SUITE_P(
                   {"A Down", "Mouse Key Right", "Mouse Key Right", "A UP"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
+struct Removal {
+    const char* name;
+    Strings before;
+    int isAutoInterval;
+    std::size_t index;
+    Strings after;
+};
+
+class MacroRowRemoval : public ::testing::TestWithParam<Removal> {};
+
+TEST_P(MacroRowRemoval, KeepsStepsAndDelaysAlternating)
+{
+    const Removal& c = GetParam();
+    ActionList macro = macroOf(c.before, c.isAutoInterval);
+    EXPECT_EQ(removeMacroItem(macro, c.index), c.index < c.before.size());
+    EXPECT_EQ(macro.items(), c.after);
+    EXPECT_EQ(macro.children().size(), macro.size());
+}
+
+const Strings kTwoKeys{"A Down", "<5 ms>", "A UP", "<7 ms>", "B Down"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, MacroRowRemoval,
+    ::testing::Values(
+        Removal{"FirstStepWithTheDelayAfterIt", kTwoKeys, 0, 0, {"A UP", "<7 ms>", "B Down"}},
+        Removal{"MiddleStepWithTheDelayAfterIt", kTwoKeys, 0, 2, {"A Down", "<5 ms>", "B Down"}},
+        Removal{"LastStepWithTheDelayBeforeIt", kTwoKeys, 0, 4, {"A Down", "<5 ms>", "A UP"}},
+        Removal{"DelayBecomesNoWait", kTwoKeys, 0, 1, {"A Down", "<0 ms>", "A UP", "<7 ms>", "B Down"}},
+        Removal{"OnlyStep", {"A Down"}, 0, 0, {}}, Removal{"PastTheEnd", kTwoKeys, 0, 5, kTwoKeys},
+        Removal{"AutomaticDelayTakesTheRowAlone", {"A Down", "A UP", "B Down"}, 1, 1, {"A Down", "B Down"}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(MacroEditing, RemovingAtTheEndOfAScrolledViewTakesTheRightRows)
+{
+    // Twelve rows seen nine at a time: the view moves back as the list
+    // shrinks, and the delay before the last step still goes with it.
+    Strings items;
+    for (int i = 0; i < 6; ++i) {
+        if (i > 0)
+            items.push_back("<" + std::to_string(i) + " ms>");
+        items.push_back(std::string(1, static_cast<char>('A' + i)) + " Down");
+    }
+    ActionList macro = macroOf(items);
+    ASSERT_EQ(macro.size(), 11u);
+    ASSERT_GT(macro.ViewStartAt, 0);
+    ASSERT_TRUE(removeMacroItem(macro, 10));
+    EXPECT_EQ(macro.size(), 9u);
+    EXPECT_EQ(macro.itemAt(8), "E Down");
+}
+
 TEST(MacroEditing, InsertingCountsFromTheWholeListNotTheView)
 {
     Catalogues catalogues;

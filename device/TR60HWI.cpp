@@ -85,10 +85,9 @@ bool CTR51HWI::isOpen() const
 
 bool CTR51HWI::DetectDevice()
 {
-    if (presence_ && presence_()) {
-        return succeed();
-    }
-    return failWith(tr60::DeviceCode::noKeyboard);
+    // Leaves lastError_ alone: a front end asks this on device-change
+    // notices while a worker may be in a transfer that reports through it.
+    return presence_ && presence_();
 }
 
 bool CTR51HWI::__createDev()

@@ -14,8 +14,10 @@
 // lastError() holds why, as the device layer's result (device/DeviceResult.h):
 // a code that front ends render in either language with renderResult, and
 // the detail (the device node, the port's own words, how long a read
-// waited). A success clears it. Methods other than DetectDevice, __createDev,
-// __closeDev and isOpen fail with notOpen on a closed object.
+// waited). A success clears it. DetectDevice never touches it (it is the one
+// call a front end makes while a worker drives the device). Methods other
+// than DetectDevice, __createDev, __closeDev and isOpen fail with notOpen on
+// a closed object.
 //
 // Progress is posted (never sent) as message 0x467 to the window passed in,
 // lParam 0: wParam = level*84 + key-1 (0..167) after each key for key-image
@@ -64,7 +66,8 @@ public:
     // The options set last (the defaults for a device with its own opener).
     const tr60::PortOptions& portOptions() const;
 
-    // True when a keyboard interface is present; opens nothing.
+    // True when a keyboard interface is present; opens nothing and leaves
+    // lastError() as it was, so it may be asked while a worker transfers.
     bool DetectDevice();
     // Opens the first keyboard found with an empty image (no definitions, light
     // all 0); true at once when already open. False, staying closed, when none

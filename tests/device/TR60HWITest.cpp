@@ -108,6 +108,25 @@ TEST(DeviceFacade, OpenTwiceKeepsOnePort)
     EXPECT_TRUE(device.__closeDev());
 }
 
+TEST(DeviceFacade, DetectingLeavesTheLastFailureAlone)
+{
+    // The desktop program asks DetectDevice on every device-change notice,
+    // also while a worker drives the device: the worker's failure must
+    // still be there when the job reads it, whatever the answer.
+    Opener opener;
+    CTR51HWI device = opener.device();
+    ASSERT_TRUE(device.__createDev());
+    opener.script->failAfter = 0;
+    ASSERT_FALSE(device.writeKeyConfigurationToDev({}));
+    const tr60::DeviceResult failure = device.lastError();
+    ASSERT_FALSE(failure.ok());
+    for (const bool present : {true, false}) {
+        opener.present = present;
+        EXPECT_EQ(device.DetectDevice(), present);
+        EXPECT_EQ(device.lastError(), failure) << "keyboard present: " << present;
+    }
+}
+
 TEST(DeviceFacade, ReopeningStartsWithAnEmptyImage)
 {
     Opener opener;

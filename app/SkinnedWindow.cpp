@@ -303,8 +303,13 @@ void SkinnedWindow::styleChildControl(QWidget* control, int fontIndex) const
 {
     QPalette palette = control->palette();
     const QColor text(255, 111, 0);
-    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+    // A box that takes no input (the macro's cycles with a held play mode)
+    // shows it greyed, as the desktop's disabled text, not as one that does.
+    const QColor disabledText(109, 109, 109);
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
         palette.setColor(role, text);
+        palette.setColor(QPalette::Disabled, role, disabledText);
+    }
     palette.setBrush(QPalette::Base, resources_.backgroundBrush());
     palette.setBrush(QPalette::Window, resources_.backgroundBrush());
     control->setPalette(palette);

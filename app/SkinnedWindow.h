@@ -84,7 +84,8 @@ public:
     QImage render();
     using QDialog::render;
 
-    // Child controls the window places: the shared text colours and font.
+    // Child controls the window places: the shared text colours and font
+    // (grey text while a control is disabled).
     void styleChildControl(QWidget* control, int fontIndex = kDefaultFontIndex) const;
 
 protected:

@@ -449,6 +449,39 @@ TEST_F(KeyMapDialogTest, NumberBoxesClampIntoTheirBoundsAndStoreAtOnce)
     }
 }
 
+// Whether a box's text is drawn in the controls' orange, RGB(255, 111, 0).
+bool showsOrangeText(const QImage& shown, const QRect& box)
+{
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            if (c.red() > 180 && c.green() > 60 && c.green() < 160 && c.blue() < 60)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(KeyMapDialogTest, ANumberBoxThatTakesNoInputLooksSo)
+{
+    ActionList recorded = keysOf({"A Down", "<5 ms>", "A UP"}, kMacroViewSize);
+    recorded.PlayMode = 1; // the cycles box takes nothing
+    config->predefinedMacros = libraryOf({{"m", recorded}}, kMacroViewSize);
+    open(7);
+    click(91); // the entry is selected, its macro edited
+    ASSERT_FALSE(dialog->delayBox()->isEnabled());
+    ASSERT_FALSE(dialog->cyclesBox()->isEnabled());
+    QImage shown = dialog->render();
+    EXPECT_FALSE(showsOrangeText(shown, dialog->delayBox()->geometry())) << "recorded delays: no fixed delay";
+    EXPECT_FALSE(showsOrangeText(shown, dialog->cyclesBox()->geometry())) << "no cycles while held to play";
+    click(kAutoDelay);
+    click(kTimesPlay);
+    ASSERT_TRUE(dialog->delayBox()->isEnabled());
+    shown = dialog->render();
+    EXPECT_TRUE(showsOrangeText(shown, dialog->delayBox()->geometry()));
+    EXPECT_TRUE(showsOrangeText(shown, dialog->cyclesBox()->geometry()));
+}
+
 TEST_F(KeyMapDialogTest, ACommittingClickCountsOnlyOnOkOrCancel)
 {
     open(7);

@@ -72,9 +72,6 @@ void CTR51DialogKeyMapSettings::recordClicked(int identifier)
     const RecordingActivity activity = activityOf(identifier);
     if (activity == RecordingActivity::none || recordingRunning())
         return;
-    // Each record button belongs to one mode of page 1.
-    if (activity == RecordingActivity::singleKey || activity == RecordingActivity::combination)
-        edit_.singleMode = activity == RecordingActivity::singleKey;
     ActionList* edited = edit_.edited(edit_.page);
     if (activity != RecordingActivity::singleKey) {
         // The keys go to the selected library entry: none, no recording.
@@ -87,6 +84,10 @@ void CTR51DialogKeyMapSettings::recordClicked(int identifier)
         prompts_.message(this, *failure);
         return;
     }
+    // Each record button belongs to one mode of page 1; a recording that
+    // does not start leaves the mode (and what "OK" stores) as it was.
+    if (activity == RecordingActivity::singleKey || activity == RecordingActivity::combination)
+        edit_.singleMode = activity == RecordingActivity::singleKey;
     if (activity == RecordingActivity::singleKey)
         state.recorder.startSingleKey(edit_.capturedKey);
     else

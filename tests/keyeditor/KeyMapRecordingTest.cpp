@@ -190,6 +190,33 @@ TEST_F(KeyMapRecordingTest, ListRecordingNeedsASelectedEntry)
     EXPECT_EQ(input->starts, 0);
 }
 
+TEST_F(KeyMapRecordingTest, ACombinationRecordingThatCannotStartKeepsTheSingleKey)
+{
+    // Key 7 holds a single key; the combination library is empty, and then
+    // the keyboard cannot be taken: neither click may turn page 1 to
+    // combination mode, where "OK" would drop the single key.
+    config->modeAt(7, 0) = kModeSingle;
+    config->codeAt(7, 0) = 35;
+    config->predefinedCombos = ActionList(kComboViewSize);
+    open();
+    ASSERT_TRUE(dialog->edit().singleMode);
+    click(kRecordCombo);
+    EXPECT_FALSE(dialog->recording());
+    EXPECT_TRUE(dialog->edit().singleMode);
+    EXPECT_FALSE(dialog->element(kComboMode)->active);
+
+    config->predefinedCombos.pushItem("c", ActionList(kComboViewSize));
+    open();
+    input->refusal = QStringLiteral("no keyboard for you");
+    click(kRecordCombo);
+    EXPECT_FALSE(dialog->recording());
+    EXPECT_TRUE(dialog->edit().singleMode);
+
+    click(kOk);
+    EXPECT_EQ(config->modeAt(7, 0), kModeSingle);
+    EXPECT_EQ(config->codeAt(7, 0), 35);
+}
+
 TEST_F(KeyMapRecordingTest, AKeyboardThatCannotBeTakenIsAMessageNotASilentRecording)
 {
     openMacroPage();

@@ -58,9 +58,13 @@ bool useAutoDelay(ActionList& macro)
 {
     if (autoDelay(macro))
         return false;
+    // The delays go: in a list that alternates, the items at 1, 3, 5, ...;
+    // in one that does not (an older profile), still the delays alone.
     std::vector<std::string> steps;
-    for (std::size_t i = 0; i < macro.size(); i += 2)
-        steps.push_back(macro.itemAt(i));
+    for (const std::string& item : macro.items()) {
+        if (!isDelayItemText(item))
+            steps.push_back(item);
+    }
     rebuild(macro, std::move(steps));
     macro.IsAutoInterval = 1;
     return true;

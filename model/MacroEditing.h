@@ -16,7 +16,8 @@ namespace tr60 {
 class ActionList;
 class Catalogues;
 
-// "Auto delay": keeps the items at positions 0, 2, 4, ... (the steps) and
+// "Auto delay": keeps the steps (the items at positions 0, 2, 4, ... of a
+// list that alternates; every item but the delays of one that does not) and
 // sets IsAutoInterval 1. False, changing nothing, when the macro already
 // has automatic delay (dropping every other step again would lose steps).
 bool useAutoDelay(ActionList& macro);

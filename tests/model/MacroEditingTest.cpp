@@ -34,6 +34,16 @@ TEST(MacroEditing, AutoDelayThenRecordDelayWithDelay30)
     EXPECT_EQ(macro.Delay, 30);
 }
 
+TEST(MacroEditing, AutoDelayDropsTheDelaysOfAListThatDoesNotAlternate)
+{
+    // A profile saved while "Delete" took a delay alone holds two steps
+    // side by side; keeping every other item would keep a delay as a step
+    // and lose B's key-down.
+    ActionList macro = macroOf({"A Down", "A UP", "<5 ms>", "B Down", "<7 ms>", "B UP"});
+    ASSERT_TRUE(useAutoDelay(macro));
+    EXPECT_EQ(macro.items(), (Strings{"A Down", "A UP", "B Down", "B UP"}));
+}
+
 TEST(MacroEditing, ChoosingTheStyleAlreadyShownChangesNothing)
 {
     ActionList recorded = macroOf({"A Down", "<12 ms>", "A UP"});

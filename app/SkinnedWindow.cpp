@@ -363,9 +363,10 @@ void SkinnedWindow::mouseReleaseEvent(QMouseEvent* event)
 
 void SkinnedWindow::keyPressEvent(QKeyEvent* event)
 {
-    // Enter ends a dialog with OK, Escape with Cancel, as in any dialog.
-    if (event->modifiers() == Qt::NoModifier &&
-        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    // Enter ends a dialog with OK, Escape with Cancel, as in any dialog. The
+    // keypad's Enter comes with the keypad modifier and counts the same.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::NoModifier && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         accept();
         return;
     }

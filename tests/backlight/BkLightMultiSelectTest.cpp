@@ -108,14 +108,15 @@ TEST_F(MultiSelectTest, EnterEndsWithOkAndTheLastChosenColourEscapeAndCloseWithC
         std::function<void(CTR51DialogBkLightMultiSelect&)> act;
         int result;
     };
-    const auto key = [](Qt::Key which) {
-        return [which](CTR51DialogBkLightMultiSelect& d) {
-            QKeyEvent press(QEvent::KeyPress, which, Qt::NoModifier);
+    const auto key = [](Qt::Key which, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        return [which, modifiers](CTR51DialogBkLightMultiSelect& d) {
+            QKeyEvent press(QEvent::KeyPress, which, modifiers);
             QApplication::sendEvent(&d, &press);
         };
     };
     const Way ways[] = {
         {"Enter", key(Qt::Key_Return), QDialog::Accepted},
+        {"keypad Enter", key(Qt::Key_Enter, Qt::KeypadModifier), QDialog::Accepted},
         {"Escape", key(Qt::Key_Escape), QDialog::Rejected},
         {"close", [](CTR51DialogBkLightMultiSelect& d) { d.releaseAt(kCloseAt); }, QDialog::Rejected},
     };

@@ -93,6 +93,10 @@ TEST_F(BkLightSettingsTest, CancelCloseEnterAndEscapeLeaveTheTableUnchanged)
             QApplication::sendEvent(&d, &enter);
         },
         [](CTR51DialogBkLightSettings& d) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier);
+            QApplication::sendEvent(&d, &enter);
+        },
+        [](CTR51DialogBkLightSettings& d) {
             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QApplication::sendEvent(&d, &escape);
         },

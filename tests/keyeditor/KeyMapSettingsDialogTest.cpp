@@ -68,9 +68,10 @@ protected:
         box->insert(text); // as typing does: through the validator, with textEdited
         QApplication::processEvents();
     }
-    void pressReturn(QWidget* target)
+    void pressReturn(QWidget* target, Qt::Key key = Qt::Key_Return,
+                     Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
         QApplication::sendEvent(target, &press);
     }
     bool finishedWith(int result) const { return ended && dialog->result() == result; }
@@ -298,13 +299,20 @@ TEST_F(KeyMapDialogTest, CancelCloseAndEscapeWriteNothing)
 
 TEST_F(KeyMapDialogTest, EnterOnTheDialogDoesWhatOkDoes)
 {
-    open(7);
-    click(96);
-    click(702);
-    pressReturn(dialog.get());
-    EXPECT_TRUE(finishedWith(QDialog::Accepted));
-    EXPECT_EQ(config->modeAt(7, 0), kModePower);
-    EXPECT_EQ(config->codeAt(7, 0), 76);
+    // Return, and the keypad's Enter, which comes with the keypad modifier.
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_Return, Qt::KeyboardModifiers(Qt::NoModifier)},
+          std::pair{Qt::Key_Enter, Qt::KeyboardModifiers(Qt::KeypadModifier)}}) {
+        SCOPED_TRACE(key);
+        config->reset();
+        open(7);
+        click(96);
+        click(702);
+        pressReturn(dialog.get(), key, modifiers);
+        EXPECT_TRUE(finishedWith(QDialog::Accepted));
+        EXPECT_EQ(config->modeAt(7, 0), kModePower);
+        EXPECT_EQ(config->codeAt(7, 0), 76);
+    }
 }
 
 TEST_F(KeyMapDialogTest, NewProposesTheSmallestFreeNumber)

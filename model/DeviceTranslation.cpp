@@ -23,9 +23,19 @@ constexpr std::size_t kDefinitionCapacity = kMostDefinitionInts;
 
 } // namespace
 
+namespace {
+
+// An item text that textToCode reads as a delay number, not a name.
+bool isDelayNumberText(std::string_view text)
+{
+    return text.find("ms>") != std::string_view::npos;
+}
+
+} // namespace
+
 int ConfigContext::textToCode(std::string_view text) const
 {
-    if (text.find("ms>") != std::string_view::npos)
+    if (isDelayNumberText(text))
         return delayItemValue(text);
     bool known = false;
     int c = catalogues.codeOfName(text, &known);
@@ -113,11 +123,48 @@ long long macroDataLength(const ActionList& list)
     return steps > 0 ? 4 * steps - 3 : 0;
 }
 
+// Largest numbers of the key record's fields: codes, the macro's cycles
+// byte; the timing value, the macro's repeat word and its recorded delays.
+constexpr int kMostByte = 0xFF;
+constexpr int kMostWord = 0xFFFF;
+
+// A number the key record would cut to its field (a profile's value beyond
+// what the program itself makes) stops the write: the keyboard would play
+// another key or another delay than the profile says.
+ModelResult numberFits(int key, int level, const std::string& what, long long value, int most)
+{
+    if (value >= 0 && value <= most)
+        return {};
+    return notWritable(ModelCode::numberOutOfRange, key, level,
+                       what + " " + std::to_string(value) + " (0 to " + std::to_string(most) + ")");
+}
+
+// The numbers a list's item texts become: names give codes below 200, so
+// only delay texts can exceed their field. With recorded delays (a macro,
+// `recordedDelays`) every second item of the played steps is a delay word.
+ModelResult itemNumbersFit(int key, int level, const ActionList& list, bool recordedDelays)
+{
+    const std::size_t n = list.size();
+    const std::size_t played = recordedDelays ? 2 * ((n + 1) / 2) - 1 : n;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string& item = list.itemAt(i);
+        if (!isDelayNumberText(item))
+            continue;
+        const bool delaySlot = recordedDelays && i % 2 == 1 && i < played;
+        if (ModelResult fits = numberFits(key, level, "item " + std::to_string(i + 1) + " \"" + item + "\"",
+                                          delayItemValue(item), delaySlot ? kMostWord : kMostByte);
+            !fits)
+            return fits;
+    }
+    return {};
+}
+
 } // namespace
 
 ModelResult ConfigContext::cellWritable(int key, int level) const
 {
-    if (!isCell(key, level))
+    // Cells without a mode are not written.
+    if (!isCell(key, level) || modeAt(key, level) <= kModeNone)
         return {};
     const ActionList& cellList = listAt(key, level);
     const auto n = static_cast<long long>(cellList.size());
@@ -125,19 +172,36 @@ ModelResult ConfigContext::cellWritable(int key, int level) const
     case kModeCombo:
         if (n > kMaxPlainCodes)
             return notWritable(ModelCode::tooManyComboKeys, key, level, std::to_string(n) + " keys");
-        return {};
+        return itemNumbersFit(key, level, cellList, false);
     case kModeEmulation:
         if (n > kMaxContinuousCodes)
             return notWritable(ModelCode::tooManyEmulationKeys, key, level, std::to_string(n) + " keys");
-        return {};
-    case kModeMacro:
+        if (ModelResult fits = numberFits(key, level, "delay", cellList.Delay, kMostWord); !fits)
+            return fits;
+        return itemNumbersFit(key, level, cellList, false);
+    case kModeMacro: {
         if (cellList.PlayMode < 0 || cellList.PlayMode > 2)
             return notWritable(ModelCode::playModeOutOfRange, key, level,
                                "play mode " + std::to_string(cellList.PlayMode));
         if (const long long length = macroDataLength(cellList); length > kMaxMacroDataLength)
             return notWritable(ModelCode::macroTooLong, key, level, std::to_string(length) + " bytes");
-        return {};
+        // Only the settings the record carries: cycles when played once,
+        // the delay when it is automatic.
+        if (cellList.PlayMode == 0) {
+            if (ModelResult fits = numberFits(key, level, "cycles", cellList.Cycles, kMostByte); !fits)
+                return fits;
+        }
+        const bool automatic = cellList.IsAutoInterval == 1;
+        if (automatic) {
+            if (ModelResult fits = numberFits(key, level, "delay", cellList.Delay, kMostWord); !fits)
+                return fits;
+        }
+        return itemNumbersFit(key, level, cellList, !automatic);
+    }
     default:
+        // Sent as the code itself (the double click as two codes of its own).
+        if (const int action = codeAt(key, level); action != kDoubleClickCode)
+            return numberFits(key, level, "action code", action, kMostByte);
         return {};
     }
 }

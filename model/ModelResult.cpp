@@ -46,6 +46,9 @@ Bilingual describe(ModelCode code)
     case ModelCode::macroTooLong:
         return {"配置中的宏超过键盘能存储的 65535 字节",
                 "the profile gives a macro more than the 65535 bytes the keyboard can store"};
+    case ModelCode::numberOutOfRange:
+        return {"配置中按键的数值超出键盘能存储的范围，无法写入键盘",
+                "the profile gives a key a number beyond what the keyboard can store"};
     }
     return {"未知的配置错误", "unknown configuration failure"};
 }

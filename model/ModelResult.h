@@ -21,6 +21,7 @@ enum class ModelCode : int {
     tooManyComboKeys,     // detail: the key, its layer and the count
     tooManyEmulationKeys, // detail: the key, its layer and the count
     macroTooLong,         // detail: the key, its layer and the data length
+    numberOutOfRange,     // detail: the key, its layer, which number and its range
 };
 
 using ModelResult = Result<ModelCode>;

@@ -257,6 +257,64 @@ TEST_F(DeviceTranslation, AKeyTheImageCannotCarryStopsTheWriteBeforeAnythingIsSe
     expectCell(*reader, 3, 0, Cell{kModeSingle, 43}, false);
 }
 
+// A profile may hold numbers the program never makes; the key record would
+// cut them to their field (300 cycles to 44, a 70000 ms delay to 4464) and
+// the keyboard would play something else than the profile says.
+TEST_F(DeviceTranslation, ANumberBeyondItsFieldStopsTheWriteBeforeAnythingIsSent)
+{
+    struct Case {
+        const char* what;
+        Cell cell;
+        const char* named; // in the failure's detail
+    };
+    const Case refused[] = {
+        {"cycles above a byte", {kModeMacro, 5, {"A Down", "A UP"}, 300, 1, 30, 0}, "cycles 300"},
+        {"automatic delay above a word", {kModeMacro, 5, {"A Down", "A UP"}, 1, 1, 65536, 0}, "delay 65536"},
+        {"negative automatic delay", {kModeMacro, 5, {"A Down", "A UP"}, 1, 1, -1, 0}, "delay -1"},
+        {"recorded delay above a word",
+         {kModeMacro, 5, {"A Down", "<70000 ms>", "A UP"}, 1, 0, 30, 0},
+         "<70000 ms>"},
+        {"negative recorded delay", {kModeMacro, 5, {"A Down", "<-5 ms>", "A UP"}, 1, 0, 30, 0}, "<-5 ms>"},
+        {"delay text where a macro plays a key",
+         {kModeMacro, 5, {"<300 ms>", "A UP"}, 1, 1, 30, 0},
+         "<300 ms>"},
+        {"emulation delay above a word", {kModeEmulation, 5, {"A", "B"}, 1, 0, 70000, 0}, "delay 70000"},
+        {"delay text in a combination", {kModeCombo, 5, {"A", "<256 ms>"}, 1, 0, 30, 0}, "<256 ms>"},
+        {"single key code above a byte", {kModeSingle, 300}, "action code 300"},
+        {"multimedia code below zero", {kModeMultimedia, -1}, "action code -1"},
+    };
+    auto first = openContext();
+    store(*first, 3, 0, Cell{kModeSingle, 43});
+    ASSERT_EQ(first->writeKeys(WindowHandle{}), ModelResult{});
+    const std::string stateBefore = readState();
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        auto context = openContext();
+        store(*context, 5, 1, c.cell);
+        const ModelResult result = context->writeKeys(WindowHandle{});
+        EXPECT_EQ(result.code(), ModelCode::numberOutOfRange) << result;
+        EXPECT_NE(result.detail().find("key 5"), std::string::npos) << result;
+        EXPECT_NE(result.detail().find(c.named), std::string::npos) << result;
+        EXPECT_EQ(readState(), stateBefore);
+    }
+
+    // The largest numbers each field holds, and settings the record does
+    // not carry (cycles of a macro played while held, the delay of one with
+    // recorded delays), are written.
+    const Cell written[] = {
+        {kModeMacro, 5, {"A Down", "<65535 ms>", "A UP"}, 255, 0, 99999, 0},
+        {kModeMacro, 5, {"A Down", "A UP"}, 1000, 1, 65535, 1},
+        {kModeEmulation, 5, {"A"}, 1, 0, 65535, 0},
+        {kModeSingle, 255},
+        {kModeMouse, 199},
+    };
+    for (const Cell& cell : written) {
+        auto context = openContext();
+        store(*context, 5, 1, cell);
+        EXPECT_EQ(context->writeKeys(WindowHandle{}), ModelResult{});
+    }
+}
+
 // Key records as a damaged keyboard might send them: counts and lengths
 // that promise more than the record holds, unknown kinds, keys out of range.
 // Whether the library cuts or refuses them is its choice; the configuration

@@ -239,6 +239,7 @@ void CTR51DialogKeyMapSettings::recordMenu(const ListView& view, int row, QPoint
     });
     menu.exec(globalPosition);
     if (changed) {
+        normaliseView(edit_.editMacro); // a deletion at the end brings earlier steps into the rows
         storeEditedEntry(edit_, kPageMacro);
         refresh();
     }

@@ -431,8 +431,11 @@ void CTR51DialogKeyMapSettings::newEntry()
 
 void CTR51DialogKeyMapSettings::removeEntry()
 {
-    if (removeSelectedEntry(edit_, edit_.page))
+    if (removeSelectedEntry(edit_, edit_.page)) {
+        // Entries left above the rows come back into them.
+        normaliseView(*edit_.library(edit_.page));
         normaliseView(*edit_.edited(edit_.page));
+    }
 }
 
 void CTR51DialogKeyMapSettings::okClicked()

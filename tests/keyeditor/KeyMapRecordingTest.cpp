@@ -335,5 +335,26 @@ TEST_F(KeyMapRecordingTest, TheRightClickMenuInsertsMouseStepsAndDeletes)
     EXPECT_EQ(macroEntry().items(), (Strings{"Mouse Key Left", "<0 ms>", "A Down", "<0 ms>", "A UP"}));
 }
 
+TEST_F(KeyMapRecordingTest, DeletingTheLastStepOfAScrolledRecordListScrollsBackOverTheRest)
+{
+    // Eleven rows seen nine at a time, the view at the end.
+    openMacroPage({"A Down", "<1 ms>", "B Down", "<2 ms>", "C Down", "<3 ms>", "D Down", "<4 ms>", "E Down",
+                   "<5 ms>", "F Down"});
+    dialog->show();
+    dialog->scrollBar(kPageMacro, 1)->wheel(-120 * 2);
+    ASSERT_EQ(dialog->edit().editMacro.ViewStartAt, 2);
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        menu->actions().back()->trigger(); // "删除"
+        menu->hide();
+    });
+    click(kFirstStepRow + 8, Qt::RightButton); // "F Down"
+    const ActionList& macro = dialog->edit().editMacro;
+    ASSERT_EQ(macro.size(), 9u);
+    EXPECT_EQ(macro.ViewStartAt, 0) << "nine steps and delays fill the nine rows";
+    EXPECT_EQ(dialog->scrollBar(kPageMacro, 1)->scrollInfo().position, 0);
+}
+
 } // namespace
 } // namespace tr60

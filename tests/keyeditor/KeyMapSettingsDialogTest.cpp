@@ -381,6 +381,28 @@ TEST_F(KeyMapDialogTest, RemoveTakesTheSelectedEntryAndShowsTheNextOne)
     EXPECT_TRUE(dialog->edit().editCombo.empty());
 }
 
+TEST_F(KeyMapDialogTest, RemovingTheLastEntriesOfAScrolledLibraryScrollsBackOverTheRest)
+{
+    ActionList library(kComboViewSize);
+    for (int i = 0; i < 8; ++i)
+        library.pushItem("c" + std::to_string(i), keysOf({"A"}));
+    config->predefinedCombos = library;
+    open(7);
+    click(102);
+    dialog->scrollBar(1, 0)->wheel(-120 * 2); // rows show c2..c7
+    ASSERT_EQ(dialog->edit().workCombos.ViewStartAt, 2);
+    click(126); // c7
+    click(kRemoveCombo);
+    click(kRemoveCombo);
+    // Six entries fill the six rows: none hides above an empty row.
+    const ActionList& combos = dialog->edit().workCombos;
+    ASSERT_EQ(combos.size(), 6u);
+    EXPECT_EQ(combos.ViewStartAt, 0);
+    EXPECT_EQ(selectedIndex(combos), 5);
+    EXPECT_TRUE(dialog->element(126)->active);
+    EXPECT_EQ(dialog->scrollBar(1, 0)->scrollInfo().position, 0);
+}
+
 TEST_F(KeyMapDialogTest, ClearEmptiesOnlyThePageShown)
 {
     config->predefinedCombos = libraryOf({{"one", keysOf({"A"})}}, kComboViewSize);

@@ -148,8 +148,12 @@ void CTR51DialogKeyMapSettings::keyEventPosted(std::uint32_t wParam, std::uint32
     } else if (outcome.changed) {
         refresh();
     }
-    if (outcome.message)
+    if (outcome.message) {
+        // While it runs the capture takes every key, the box's too: the
+        // Enter that closes the box would become the captured key.
+        stopRecording();
         prompts_.message(this, QString::fromStdString(*outcome.message));
+    }
 }
 
 void CTR51DialogKeyMapSettings::delayStyleClicked(int identifier)

@@ -167,6 +167,25 @@ TEST_F(KeyMapRecordingTest, CapturingAKeyWithoutActionCodeShowsTheThreeNumbersAn
     EXPECT_EQ(config->modeAt(7, 0), kModeNone);
 }
 
+TEST_F(KeyMapRecordingTest, TheThreeNumbersBoxEndsTheCaptureSoItsEnterClosesIt)
+{
+    // While the capture runs every key goes to it: the Enter that closes the
+    // box would replace the captured key and leave the box open.
+    open();
+    click(kRecordSingle);
+    bool hookedWhileShown = true;
+    std::string buttonWhileShown;
+    prompts.onMessage = [&](const QString&) {
+        hookedWhileShown = HookInstalled();
+        buttonWhileShown = label(kRecordSingle);
+    };
+    type({{KEY_PLAY, 1}}, [&] { return !prompts.messages.empty(); });
+    EXPECT_FALSE(hookedWhileShown);
+    EXPECT_EQ(buttonWhileShown, "Record");
+    EXPECT_FALSE(dialog->recording());
+    EXPECT_EQ(dialog->edit().capturedKey, config->catalogues.vkOf(0)) << "the capture keeps what it took";
+}
+
 TEST_F(KeyMapRecordingTest, CapturingRightCtrlGivesItsOwnCode)
 {
     open();

@@ -205,6 +205,12 @@ DeviceResult readLightImage(CKeyboardUtil& transport, CKeyboardDefine& model)
             return read;
         }
         if (payload[1] == kLightImageEnd) {
+            // An end before the whole image leaves keys with colours that never came.
+            if (offset < image.size()) {
+                return DeviceResult::failure(DeviceCode::answerCutShort,
+                                             "the light image ended after " + std::to_string(offset) +
+                                                 " of " + std::to_string(image.size()) + " bytes");
+            }
             return {};
         }
         if (payload[1] != kLightChunk) {

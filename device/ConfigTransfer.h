@@ -6,7 +6,8 @@
 // Key image read: 00 F2, then records until a payload whose first byte is
 // F6; each record replaces its slot and posts the slot as progress.
 // Light write: 00 E1; chunks 00 E0 n (n image bytes) of 61, 61, 61, 61, 8;
-// then 64 bytes E6. Light read: 00 E2, then chunks 00 E0 n … until 00 E6.
+// then 64 bytes E6. Light read: 00 E2, then chunks 00 E0 n … until 00 E6,
+// which must not come before the whole image.
 //
 // Every exchange stops at the first failed write or read (a read that gets
 // no answer within the read time-out fails) and returns the port's result. A
@@ -42,7 +43,8 @@ DeviceResult writeKeyImage(CKeyboardUtil& transport, const CKeyboardDefine& mode
 // left empty.
 DeviceResult readKeyImage(CKeyboardUtil& transport, CKeyboardDefine& model, WindowHandle progressWindow);
 DeviceResult writeLightImage(CKeyboardUtil& transport, const CKeyboardDefine& model);
-// Bytes past the 252 of the image are dropped.
+// Bytes past the 252 of the image are dropped; an end before all 252 came
+// fails (answerCutShort), the bytes read so far stored.
 DeviceResult readLightImage(CKeyboardUtil& transport, CKeyboardDefine& model);
 
 } // namespace tr60

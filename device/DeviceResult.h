@@ -30,6 +30,7 @@ enum class DeviceCode : int {
     notKept,         // the simulated keyboard could not store what it received; detail: why
     firmwareEmpty,
     firmwareNotHex, // detail: the line that is not a record
+    answerCutShort, // detail: how much of the answer came before its end
 };
 
 using DeviceResult = Result<DeviceCode>;
@@ -78,6 +79,8 @@ inline Bilingual describe(DeviceCode code)
         return {"固件文件是空的", "the firmware file is empty"};
     case DeviceCode::firmwareNotHex:
         return {"固件文件不是 Intel HEX 文件", "the firmware file is not an Intel HEX file"};
+    case DeviceCode::answerCutShort:
+        return {"键盘的应答不完整", "the keyboard's answer ended too early"};
     }
     return {"未知的键盘错误", "unknown keyboard failure"};
 }
@@ -108,6 +111,7 @@ inline bool concernsTheLink(DeviceCode code)
     case DeviceCode::noAnswer:
     case DeviceCode::disconnected:
     case DeviceCode::answerNeverEnds:
+    case DeviceCode::answerCutShort:
         return true;
     default:
         return false;

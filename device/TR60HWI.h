@@ -104,6 +104,7 @@ public:
     // stay stored; records no definition can be are skipped, their slot empty.
     bool readKeyDefinationFromDev(tr60::WindowHandle progressWindow);
     // Light bytes past the 252 are dropped; those read before a failure stay.
+    // An answer that ends before all 252 bytes came fails.
     bool readKeyLightFromDev();
     // Writes 62 characters into `text` (room for at least 62): payload bytes
     // 2..63 of the answer widened one to one (Latin-1; the keyboard pads its

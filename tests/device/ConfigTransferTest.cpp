@@ -304,6 +304,30 @@ TEST_F(ExchangeTest, LightReadKeepsAtMostTheImageAndAtMostAPayload)
     EXPECT_EQ(image[252], -1); // nothing past the image
 }
 
+TEST_F(ExchangeTest, LightReadThatEndsBeforeTheWholeImageFails)
+{
+    // Two chunks, then the end: the colours of every key after the 40th
+    // never came, and must not be taken for the keyboard's.
+    Payload chunk{};
+    chunk[1] = 0xE0;
+    chunk[2] = 61;
+    std::fill(chunk.begin() + 3, chunk.end(), 0x33);
+    answer(chunk);
+    answer(chunk);
+    answer(payloadOf({0x00, 0xE6}));
+    EXPECT_FALSE(device->readKeyLightFromDev());
+    EXPECT_EQ(device->lastError().code(), tr60::DeviceCode::answerCutShort);
+    EXPECT_NE(device->lastError().detail().find("122 of 252"), std::string::npos) << device->lastError();
+
+    // The whole image in chunks of any size is a success.
+    for (const int n : {61, 61, 61, 61, 7, 1}) {
+        chunk[2] = static_cast<std::uint8_t>(n);
+        answer(chunk);
+    }
+    answer(payloadOf({0x00, 0xE6}));
+    EXPECT_TRUE(device->readKeyLightFromDev()) << device->lastError();
+}
+
 TEST_F(ExchangeTest, LightReadWithoutItsEndFails)
 {
     answer(payloadOf({0x00, 0xE0, 1, 7}));
@@ -356,9 +380,11 @@ TEST_F(ExchangeTest, EveryExchangeStopsAtTheFirstFailedReport)
              answer(payloadOf({0x00, 0xF0, 1, 1, 0, 1, 9}));
              answerEnd();
          }},
-        {"light read", 3, [&] { return device->readKeyLightFromDev(); },
+        {"light read", 7, [&] { return device->readKeyLightFromDev(); },
          [&] {
-             answer(payloadOf({0x00, 0xE0, 1, 7}));
+             for (const int n : {61, 61, 61, 61, 8}) {
+                 answer(payloadOf({0x00, 0xE0, static_cast<std::uint8_t>(n), 7}));
+             }
              answer(payloadOf({0x00, 0xE6}));
          }},
         {"version", 2, [&] { return device->ReadKeyboardVersion(std::vector<wchar_t>(64).data()); },

@@ -1,6 +1,7 @@
 // Which keyboard a device talks to: the simulated one or hidraw, with the
 // report trace around either.
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <utility>
 
@@ -25,6 +26,18 @@ SimulatedKeyboardPlug simulatedKeyboard()
 }
 
 constexpr const char* kNoSimulatedKeyboard = "it is not part of this program";
+
+// True when both paths name one file, whether it exists yet or not.
+bool sameFile(const std::string& a, const std::string& b)
+{
+    std::error_code error;
+    if (std::filesystem::equivalent(a, b, error)) {
+        return true;
+    }
+    const auto canonicalA = std::filesystem::weakly_canonical(a, error);
+    const auto canonicalB = error ? std::filesystem::path() : std::filesystem::weakly_canonical(b, error);
+    return !error && canonicalA == canonicalB;
+}
 
 const char* environment(const char* name)
 {
@@ -90,6 +103,14 @@ DeviceResult findKeyboard(const PortOptions& options)
 OpenedPort openKeyboardPort(const PortOptions& options)
 {
     OpenedPort opened;
+    // The trace appends its lines: on the state file they would break the
+    // simulated keyboard's memory.
+    if (options.simulatedStatePath && options.tracePath &&
+        sameFile(*options.simulatedStatePath, *options.tracePath)) {
+        return {nullptr,
+                DeviceResult::failure(DeviceCode::traceUnwritable,
+                                      *options.tracePath + ": it is the simulated keyboard's state file")};
+    }
     if (options.simulatedStatePath) {
         const SimulatedKeyboardPlug simulated = simulatedKeyboard();
         if (!simulated.open) {

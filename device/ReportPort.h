@@ -112,7 +112,8 @@ TR60HWI_EXPORT DeviceResult findKeyboard(const PortOptions& options);
 
 // Opens the keyboard `options` name (the first hidraw interface found, or
 // the simulated keyboard), with the trace around it when they ask for one;
-// or says why none opened (for instance permissionDenied with the device node).
+// or says why none opened (for instance permissionDenied with the device node,
+// or traceUnwritable for a trace on the simulated keyboard's own state file).
 TR60HWI_EXPORT OpenedPort openKeyboardPort(const PortOptions& options);
 
 } // namespace tr60

@@ -118,6 +118,29 @@ TEST_F(PortsTest, UnwritableTraceFailsTheOpenWithAReason)
     EXPECT_EQ(opened.result.code(), DeviceCode::traceUnwritable) << opened.result;
 }
 
+// The trace appends to its file; on the simulated keyboard's state file it
+// would break the keyboard's memory. Refused before anything is written,
+// however the two paths are spelled.
+TEST_F(PortsTest, TraceOnTheSimulatedKeyboardsStateFileIsRefused)
+{
+    const std::string state = dir_.file("state.txt");
+    testing::writeText(state, "version V9\n");
+    std::filesystem::create_directory(dir_.file("sub"));
+    std::filesystem::create_symlink(state, dir_.file("link.txt"));
+    for (const std::string& trace : {state, dir_.file("sub/../state.txt"), dir_.file("link.txt")}) {
+        SCOPED_TRACE(trace);
+        simulate(state, trace);
+        const OpenedPort opened = openKeyboardPort(options_);
+        EXPECT_FALSE(opened.port);
+        EXPECT_EQ(opened.result.code(), DeviceCode::traceUnwritable) << opened.result;
+        EXPECT_EQ(testing::readText(state), "version V9\n");
+    }
+    // A state file not made yet is the same file too.
+    const std::string fresh = dir_.file("fresh.txt");
+    simulate(fresh, fresh);
+    EXPECT_EQ(openKeyboardPort(options_).result.code(), DeviceCode::traceUnwritable);
+}
+
 // A trace on a full device: the exchange goes on (the reports crossed the
 // link), and the lost trace is said once on the warning stream.
 TEST_F(PortsTest, TraceThatCannotBeWrittenIsSaidOnce)

@@ -29,6 +29,7 @@ constexpr int kTitleFont = 16;
 // Long enough for any name a user gives, short enough that a profile with
 // 65,535 of them stays a file a program can load.
 constexpr int kNameLengthLimit = 255;
+constexpr int kRowTextInset = 8; // a row's text from its left edge
 constexpr int kNumberLengthLimit = 9;
 
 QRect toQRect(Rect r)
@@ -183,6 +184,8 @@ void CTR51DialogKeyMapSettings::createControls(TimerSeam* timers)
     rowEditor_->setObjectName(QStringLiteral("control%1").arg(kRowEditorId));
     rowEditor_->setMaxLength(kNameLengthLimit);
     rowEditor_->setFrame(false);
+    // The box keeps 2 pixels itself: its text starts where the rows draw theirs.
+    rowEditor_->setTextMargins(kRowTextInset - 2, 0, 0, 0);
     styleChildControl(rowEditor_);
     rowEditor_->installEventFilter(this);
     rowEditor_->hide();
@@ -612,8 +615,9 @@ void CTR51DialogKeyMapSettings::paintOver(QPainter& painter, const SkinElement& 
         return;
     painter.setFont(resources().font(kDefaultFontIndex));
     painter.setPen(toQColor(item.active ? kActiveRowText : kRowText));
-    drawTextLine(painter, toQRect(item.rectangle).adjusted(8, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                 list.itemAt(static_cast<std::size_t>(index)), Qt::ElideRight);
+    drawTextLine(painter, toQRect(item.rectangle).adjusted(kRowTextInset, 0, -6, 0),
+                 Qt::AlignLeft | Qt::AlignVCenter, list.itemAt(static_cast<std::size_t>(index)),
+                 Qt::ElideRight);
 }
 
 void CTR51DialogKeyMapSettings::paintAfterElements(QPainter& painter)

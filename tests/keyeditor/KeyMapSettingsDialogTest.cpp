@@ -342,6 +342,40 @@ TEST_F(KeyMapDialogTest, NewProposesTheSmallestFreeNumber)
     EXPECT_EQ(dialog->rowEditor()->text(), "New Combo 1");
 }
 
+// The first column of a row's text: where the row first differs much from
+// its own left edge (the row pictures only change from top to bottom).
+int firstTextColumn(const QImage& image, const Rect& row)
+{
+    const int edge = row.left + 4;
+    for (int x = edge + 1; x < row.right; ++x) {
+        for (int y = row.top + row.height() / 4; y < row.bottom - row.height() / 4; ++y) {
+            const QColor here = image.pixelColor(x, y);
+            const QColor left = image.pixelColor(edge, y);
+            if (std::abs(here.red() - left.red()) + std::abs(here.green() - left.green()) +
+                    std::abs(here.blue() - left.blue()) >
+                150)
+                return x;
+        }
+    }
+    return -1;
+}
+
+TEST_F(KeyMapDialogTest, TheRowEditorShowsTheNameWhereTheRowDoes)
+{
+    // Renaming does not move the name aside (the delays' editor is the same box).
+    config->predefinedMacros = libraryOf({{"WWW", ActionList(kMacroViewSize)}}, kMacroViewSize);
+    open(7);
+    click(91);
+    (void)dialog->hitTestAt(QPoint(400, 4));
+    const Rect row = dialog->element(221)->rectangle;
+    const int rowText = firstTextColumn(dialog->render(), row);
+    ASSERT_GT(rowText, 0);
+    click(221); // the selected entry: opens the name editor
+    ASSERT_TRUE(dialog->rowEditorOpen());
+    dialog->rowEditor()->deselect();
+    EXPECT_NEAR(firstTextColumn(dialog->render(), row), rowText, 1);
+}
+
 TEST_F(KeyMapDialogTest, NewNamesFollowTheLanguageAndThePage)
 {
     open(7);

@@ -97,12 +97,15 @@ DeviceResult SimulatedKeyboard::handle(std::span<const std::uint8_t, kPayloadSiz
         incomingLightOffset_ = 0;
         break;
     case kKeyImageRequest:
+        refreshMemory();
         answerKeyImage();
         break;
     case kLightImageRequest:
+        refreshMemory();
         answerLight();
         break;
     case kVersionRequest:
+        refreshMemory();
         answerVersion();
         break;
     case kFirmwareLine:
@@ -150,6 +153,22 @@ bool SimulatedKeyboard::receiveLight(std::span<const std::uint8_t, kPayloadSize>
                 incomingLight_.begin() + static_cast<std::ptrdiff_t>(incomingLightOffset_));
     incomingLightOffset_ += n;
     return true;
+}
+
+void SimulatedKeyboard::refreshMemory()
+{
+    if (!statePath_) {
+        return;
+    }
+    // Another program on the same file may have written since this one
+    // opened it. A file that cannot be read now leaves the memory as it was.
+    SimulatedState stored;
+    if (!peekSimulatedState(*statePath_, stored)) {
+        return;
+    }
+    state_.records = std::move(stored.records);
+    state_.light = stored.light;
+    state_.version = std::move(stored.version);
 }
 
 void SimulatedKeyboard::answerKeyImage()

@@ -16,7 +16,9 @@
 // Answers wait in order until read, as in the host's report queue: a new
 // request does not drop the uncollected ones (the host drains them).
 // With a state file the keyboard keeps its memory there: after each
-// completed key-image or light write the file is rewritten atomically.
+// completed key-image or light write the file is rewritten atomically, and
+// each request is answered from what the file holds then (so two programs
+// on one file meet one keyboard).
 // Without one it lives in memory only (tests, benchmarks).
 //
 // Faults from the state: `disconnect-after N` — after N reports (either
@@ -76,6 +78,9 @@ private:
     // True when the payload belonged to the image being received.
     bool receiveKeyImage(std::span<const std::uint8_t, kPayloadSize> payload, DeviceResult& kept);
     bool receiveLight(std::span<const std::uint8_t, kPayloadSize> payload, DeviceResult& kept);
+    // The key image, light image and version as the state file keeps them
+    // now (the fault settings stay as opened).
+    void refreshMemory();
     void answerKeyImage();
     void answerLight();
     void answerVersion();

@@ -377,6 +377,41 @@ TEST(SimulatedKeyboardFile, KeysAndColoursWrittenByTwoProgramsAreBothKept)
     EXPECT_EQ(colours->state().records, stored.records) << "what the keyboard answers is what it keeps";
 }
 
+// The state file is the keyboard's memory: a program that opened it earlier
+// reads what another program wrote since, as from one real keyboard.
+TEST(SimulatedKeyboardFile, AReadAnswersWhatTheFileKeepsNowNotWhatItHeldAtOpening)
+{
+    testing::TempDir dir;
+    const std::string path = dir.file("state.txt");
+    testing::writeText(path, "version V1\n");
+    auto openedReader = SimulatedKeyboard::open(path);
+    auto openedWriter = SimulatedKeyboard::open(path);
+    ASSERT_TRUE(openedReader.keyboard && openedWriter.keyboard) << openedReader.result << openedWriter.result;
+    auto& reader = openedReader.keyboard;
+    auto& writer = openedWriter.keyboard;
+    writeKeyImage(*writer, {keyRecord(1, 5, 9)});
+    std::array<std::uint8_t, kSimLightSize> light{};
+    light.fill(0x42);
+    writeLight(*writer, light);
+    SimulatedState stored;
+    ASSERT_TRUE(peekSimulatedState(path, stored).ok());
+    stored.version = "V2";
+    ASSERT_TRUE(saveSimulatedState(path, stored).ok()); // a new firmware's version
+
+    const std::vector<Payload> keys = readKeyImage(*reader);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0], keyRecord(1, 5, 9));
+    ASSERT_TRUE(send(*reader, payloadOf({0x00, 0xE2})));
+    const std::vector<Payload> chunks = answers(*reader);
+    ASSERT_FALSE(chunks.empty());
+    EXPECT_EQ(chunks[0][3], 0x42);
+    ASSERT_TRUE(send(*reader, payloadOf({0x00, 0xF9})));
+    const std::vector<Payload> version = answers(*reader);
+    ASSERT_EQ(version.size(), 1u);
+    EXPECT_EQ(version[0][2], 'V');
+    EXPECT_EQ(version[0][3], '2');
+}
+
 TEST(SimulatedKeyboardFile, SavingKeepsTheModeAndTheLink)
 {
     testing::TempDir dir;

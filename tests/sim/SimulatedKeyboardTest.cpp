@@ -354,19 +354,35 @@ TEST(SimulatedKeyboardFile, FailingToKeepTheImageFailsTheEndReport)
 // Two programs on one state file, both opened before either writes (as
 // tr60ctl write-keys and write-colours started together): each write keeps
 // the other's.
+// Two programs' keyboards on one state file, both opened before either writes.
+struct TwoPrograms {
+    OpenedSimulatedKeyboard first;
+    OpenedSimulatedKeyboard second;
+    bool opened() const { return first.keyboard && second.keyboard; }
+};
+TwoPrograms openTwice(const std::string& path)
+{
+    return {SimulatedKeyboard::open(path), SimulatedKeyboard::open(path)};
+}
+
+// Key 5's record through `keys`, all colours 0x42 through `colours`; the light written.
+std::array<std::uint8_t, kSimLightSize> writeKeyFiveAndLight(ReportPort& keys, ReportPort& colours)
+{
+    writeKeyImage(keys, {keyRecord(1, 5, 9)});
+    std::array<std::uint8_t, kSimLightSize> light{};
+    light.fill(0x42);
+    writeLight(colours, light);
+    return light;
+}
+
 TEST(SimulatedKeyboardFile, KeysAndColoursWrittenByTwoProgramsAreBothKept)
 {
     testing::TempDir dir;
     const std::string path = dir.file("state.txt");
-    auto openedKeys = SimulatedKeyboard::open(path);
-    auto openedColours = SimulatedKeyboard::open(path);
-    ASSERT_TRUE(openedKeys.keyboard && openedColours.keyboard) << openedKeys.result << openedColours.result;
-    auto& keys = openedKeys.keyboard;
-    auto& colours = openedColours.keyboard;
-    writeKeyImage(*keys, {keyRecord(1, 5, 9)});
-    std::array<std::uint8_t, kSimLightSize> light{};
-    light.fill(0x42);
-    writeLight(*colours, light);
+    const TwoPrograms programs = openTwice(path);
+    ASSERT_TRUE(programs.opened()) << programs.first.result << programs.second.result;
+    auto& colours = programs.second.keyboard;
+    const auto light = writeKeyFiveAndLight(*programs.first.keyboard, *colours);
 
     SimulatedState stored;
     const SimResult peeked = peekSimulatedState(path, stored);
@@ -384,15 +400,11 @@ TEST(SimulatedKeyboardFile, AReadAnswersWhatTheFileKeepsNowNotWhatItHeldAtOpenin
     testing::TempDir dir;
     const std::string path = dir.file("state.txt");
     testing::writeText(path, "version V1\n");
-    auto openedReader = SimulatedKeyboard::open(path);
-    auto openedWriter = SimulatedKeyboard::open(path);
-    ASSERT_TRUE(openedReader.keyboard && openedWriter.keyboard) << openedReader.result << openedWriter.result;
-    auto& reader = openedReader.keyboard;
-    auto& writer = openedWriter.keyboard;
-    writeKeyImage(*writer, {keyRecord(1, 5, 9)});
-    std::array<std::uint8_t, kSimLightSize> light{};
-    light.fill(0x42);
-    writeLight(*writer, light);
+    const TwoPrograms programs = openTwice(path);
+    ASSERT_TRUE(programs.opened()) << programs.first.result << programs.second.result;
+    auto& reader = programs.first.keyboard;
+    auto& writer = programs.second.keyboard;
+    writeKeyFiveAndLight(*writer, *writer);
     SimulatedState stored;
     ASSERT_TRUE(peekSimulatedState(path, stored).ok());
     stored.version = "V2";

@@ -75,11 +75,20 @@ WindowCanvas::WindowCanvas(res::Size size, res::Rgb key, int cornerRadius)
     mask.end();
     if (gPictureScale != 1)
         inside_ = inside_.scaled(image_.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    // The body is laid under everything from that outline itself: a larger
+    // picture's smooth strokes then blend into body colour at the edge,
+    // never into the key colour (which would leave a tinted fringe).
+    const QRgb base = kBodyBottom.rgb();
+    for (int y = 0; y < image_.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        const uchar* in = inside_.constScanLine(y);
+        for (int x = 0; x < image_.width(); ++x) {
+            if (in[x] != 0)
+                line[x] = base;
+        }
+    }
     // Painters on the image draw in window pixels, the image holds `scale` per pixel.
     image_.setDevicePixelRatio(gPictureScale);
-    QPainter body(&image_);
-    body.setRenderHint(QPainter::Antialiasing, false);
-    body.fillPath(roundedOutline(size, cornerRadius), kBodyBottom);
 }
 
 QImage WindowCanvas::finish()

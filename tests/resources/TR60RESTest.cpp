@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <ostream>
 #include <string>
@@ -430,6 +431,33 @@ TEST_P(WindowPictures, TheirSharpPicturesAreTwiceTheSizeWithTheSameOutline)
                 mismatches += isKey(sharp, x, y, w.key) != isKey(plain, x / 2, y / 2, w.key);
         }
         EXPECT_EQ(mismatches, 0);
+    }
+}
+
+// The pixels just inside the outline are the window's grey rim at both
+// sizes: none is half colour key, which would show as a tinted fringe.
+TEST_P(WindowPictures, TheirEdgeTakesNoTintFromTheColourKey)
+{
+    const Window& w = GetParam();
+    for (int id : w.pictures) {
+        for (const int picture : {id, TR60RES_DOUBLE_SIZE_OFFSET + id}) {
+            SCOPED_TRACE(w.name + ", bitmap " + std::to_string(picture));
+            const QImage image = bitmap(picture);
+            int tinted = 0;
+            for (int y = 1; y + 1 < image.height(); ++y) {
+                for (int x = 1; x + 1 < image.width(); ++x) {
+                    if (isKey(image, x, y, w.key))
+                        continue;
+                    const bool edge = isKey(image, x - 1, y, w.key) || isKey(image, x + 1, y, w.key) ||
+                                      isKey(image, x, y - 1, w.key) || isKey(image, x, y + 1, w.key);
+                    const QRgb p = image.pixel(x, y);
+                    const int chroma =
+                        std::max({qRed(p), qGreen(p), qBlue(p)}) - std::min({qRed(p), qGreen(p), qBlue(p)});
+                    tinted += edge && chroma > 40 ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(tinted, 0);
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "device/FirmwareTransfer.h"
 #include "device/TR60HWI.h"
 #include "platform/FileAccess.h"
+#include "platform/MessageText.h"
 #include "profile/KeyboardBackup.h"
 
 namespace tr60::cli {
@@ -70,7 +71,8 @@ int versionCommand(std::span<const std::string> args, CommandIo& io)
     if (!device.ReadKeyboardVersion(text)) {
         return fail(io, resultText(device.lastError()));
     }
-    io.out << versionUtf8(text, std::size(text)) << '\n';
+    // The keyboard's bytes, shown without acting on the terminal.
+    io.out << escapedForMessage(versionUtf8(text, std::size(text))) << '\n';
     return kExitOk;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "cli/ProfileSet.h"
+#include "platform/MessageText.h"
 #include "profile/Profile.h"
 
 namespace tr60::cli {
@@ -131,10 +132,10 @@ void showText(const ConfigContext& config, std::ostream& out)
         const std::string_view modeName = config.modeName(mode);
         out << key << '\t' << layoutOf(key)->label << '\t' << layerName(config, level) << '\t'
             << (modeName.empty() ? "mode " + std::to_string(mode) : std::string(modeName)) << '\t'
-            << config.describe(key, level) << '\n';
+            << escapedForMessage(config.describe(key, level)) << '\n';
         // A write to the keyboard would refuse this cell: say so beside it.
         if (const ModelResult writable = config.cellWritable(key, level); !writable)
-            out << "# " << renderResult(writable, config.language) << '\n';
+            out << "# " << escapedForMessage(renderResult(writable, config.language)) << '\n';
     });
     out << "# key\tlabel\tcolour\n";
     for (int key = 1; key <= kKeyCount; ++key)

@@ -91,6 +91,15 @@ TEST_F(Tr60ctlTest, VersionBytesAboveAsciiPrintAsUtf8)
     EXPECT_EQ(outcome.out, "TR60 \u00e9\u00ff\n");
 }
 
+TEST_F(Tr60ctlTest, VersionControlBytesPrintEscaped)
+{
+    // The keyboard's bytes must not act on the terminal that shows them.
+    testing::writeText(state(), "version TR60\x1b]0;owned\x07 V1\n");
+    const Outcome outcome = run({simulate(), "version"});
+    EXPECT_EQ(outcome.code, kExitOk) << outcome.err;
+    EXPECT_EQ(outcome.out, "TR60\\x1b]0;owned\\x07 V1\n");
+}
+
 TEST_F(Tr60ctlTest, VersionOnAFreshSimulatedKeyboardCreatesItsState)
 {
     const Outcome outcome = run({simulate(), "version"});

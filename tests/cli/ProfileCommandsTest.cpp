@@ -136,6 +136,27 @@ TEST_F(ConfigCommandsTest, ShowListsAssignedKeysAndColours)
         << json.out;
 }
 
+TEST_F(ConfigCommandsTest, ShowWritesTheProfilesControlCharactersEscaped)
+{
+    // A profile's texts must neither break the table's lines and columns
+    // nor act on the terminal.
+    auto config = clearedConfiguration();
+    config->modeAt(5, 0) = kModeEmulation;
+    for (const char* item : {"tab\there", "line\nbreak", "\x1b[2J"})
+        config->listAt(5, 0).appendItem(item);
+    config->modeAt(6, 0) = kModeMacro;
+    config->listAt(6, 0).appendItem("\x1b[31m ms>");
+    const std::string path = file("controls.pro");
+    ASSERT_TRUE(saveProfile(*config, path));
+
+    const Outcome shown = run({"profile", "show", path, "--lang=en-US"});
+    ASSERT_EQ(shown.code, kExitOk) << shown.err;
+    EXPECT_NE(shown.out.find("5\tF4\tLevelUp\tEmulation\ttab\\x09here | line\\x0abreak | \\x1b[2J\n"),
+              std::string::npos)
+        << shown.out;
+    EXPECT_EQ(shown.out.find('\x1b'), std::string::npos) << shown.out;
+}
+
 TEST_F(ConfigCommandsTest, ResaveKeepsTheProfile)
 {
     const std::string path = sampleProfile();
@@ -261,6 +282,13 @@ TEST_F(ConfigCommandsTest, AProfileTheKeyboardCannotCarryIsRefusedNamingTheKey)
                  c.listAt(84, 0).appendItem("B");
          },
          "more than the 56 keys the keyboard can store: key 84 Right (LevelUp): 57 keys"},
+        {"cycles 300",
+         [](ConfigContext& c) {
+             c.modeAt(3, 0) = kModeMacro;
+             c.listAt(3, 0).appendItem("A Down");
+             c.listAt(3, 0).Cycles = 300;
+         },
+         "beyond what the keyboard can store: key 3 F2 (LevelUp): cycles 300 (0 to 255)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

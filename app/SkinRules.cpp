@@ -76,6 +76,13 @@ HitCode bandAt(int x, int y, int clientWidth, int clientHeight)
     return HitCode::caption;
 }
 
+Rect openingPlace(Rect screen, int width, int height)
+{
+    const int left = std::max(screen.left, screen.left + (screen.width() - width) / 2);
+    const int top = std::max(screen.top, screen.top + (screen.height() - height) / 2);
+    return {left, top, left + width, top + height};
+}
+
 HitResult hitTest(std::span<SkinElement> elements, int x, int y, int clientWidth, int clientHeight,
                   const ElementFilter& live)
 {

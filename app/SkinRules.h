@@ -1,6 +1,6 @@
-// The rules every skinned window shares for the pointer: which element a
-// point belongs to, what the window answers to the hit test, and which
-// hover flags change. Plain data in, plain data out, so the rules can be
+// The rules every skinned window shares for its place and the pointer:
+// where it opens, which element a point belongs to, what the window answers
+// to the hit test, and which hover flags change. Plain data in, plain data out, so the rules can be
 // checked without a window.
 #pragma once
 
@@ -22,6 +22,11 @@ enum class HitCode : int {
 };
 
 inline constexpr int kSizingBand = 6;
+
+// Where a window of the size given opens on the screen: centred, halved
+// toward zero; a window larger than the screen keeps its top left corner on
+// it, so its commands and its edges stay where the user can reach them.
+Rect openingPlace(Rect screen, int width, int height);
 
 // Which elements take part in hit testing. Windows with pages keep only the
 // current page's items (identifier / 100 == page) and everything below 100.

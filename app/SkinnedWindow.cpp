@@ -91,7 +91,9 @@ void SkinnedWindow::centreOnPrimaryScreen()
     if (screen == nullptr)
         return;
     const QRect full = screen->geometry();
-    move(full.x() + (full.width() - width()) / 2, full.y() + (full.height() - height()) / 2);
+    const Rect place =
+        openingPlace({full.left(), full.top(), full.right() + 1, full.bottom() + 1}, width(), height());
+    move(place.left, place.top);
 }
 
 SkinElement* SkinnedWindow::element(int identifier)

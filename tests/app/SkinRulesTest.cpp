@@ -106,6 +106,27 @@ TEST(SkinRules, PagesKeepOnlyTheCurrentPageAndTheCommonElements)
     EXPECT_TRUE(elements[1].hover);
 }
 
+TEST(SkinRules, AWindowOpensCentredAndNeverAboveOrLeftOfItsScreen)
+{
+    struct Case {
+        Rect screen;
+        int width, height;
+        Rect place;
+    };
+    const Case cases[] = {
+        {{0, 0, 1920, 1080}, 1040, 680, {440, 200, 1480, 880}},       // centred
+        {{0, 0, 1041, 681}, 1040, 680, {0, 0, 1040, 680}},            // halved toward zero
+        {{1920, 0, 3200, 1024}, 620, 471, {2250, 276, 2870, 747}},    // a second screen
+        {{0, 0, 960, 540}, 1040, 680, {0, 0, 1040, 680}},             // larger: the corner stays on
+        {{0, 0, 1280, 600}, 1040, 680, {120, 0, 1160, 680}},          // taller only: centred across
+        {{-1280, -200, 0, 520}, 1040, 680, {-1160, -180, -120, 500}}, // a screen left of and above the first
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(openingPlace(c.screen, c.width, c.height), c.place)
+            << c.screen.left << "," << c.screen.top << " " << c.screen.width() << "x" << c.screen.height();
+    }
+}
+
 TEST(SkinElement, DefaultsAndLanguageLookup)
 {
     const SkinElement element;

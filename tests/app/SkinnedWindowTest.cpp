@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -72,9 +74,11 @@ TEST_F(SkinnedWindowTest, SizedToThePictureCentredAndCutAtTheColourKey)
     const QImage background = resources.bitmap(101);
     EXPECT_EQ(window.size(), background.size());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    // Halved toward zero, also when the picture is larger than the screen.
-    EXPECT_EQ(window.pos(), QPoint(screen.x() + (screen.width() - background.width()) / 2,
-                                   screen.y() + (screen.height() - background.height()) / 2));
+    // Centred, halved toward zero; a picture larger than the screen keeps
+    // its corner on it (the test screen is smaller than the main window).
+    EXPECT_EQ(window.pos(),
+              QPoint(std::max(screen.x(), screen.x() + (screen.width() - background.width()) / 2),
+                     std::max(screen.y(), screen.y() + (screen.height() - background.height()) / 2)));
     const QRgb key = qRgb(0, 0, 255);
     ASSERT_EQ(background.pixel(0, 0), key) << "the picture's corner lies outside its outline";
     const QRegion outline = window.mask();

@@ -1,5 +1,6 @@
 #include "model/DeviceJobs.h"
 
+#include <system_error>
 #include <utility>
 
 namespace tr60 {
@@ -123,20 +124,36 @@ bool JobSlot::launch(std::function<JobOutcome()> body, std::function<void(bool o
     if (previous.joinable())
         previous.join();
 
-    std::lock_guard lock(mutex_);
-    worker_ = std::thread([this, body = std::move(body), afterFree = std::move(afterFree)] {
-        JobOutcome outcome = body();
-        const bool ok = outcome.ok();
-        {
-            std::lock_guard done(mutex_);
-            lastOutcome_ = std::move(outcome);
+    // Kept for a thread that cannot be made: the lambda below takes the
+    // original with it even then.
+    std::function<void(bool ok)> afterFreeIfNoThread = afterFree;
+    {
+        std::lock_guard lock(mutex_);
+        try {
+            worker_ = std::thread([this, body = std::move(body), afterFree = std::move(afterFree)] {
+                JobOutcome outcome = body();
+                const bool ok = outcome.ok();
+                {
+                    std::lock_guard done(mutex_);
+                    lastOutcome_ = std::move(outcome);
+                    running_ = false;
+                    idle_.notify_all();
+                }
+                // Only now: whoever handles the end finds the slot free.
+                if (afterFree)
+                    afterFree(ok);
+            });
+            return true;
+        } catch (const std::system_error& error) {
+            // The job started and ended at once, failing with the reason, so
+            // its window ends the way it does for any failed transfer.
+            lastOutcome_ = JobOutcome{ModelResult::failure(ModelCode::noWorkerThread, error.what())};
             running_ = false;
             idle_.notify_all();
         }
-        // Only now: whoever handles the end finds the slot free.
-        if (afterFree)
-            afterFree(ok);
-    });
+    }
+    if (afterFreeIfNoThread)
+        afterFreeIfNoThread(false);
     return true;
 }
 

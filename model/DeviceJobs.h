@@ -99,6 +99,8 @@ public:
                   std::chrono::milliseconds waitForPrevious = std::chrono::milliseconds(0));
     // The same; `afterFree` runs on the worker once the outcome is recorded
     // and the slot is free (where a worker posts its end).
+    // A job the system has no thread for ends at once, failing with
+    // ModelCode::noWorkerThread; `afterFree` then runs on the caller.
     bool tryStart(std::function<JobOutcome()> body, std::function<void(bool ok)> afterFree,
                   std::chrono::milliseconds waitForPrevious = std::chrono::milliseconds(0));
 

@@ -49,6 +49,8 @@ Bilingual describe(ModelCode code)
     case ModelCode::numberOutOfRange:
         return {"配置中按键的数值超出键盘能存储的范围，无法写入键盘",
                 "the profile gives a key a number beyond what the keyboard can store"};
+    case ModelCode::noWorkerThread:
+        return {"系统无法为键盘任务启动线程", "the system could not start a thread for the job"};
     }
     return {"未知的配置错误", "unknown configuration failure"};
 }

@@ -22,6 +22,7 @@ enum class ModelCode : int {
     tooManyEmulationKeys, // detail: the key, its layer and the count
     macroTooLong,         // detail: the key, its layer and the data length
     numberOutOfRange,     // detail: the key, its layer, which number and its range
+    noWorkerThread,       // detail: why the system gave no thread for the job
 };
 
 using ModelResult = Result<ModelCode>;

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
+#include <fstream>
 #include <future>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "SimulatedKeyboardFixture.h"
@@ -314,6 +319,50 @@ TEST(JobSlot, ASecondJobIsRefusedWhileTheFirstStillRuns)
     EXPECT_TRUE(slot.tryStart([] { return JobOutcome{}; }));
     slot.waitIdle();
     EXPECT_TRUE(slot.lastOutcome()->ok());
+}
+
+// The bytes of address space this process has mapped, from /proc/self/status.
+rlim_t mappedBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string field;
+    while (status >> field) {
+        if (field == "VmSize:") {
+            rlim_t kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes * 1024;
+        }
+    }
+    return 0;
+}
+
+// In a process of its own (it limits its address space): starts a job with
+// no room for its thread and exits 0 when the job ended, failing with the
+// reason, and left the slot free.
+[[noreturn]] void startAJobWithoutRoomForItsThread()
+{
+    // Never destroyed: a slot left running would wait for its job for ever.
+    auto* slot = new JobSlot;
+    // Address space for a little more heap but no thread's stack.
+    const rlimit limit{mappedBytes() + (1 << 20), RLIM_INFINITY};
+    if (limit.rlim_cur <= (1 << 20) || setrlimit(RLIMIT_AS, &limit) != 0)
+        std::_Exit(2);
+    int ended = -1;
+    bool started = false;
+    try {
+        started = slot->tryStart([] { return JobOutcome{}; }, [&](bool ok) { ended = ok; });
+    } catch (...) {
+        std::_Exit(3);
+    }
+    const std::optional<JobOutcome> outcome = slot->lastOutcome();
+    const bool failedWithTheReason = outcome && outcome->result.code() == ModelCode::noWorkerThread;
+    std::_Exit(started && ended == 0 && !slot->busy() && failedWithTheReason ? 0 : 1);
+}
+
+TEST(JobSlotDeathTest, AJobTheSystemHasNoThreadForEndsFailingWithTheReason)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(startAJobWithoutRoomForItsThread(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(JobSlot, ANewJobMayWaitForThePreviousOne)

@@ -1,7 +1,7 @@
 // The rules every skinned window shares for its place and the pointer:
 // where it opens, which element a point belongs to, what the window answers
-// to the hit test, and which hover flags change. Plain data in, plain data out, so the rules can be
-// checked without a window.
+// to the hit test, and which hover flags change. Plain data in, plain data
+// out, so the rules can be checked without a window.
 #pragma once
 
 #include <functional>

@@ -21,10 +21,6 @@ constexpr int kMacroDefinition = 2;
 // can carry (a macro without delays of 65535 items and its 6 ints ahead).
 constexpr std::size_t kDefinitionCapacity = kMostDefinitionInts;
 
-} // namespace
-
-namespace {
-
 // An item text that textToCode reads as a delay number, not a name.
 bool isDelayNumberText(std::string_view text)
 {

@@ -23,6 +23,7 @@
 #include "app/StartupTrace.h"
 #include "app/TerminationSignals.h"
 #include "model/ConfigContext.h"
+#include "platform/Concurrency.h"
 #include "resources/TR60RES.h"
 
 namespace tr60 {
@@ -89,9 +90,8 @@ int runProgram(int argc, char** argv, const DialogOpeners& openers)
         firstIds = {TR60RES_DOUBLE_SIZE_OFFSET + 101};
     std::future<std::map<int, QImage>> firstPictures;
     if (libraryLoaded)
-        firstPictures = std::async(std::launch::async, [source = library.source(), firstIds] {
-            return decodeInParallel(source, firstIds);
-        });
+        firstPictures =
+            startBeside([source = library.source(), firstIds] { return decodeInParallel(source, firstIds); });
     QApplication::setApplicationName(QStringLiteral("TR60"));
     // The desktop entry's name: Wayland compositors find the icon and the
     // menu entry of the window through it.

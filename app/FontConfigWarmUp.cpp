@@ -2,11 +2,13 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "platform/Concurrency.h"
+
 namespace tr60 {
 
 // fontconfig publishes its configuration once, atomically: a second
 // initialisation beside this one is wasted work, never a fault.
-FontConfigWarmUp::FontConfigWarmUp() : thread_([] { (void)FcInit(); })
+FontConfigWarmUp::FontConfigWarmUp() : done_(startBeside([] { (void)FcInit(); }))
 {
 }
 
@@ -17,8 +19,8 @@ FontConfigWarmUp::~FontConfigWarmUp()
 
 void FontConfigWarmUp::wait()
 {
-    if (thread_.joinable())
-        thread_.join();
+    if (done_.valid())
+        done_.get();
 }
 
 } // namespace tr60

@@ -5,7 +5,7 @@
 // it done.
 #pragma once
 
-#include <thread>
+#include <future>
 
 namespace tr60 {
 
@@ -21,7 +21,7 @@ public:
     void wait();
 
 private:
-    std::thread thread_;
+    std::future<void> done_;
 };
 
 } // namespace tr60

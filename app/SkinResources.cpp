@@ -1,5 +1,6 @@
 #include "app/SkinResources.h"
 
+#include "platform/Concurrency.h"
 #include "resources/PackedPicture.h"
 #include "resources/TR60RES.h"
 
@@ -164,7 +165,7 @@ std::map<int, QImage> decodeInParallel(const BitmapSource& source, const std::ve
 {
     std::vector<std::pair<int, std::future<QImage>>> pending;
     for (int id : ids) {
-        pending.emplace_back(id, std::async(std::launch::async, [&source, id] {
+        pending.emplace_back(id, startBeside([&source, id] {
                                  std::string ignored;
                                  return decodeBitmap(source, id, ignored);
                              }));

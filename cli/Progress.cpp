@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
+#include <optional>
+
+#include "platform/Concurrency.h"
 
 namespace tr60::cli {
 namespace {
@@ -48,15 +50,20 @@ bool runWithProgress(CommandIo& io, long maximum, const std::function<bool(Windo
         state.changed.notify_one();
     });
 
-    bool result = false;
-    std::thread worker([&] {
-        result = job(window);
+    std::future<bool> worker = startBeside([&] {
+        const bool ok = job(window);
         {
             const std::lock_guard lock(state.mutex);
             state.done = true;
         }
         state.changed.notify_one();
+        return ok;
     });
+    // Without a thread of its own the job runs here first; the bar then
+    // shows where it ended.
+    std::optional<bool> result;
+    if (runsWhenAsked(worker))
+        result = worker.get();
 
     bool drawn = false;
     {
@@ -82,12 +89,13 @@ bool runWithProgress(CommandIo& io, long maximum, const std::function<bool(Windo
             }
         }
     }
-    worker.join();
+    if (!result)
+        result = worker.get();
     unregisterReceiver(window);
     if (drawn) {
         io.out << '\n';
     }
-    return result;
+    return *result;
 }
 
 } // namespace tr60::cli

@@ -3,7 +3,9 @@
 // The device library posts its progress (message 0x467, the value in wParam)
 // to a window handle. runWithProgress gives the job such a handle, runs it on
 // a worker thread and, on a terminal, redraws a one-line bar on the calling
-// thread as the posts arrive; elsewhere it stays quiet.
+// thread as the posts arrive; elsewhere it stays quiet. Where the system has
+// no thread to give, the job runs on the calling thread and the bar shows
+// only where it ended.
 #pragma once
 
 #include <functional>

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <future>
 #include <sstream>
 #include <streambuf>
+
+#include "tests/NoRoomForThreads.h"
 
 namespace tr60::cli {
 namespace {
@@ -76,6 +79,34 @@ TEST(ProgressBar, NothingIsDrawnOffATerminal)
         return false;
     }));
     EXPECT_EQ(out.str(), "");
+}
+
+// In a process of its own (it limits its address space): exits 0 when a job
+// the system has no thread for ran all the same, its result came back and
+// the bar showed where it ended.
+[[noreturn]] void runWithoutRoomForAThread()
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    CommandIo io{out, err, true};
+    if (!testing::leaveNoRoomForThreads())
+        std::_Exit(2);
+    try {
+        const bool result = runWithProgress(io, 4, [](WindowHandle window) {
+            for (std::uintptr_t v = 0; v <= 4; ++v)
+                postMessage(window, kMsgProgress, v, 0);
+            return true;
+        });
+        std::_Exit(result && out.str() == "\r" + progressLine(4, 4) + "\n" ? 0 : 1);
+    } catch (...) {
+        std::_Exit(3);
+    }
+}
+
+TEST(ProgressBarDeathTest, AJobTheSystemHasNoThreadForRunsOnTheCallingThread)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(runWithoutRoomForAThread(), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -2,18 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
-#include <fstream>
 #include <future>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "SimulatedKeyboardFixture.h"
+#include "tests/NoRoomForThreads.h"
 
 namespace tr60 {
 namespace {
@@ -321,21 +319,6 @@ TEST(JobSlot, ASecondJobIsRefusedWhileTheFirstStillRuns)
     EXPECT_TRUE(slot.lastOutcome()->ok());
 }
 
-// The bytes of address space this process has mapped, from /proc/self/status.
-rlim_t mappedBytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string field;
-    while (status >> field) {
-        if (field == "VmSize:") {
-            rlim_t kilobytes = 0;
-            status >> kilobytes;
-            return kilobytes * 1024;
-        }
-    }
-    return 0;
-}
-
 // In a process of its own (it limits its address space): starts a job with
 // no room for its thread and exits 0 when the job ended, failing with the
 // reason, and left the slot free.
@@ -343,9 +326,7 @@ rlim_t mappedBytes()
 {
     // Never destroyed: a slot left running would wait for its job for ever.
     auto* slot = new JobSlot;
-    // Address space for a little more heap but no thread's stack.
-    const rlimit limit{mappedBytes() + (1 << 20), RLIM_INFINITY};
-    if (limit.rlim_cur <= (1 << 20) || setrlimit(RLIMIT_AS, &limit) != 0)
+    if (!testing::leaveNoRoomForThreads())
         std::_Exit(2);
     int ended = -1;
     bool started = false;

@@ -1,0 +1,37 @@
+// For tests that run in a process of their own (a death test): limits the
+// process's address space to what it has mapped plus a little heap, so that
+// no new thread's stack fits and making a thread fails as on a system whose
+// threads or memory are used up.
+#pragma once
+
+#include <sys/resource.h>
+
+#include <fstream>
+#include <string>
+
+namespace tr60::testing {
+
+// The bytes of address space this process has mapped, from /proc/self/status.
+inline rlim_t mappedBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string field;
+    while (status >> field) {
+        if (field == "VmSize:") {
+            rlim_t kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes * 1024;
+        }
+    }
+    return 0;
+}
+
+// False when the limit could not be set (the test cannot show anything then).
+[[nodiscard]] inline bool leaveNoRoomForThreads()
+{
+    constexpr rlim_t kHeapRoom = 1 << 20;
+    const rlimit limit{mappedBytes() + kHeapRoom, RLIM_INFINITY};
+    return limit.rlim_cur > kHeapRoom && setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+} // namespace tr60::testing

@@ -90,10 +90,21 @@ DeviceResult readMacroBlocks(Answer& answer, std::vector<std::uint8_t>& record)
     const auto blocks = static_cast<std::size_t>(macroBlockCount(length));
     record.resize(blocks * kPayloadSize);
     for (std::size_t b = 1; b < blocks; ++b) {
-        DeviceResult read = answer.next(
-            std::span<std::uint8_t, kPayloadSize>(record.data() + b * kPayloadSize, kPayloadSize));
-        if (!read) {
+        const std::span<std::uint8_t, kPayloadSize> block(record.data() + b * kPayloadSize, kPayloadSize);
+        if (DeviceResult read = answer.next(block); !read) {
             return read;
+        }
+        // Every block of a macro repeats its record's header. Anything else
+        // (the image's end, another key's record) means blocks went missing:
+        // taking it as data would give the key a wrong macro and drop the
+        // record that followed.
+        const bool sameRecord = block[0] != kKeyImageEnd && block[1] == kKeyRecord && block[2] == record[2] &&
+                                block[3] == record[3];
+        if (!sameRecord) {
+            return DeviceResult::failure(DeviceCode::answerCutShort,
+                                         "the macro of level " + std::to_string(record[2]) + " key " +
+                                             std::to_string(record[3]) + " ended after " + std::to_string(b) +
+                                             " of " + std::to_string(blocks) + " blocks");
         }
     }
     return {};

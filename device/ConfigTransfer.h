@@ -40,7 +40,8 @@ DeviceResult writeKeyImage(CKeyboardUtil& transport, const CKeyboardDefine& mode
 // Slots without a record in the stream keep what they held; a record the
 // model has no room for (type above 4, level not 1..2, key not 1..84) or
 // cannot be (see CKeyDefine::parse) is skipped, its slot (when it names one)
-// left empty.
+// left empty. A macro whose further blocks do not all carry its record's
+// header (the end or another key's record came first) fails (answerCutShort).
 DeviceResult readKeyImage(CKeyboardUtil& transport, CKeyboardDefine& model, WindowHandle progressWindow);
 DeviceResult writeLightImage(CKeyboardUtil& transport, const CKeyboardDefine& model);
 // Bytes past the 252 of the image are dropped; an end before all 252 came

@@ -165,22 +165,36 @@ TEST_F(ExchangeTest, BrokenKeyStreamsFailWithAReason)
     struct Case {
         const char* name;
         std::vector<Payload> stream;
+        const char* reason;
     };
+    const char* const noAnswer = "no answer from the keyboard: reading the key image, waited 20 ms";
+    const Payload threeBlockMacro = payloadOf({0x00, 0xF0, 1, 1, 2, 0, 0, 0, 0, 0, 159});
     const std::vector<Case> cases{
-        {"no answer at all", {}},
-        {"stream without its end", {payloadOf({0x00, 0xF0, 1, 1, 0, 1, 9})}},
+        {"no answer at all", {}, noAnswer},
+        {"stream without its end", {payloadOf({0x00, 0xF0, 1, 1, 0, 1, 9})}, noAnswer},
         {"macro announcing three blocks, then the end",
-         {payloadOf({0x00, 0xF0, 1, 1, 2, 0, 0, 0, 0, 0, 159}), payloadOf({0xF6})}},
-        {"macro announcing 1237 blocks",
-         {payloadOf({0x00, 0xF0, 1, 1, 2, 0, 0, 0, 0, 0xFF, 0xFF}), payloadOf({0xF6})}},
+         {threeBlockMacro, payloadOf({0xF6})},
+         "the keyboard's answer ended too early: reading the key image, the macro of level 1 key 1 ended "
+         "after 1 of 3 blocks"},
+        {"macro announcing 1237 blocks, then the end",
+         {payloadOf({0x00, 0xF0, 1, 1, 2, 0, 0, 0, 0, 0xFF, 0xFF}), payloadOf({0xF6})},
+         "the keyboard's answer ended too early: reading the key image, the macro of level 1 key 1 ended "
+         "after 1 of 1237 blocks"},
+        {"macro with one of its blocks, then another key's record",
+         {threeBlockMacro, threeBlockMacro, payloadOf({0x00, 0xF0, 1, 2, 0, 1, 9}), payloadOf({0xF6})},
+         "the keyboard's answer ended too early: reading the key image, the macro of level 1 key 1 ended "
+         "after 2 of 3 blocks"},
+        {"macro with a block of the other level's key",
+         {threeBlockMacro, payloadOf({0x00, 0xF0, 2, 1, 2, 0, 0, 0, 0, 0, 159}), threeBlockMacro,
+          payloadOf({0xF6})},
+         "the keyboard's answer ended too early: reading the key image, the macro of level 1 key 1 ended "
+         "after 1 of 3 blocks"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         script->answers.assign(c.stream.begin(), c.stream.end());
         EXPECT_FALSE(device->readKeyDefinationFromDev(progress.handle()));
-        EXPECT_EQ(english(device->lastError()),
-                  "no answer from the keyboard: reading the key image, waited 20 ms");
-        EXPECT_TRUE(script->answers.empty());
+        EXPECT_EQ(english(device->lastError()), c.reason);
     }
 }
 

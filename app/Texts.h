@@ -103,6 +103,7 @@ inline constexpr Bilingual kMenuWheelUp{"前翻", "Up"};
 inline constexpr Bilingual kMenuWheelDown{"后翻", "Down"};
 inline constexpr Bilingual kMenuDelete{"删除", "Deleta"};
 inline constexpr Bilingual kKeySettingsCannotOpen{"无法打开按键设置面板：", "Cannot open the key settings: "};
+inline constexpr Bilingual kKeySettingsCannotShowPage{"无法显示这一页：", "Cannot show this page: "};
 
 // ---- firmware update ------------------------------------------------------
 inline constexpr Bilingual kVersionReadFailed{"读取键盘版本失败",

@@ -78,7 +78,8 @@ CTR51DialogKeyMapSettings::CTR51DialogKeyMapSettings(const SkinResources& resour
     }
     fillElements();
     createControls(timers);
-    showPage(edit_.page);
+    // A page that cannot be shown leaves ok() false: the opener says why.
+    (void)switchToPage(edit_.page);
 }
 
 CTR51DialogKeyMapSettings::~CTR51DialogKeyMapSettings()
@@ -232,9 +233,16 @@ void CTR51DialogKeyMapSettings::showPage(int page)
     if (page < 1 || page > kKeyMapPageCount)
         return;
     (void)commitRowEditor();
-    edit_.page = page;
+    if (!switchToPage(page))
+        prompts_.message(this, text(texts::kKeySettingsCannotShowPage) + QString::fromStdString(failure()));
+}
+
+bool CTR51DialogKeyMapSettings::switchToPage(int page)
+{
+    // On failure the page shown stays, its pictures and its live elements alike.
     if (!setPictures({ks::background(page), ks::hover(page), ks::active(page)}))
-        return; // the pictures of the page shown stay
+        return false;
+    edit_.page = page;
     for (const ListView& view : views_)
         view.bar->setVisible(view.page == page);
     cyclesBox_->setVisible(page == kPageMacro || page == kPageEmulation);
@@ -244,6 +252,7 @@ void CTR51DialogKeyMapSettings::showPage(int page)
     else if (page == kPageEmulation)
         cyclesBox_->setGeometry(toQRect((ks::page3::kDelayBox)));
     refresh();
+    return true;
 }
 
 void CTR51DialogKeyMapSettings::refresh()

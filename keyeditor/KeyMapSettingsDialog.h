@@ -70,7 +70,8 @@ public:
 
     int page() const { return edit_.page; }
     const KeyMapEdit& edit() const { return edit_; }
-    // Tab click: shows page 1..7.
+    // Tab click: shows page 1..7; a message says why when its pictures
+    // cannot be had, and the page shown stays.
     void showPage(int page);
 
     // The controls, for tests and for recording.
@@ -140,6 +141,9 @@ private:
     void openRowEditor(const ListView& view, int row, const QString& text);
     void numberEdited(QLineEdit* box);
     void numberFinished(QLineEdit* box);
+    // Shows page 1..7 with its pictures and controls; false when its pictures
+    // cannot be had (failure() says why).
+    [[nodiscard]] bool switchToPage(int page);
     void refresh();
     void syncLooks();
     void syncBars();

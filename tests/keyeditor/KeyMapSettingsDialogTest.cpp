@@ -133,6 +133,30 @@ TEST_F(KeyMapDialogTest, OnlyThePageShownAndTheCommonElementsTakeClicks)
     EXPECT_EQ(dialog->releaseAt(centreOf(88)), 88);
 }
 
+TEST_F(KeyMapDialogTest, APageWhosePicturesCannotBeHadSaysWhyAndThePageShownStays)
+{
+    // An image library that lost page 4's background.
+    SkinResources damaged(
+        [library = testing::imageLibrary()](int id, const unsigned char** data, std::size_t* size) {
+            return id != res::keysettings::background(4) && library(id, data, size);
+        });
+    config->currentKey = 1;
+    config->currentLevel = 0;
+    dialog = std::make_unique<CTR51DialogKeyMapSettings>(damaged, *config, prompts, nullptr, &timers);
+    ASSERT_TRUE(dialog->ok()) << dialog->failure();
+    click(93);
+    EXPECT_EQ(dialog->page(), 1);
+    EXPECT_EQ(dialog->releaseAt(centreOf(401)), 0) << "page 4's tiles stay dead";
+    EXPECT_EQ(dialog->scrollBar(1, 0)->isVisibleTo(dialog.get()), true);
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].startsWith(QStringLiteral("无法显示这一页：")))
+        << prompts.messages[0].toStdString();
+    // The pages that are there still show.
+    click(94);
+    EXPECT_EQ(dialog->page(), 5);
+    EXPECT_EQ(prompts.messages.size(), 1);
+}
+
 struct OpenCase {
     const char* name;
     int mode;

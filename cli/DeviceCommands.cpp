@@ -117,6 +117,11 @@ int firmwareCommand(std::span<const std::string> args, CommandIo& io)
             return fail(io, resultText(ModelResult::failure(ModelCode::busy)));
         }
         slot.waitIdle();
+        // A job the system had no thread for never ran: there is no backup.
+        if (const std::optional<JobOutcome> ran = slot.takeLastOutcome(); ran && !ran->ok()) {
+            return fail(io,
+                        "no backup of the keyboard's settings, nothing was sent: " + resultText(ran->result));
+        }
         if (!saved) {
             return fail(io, "no backup of the keyboard's settings, nothing was sent: " +
                                 renderResult(saved, kLanguageEnglishTag) +
@@ -125,19 +130,20 @@ int firmwareCommand(std::span<const std::string> args, CommandIo& io)
     }
     const std::string backupNote =
         backupPath.empty() ? std::string() : "\n" + std::string(kBackupIsIn.en) + backupPath;
-    const bool sent = runWithProgress(io, kFirmwareProgressEnd, [&](WindowHandle window) {
-        bool ok = false;
+    // The job's outcome says why it failed, also when it never ran.
+    ModelResult sent = ModelResult::failure(ModelCode::busy);
+    const bool ok = runWithProgress(io, kFirmwareProgressEnd, [&](WindowHandle window) {
         if (!slot.tryStart([&] {
-                ok = config->device.WriteFirmwareToKeyboard(text.c_str(), static_cast<int>(text.size()),
-                                                            window);
+                config->device.WriteFirmwareToKeyboard(text.c_str(), static_cast<int>(text.size()), window);
                 return JobOutcome{fromDevice(config->device.lastError())};
             }))
             return false;
         slot.waitIdle();
-        return ok;
+        sent = slot.takeLastOutcome().value_or(JobOutcome{ModelResult::failure(ModelCode::noOutcome)}).result;
+        return sent.ok();
     });
-    if (!sent) {
-        return fail(io, kFirmwareFailed + " " + resultText(config->device.lastError()) + backupNote);
+    if (!ok) {
+        return fail(io, kFirmwareFailed + " " + resultText(sent) + backupNote);
     }
     io.out << kFirmwareDone << backupNote << '\n';
     return kExitOk;

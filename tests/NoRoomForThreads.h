@@ -26,12 +26,17 @@ inline rlim_t mappedBytes()
     return 0;
 }
 
-// False when the limit could not be set (the test cannot show anything then).
-[[nodiscard]] inline bool leaveNoRoomForThreads()
+// Room for `heapRoom` more of heap (less than a thread's stack), counting
+// `freedSoon` mapped bytes as gone already (the stack of a thread that has
+// ended but is joined only when the next one starts). False when the limit
+// could not be set (the test cannot show anything then).
+[[nodiscard]] inline bool leaveNoRoomForThreads(rlim_t heapRoom = rlim_t{1} << 20, rlim_t freedSoon = 0)
 {
-    constexpr rlim_t kHeapRoom = 1 << 20;
-    const rlimit limit{mappedBytes() + kHeapRoom, RLIM_INFINITY};
-    return limit.rlim_cur > kHeapRoom && setrlimit(RLIMIT_AS, &limit) == 0;
+    const rlim_t mapped = mappedBytes();
+    if (mapped <= freedSoon)
+        return false; // nothing mapped, or less than what is to be freed
+    const rlimit limit{mapped + heapRoom - freedSoon, RLIM_INFINITY};
+    return setrlimit(RLIMIT_AS, &limit) == 0;
 }
 
 } // namespace tr60::testing

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 
 #include "cli/Progress.h"
+#include "tests/NoRoomForThreads.h"
 #include "tests/TempDir.h"
 #include "tests/cli/Tr60ctlFixture.h"
 
@@ -252,6 +253,43 @@ TEST_F(Tr60ctlTest, FirmwareFailuresGiveTheOutcomeTextOnOneLine)
         EXPECT_TRUE(outcome.out.empty()) << outcome.out;
         EXPECT_EQ(testing::linesOf(testing::readText(trace)).size(), c.reportsTraced);
     }
+}
+
+// With no room for a thread's stack every transfer fails with that reason
+// (nothing sent, no backup taken for granted) instead of ending the program.
+TEST_F(Tr60ctlTest, TransfersTheSystemHasNoThreadForFailWithTheReason)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string profile = file("p.pro");
+    ASSERT_EQ(run({"profile", "new", profile}).code, kExitOk);
+    testing::writeText(file("f.hex"), kFirmwareText);
+    const struct {
+        std::vector<std::string> command;
+        const char* says;
+    } cases[] = {
+        {{simulate(), "read", "-o", file("read.pro")}, "reading keys and colours failed"},
+        {{simulate(), "write", profile}, "writing the keys failed"},
+        {{simulate(), "firmware", file("f.hex")}, "no backup of the keyboard's settings, nothing was sent"},
+        {{simulate(), "firmware", "--no-backup", file("f.hex")}, "Firmware download failed."},
+    };
+    // In a process of its own (it limits its address space); exits 0 when
+    // every command failed so, otherwise says which did not.
+    auto withoutRoomForThreads = [&] {
+        if (!testing::leaveNoRoomForThreads(4 << 20))
+            std::_Exit(2);
+        bool allSaidWhy = true;
+        for (const auto& c : cases) {
+            const Outcome outcome = run(c.command, true);
+            if (outcome.code != kExitFailure || outcome.err.find(c.says) == std::string::npos ||
+                outcome.err.find("the system could not start a thread for the job") == std::string::npos) {
+                std::fprintf(stderr, "%s: exit %d, %s", c.command[1].c_str(), outcome.code,
+                             outcome.err.c_str());
+                allSaidWhy = false;
+            }
+        }
+        std::_Exit(allSaidWhy ? 0 : 1);
+    };
+    EXPECT_EXIT(withoutRoomForThreads(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Tr60ctlTest, FifosWithoutTheOtherEndAreRefusedAtOnce)

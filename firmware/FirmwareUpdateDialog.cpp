@@ -160,6 +160,7 @@ bool CTR51DialogFirmwareUpdate::startTransfer(bool withBackup)
     transfer.withBackup = withBackup;
     transfer.backupPath.clear();
     transfer.reason.clear();
+    transfer.end = kFirmwareFailed; // until the worker says otherwise
     ConfigContext& config = context_.config;
     const WindowHandle window = handle();
     auto body = [shared = transfer_, &config, window, folder = settings_.backupFolder,
@@ -179,7 +180,16 @@ bool CTR51DialogFirmwareUpdate::startTransfer(bool withBackup)
         t.reason = sent ? std::string() : renderResult(config.device.lastError(), config.language);
         return JobOutcome{fromDevice(config.device.lastError())};
     };
-    auto afterFree = [shared = transfer_, window](bool) { postMessage(window, kMsgJobDone, shared->end, 0); };
+    auto afterFree = [shared = transfer_, window, &slot = context_.jobs.slot(), &config](bool ok) {
+        Transfer& t = *shared;
+        if (!ok && t.reason.empty()) {
+            // The job never ran (the system had no thread for it): its
+            // outcome says why.
+            if (const std::optional<JobOutcome> outcome = slot.lastOutcome())
+                t.reason = renderResult(outcome->result, config.language);
+        }
+        postMessage(window, kMsgJobDone, t.end, 0);
+    };
     if (!context_.jobs.slot().tryStart(std::move(body), std::move(afterFree))) {
         context_.prompts.message(this, text(texts::kPreviousTransferRunning));
         return false;

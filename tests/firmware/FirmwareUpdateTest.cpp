@@ -5,9 +5,17 @@
 
 #include <QApplication>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "device/FirmwareCheck.h"
+#include "tests/NoRoomForThreads.h"
 #include "tests/app/WindowFixture.h"
 
 namespace tr60 {
@@ -247,6 +255,47 @@ TEST_F(FirmwareUpdateTest, AnUnpluggedKeyboardEndsWithTheReason)
     EXPECT_GT(prompts.messages[0].size(), QStringLiteral("Firmware download failed.\n").size())
         << "the reason";
     EXPECT_FALSE(prompts.messages[0].contains(QStringLiteral("successfully")));
+}
+
+// With no room for a thread's stack an update fails with that reason; an
+// earlier update that succeeded does not make it a success.
+TEST_F(FirmwareUpdateTest, AnUpdateTheSystemHasNoThreadForFailsWithTheReason)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The test's own process, run again for the death test, inherits both:
+    // a thread's stack is returned to the system when the thread ends (none
+    // kept to be used again), and larger than the room left for the heap.
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    const std::optional<std::string> savedTunables =
+        tunables != nullptr ? std::optional<std::string>(tunables) : std::nullopt;
+    ::setenv("GLIBC_TUNABLES", "glibc.pthread.stack_cache_size=0", 1);
+    rlimit stack{};
+    ASSERT_EQ(::getrlimit(RLIMIT_STACK, &stack), 0);
+    const rlimit saved = stack;
+    stack.rlim_cur = std::min<rlim_t>(stack.rlim_max, rlim_t{64} << 20);
+    ASSERT_EQ(::setrlimit(RLIMIT_STACK, &stack), 0);
+    auto withoutRoomForThreads = [&] {
+        choose(hexFile(kThreeRecords));
+        click(kUpdateAt);
+        if (!waitForTheEnd() || prompts.messages.size() != 1)
+            std::_Exit(2);
+        // The first update's worker is joined when the next one starts.
+        if (!testing::leaveNoRoomForThreads(stack.rlim_cur / 4, stack.rlim_cur))
+            std::_Exit(3);
+        click(kUpdateAt);
+        processEventsUntil([&] { return prompts.messages.size() == 2; });
+        const std::string said = prompts.messages.value(1).toStdString();
+        const bool failed = said.starts_with("Firmware download failed.\n") &&
+                            said.find("the system could not start a thread for the job") != std::string::npos;
+        std::fprintf(stderr, "%s\n", said.c_str());
+        std::_Exit(failed && !dialog->transferRunning() && recordsSent() == 3 ? 0 : 1);
+    };
+    EXPECT_EXIT(withoutRoomForThreads(), ::testing::ExitedWithCode(0), "");
+    ::setrlimit(RLIMIT_STACK, &saved);
+    if (savedTunables)
+        ::setenv("GLIBC_TUNABLES", savedTunables->c_str(), 1);
+    else
+        ::unsetenv("GLIBC_TUNABLES");
 }
 
 TEST_F(FirmwareUpdateTest, AnEarlierTransferStillRunningRefusesTheUpdate)

@@ -175,11 +175,14 @@ void CTR51Dlg::checkDevicePresence()
     const bool mustWait = QApplication::activeModalWidget() != nullptr || jobs_.slot().busy();
     if (mustWait && presenceRecheck_.isActive())
         return; // looked at again once it can be acted on
+    const bool wasGone = presenceRecheck_.isActive();
     if (config_.device.DetectDevice()) {
         presenceRecheck_.stop(); // back before anything was done
-        return;
-    }
-    if (mustWait) {
+        // The link opened before it went is dead for good (a pulled
+        // keyboard's node is gone); no worker uses it now.
+        if (!wasGone || reopenDevice())
+            return;
+    } else if (mustWait) {
         presenceRecheck_.start();
         return;
     }
@@ -190,6 +193,12 @@ void CTR51Dlg::checkDevicePresence()
     offerRescueSave();
     prompts_.message(this, QStringLiteral("Keyboard is not connected"));
     reject();
+}
+
+bool CTR51Dlg::reopenDevice()
+{
+    (void)config_.device.__closeDev();
+    return config_.device.__createDev();
 }
 
 void CTR51Dlg::offerRescueSave()

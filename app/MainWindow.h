@@ -117,6 +117,8 @@ private:
     void hideToNotificationArea();
     // True when the profile was saved.
     bool saveProfileCommand();
+    // Opens the keyboard afresh once it is back after going: false when it cannot be.
+    bool reopenDevice();
     void offerRescueSave();
     bool confirmEnd();
     void openProfileCommand();

@@ -723,6 +723,30 @@ TEST_F(MainWindowTest, KeyboardBackBeforeTheModalWindowClosesChangesNothing)
     EXPECT_TRUE(window->isVisible());
 }
 
+TEST_F(MainWindowTest, AKeyboardPluggedInAgainWhileAModalWindowWasOpenIsOpenedAfresh)
+{
+    // The link opened at start dies for good once the keyboard is pulled,
+    // as a hidraw node does; the keyboard plugged in again answers.
+    config->device.__closeDev();
+    testing::writeText(statePath(), "disconnect-after 0\n");
+    ASSERT_TRUE(config->device.__createDev()) << config->device.lastError();
+    window->show();
+    auto modal = std::make_unique<QDialog>(window.get());
+    modal->setModal(true);
+    modal->show();
+    testing::writeText(statePath(), "not a state file\n");
+    window->checkDevicePresence();
+    testing::writeText(statePath(), "version TR60 AGAIN\n"); // plugged in again
+    modal->reject();
+    modal.reset();
+    processEventsUntil([] { return false; }, std::chrono::milliseconds(250));
+    ASSERT_TRUE(prompts.messages.isEmpty());
+
+    click({400, 110}); // WriteKeys
+    EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("OK!")});
+    EXPECT_NE(stateText().find("record "), std::string::npos);
+}
+
 TEST_F(MainWindowTest, KeyboardGoneWithNothingToLoseJustEnds)
 {
     testing::writeText(statePath(), "not a state file\n");

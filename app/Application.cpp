@@ -53,6 +53,16 @@ int startFailed(Prompts& prompts, const std::string& reason)
     return 1;
 }
 
+// Output that never arrived (a full disk) is no success.
+int printed(const std::string& text)
+{
+    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "TR60: writing the output failed; check where it goes\n");
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int runProgram(int argc, char** argv, const DialogOpeners& openers)
@@ -65,14 +75,10 @@ int runProgram(int argc, char** argv, const DialogOpeners& openers)
         std::fprintf(stderr, "TR60: %s\n%s", reason.c_str(), programUsage().c_str());
         return 2;
     }
-    if (options.help) {
-        std::fputs(programUsage().c_str(), stdout);
-        return 0;
-    }
-    if (options.version) {
-        std::printf("%s\n", programVersion().c_str());
-        return 0;
-    }
+    if (options.help)
+        return printed(programUsage());
+    if (options.version)
+        return printed(programVersion() + "\n");
     FontConfigWarmUp fonts;
     const QString programFolder =
         QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath();

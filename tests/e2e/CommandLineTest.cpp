@@ -24,11 +24,13 @@ struct Finished {
 
 // TR60 with the words given, no X11 or Wayland display and the X11 platform
 // asked for, so that reaching Qt's platform set-up would end it with an abort.
-Finished runWithoutDisplay(const std::vector<std::string>& words)
+// Its output goes to `outTo` when one is given (and is then not read back).
+Finished runWithoutDisplay(const std::vector<std::string>& words, const char* outTo = nullptr)
 {
     testing::TempDir folder;
-    const std::string outPath = folder.file("out"), errPath = folder.file("err");
-    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const std::string outPath = outTo != nullptr ? outTo : folder.file("out"), errPath = folder.file("err");
+    const int out =
+        ::open(outPath.c_str(), O_WRONLY | O_CREAT | (outTo != nullptr ? 0 : O_TRUNC) | O_CLOEXEC, 0600);
     const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     std::vector<std::string> argv{TR60_PROGRAM};
     argv.insert(argv.end(), words.begin(), words.end());
@@ -39,7 +41,8 @@ Finished runWithoutDisplay(const std::vector<std::string>& words)
     }
     ::close(out);
     ::close(err);
-    run.out = testing::readText(outPath);
+    if (outTo == nullptr)
+        run.out = testing::readText(outPath);
     run.err = testing::readText(errPath);
     return run;
 }
@@ -59,6 +62,17 @@ TEST(CommandLineWithoutDisplay, HelpIsPrinted)
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.out.rfind("Usage: TR60 ", 0), 0u) << run.out;
         EXPECT_NE(run.out.find("--version"), std::string::npos);
+    }
+}
+
+// Output that never arrived is a failure, said on the error stream.
+TEST(CommandLineWithoutDisplay, HelpOrVersionThatCannotBeWrittenFails)
+{
+    for (const char* word : {"--help", "--version"}) {
+        SCOPED_TRACE(word);
+        const Finished run = runWithoutDisplay({word}, "/dev/full");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "TR60: writing the output failed; check where it goes\n");
     }
 }
 

@@ -123,9 +123,12 @@ int firmwareCommand(std::span<const std::string> args, CommandIo& io)
                         "no backup of the keyboard's settings, nothing was sent: " + resultText(ran->result));
         }
         if (!saved) {
+            // The cable only where the keyboard did not answer, not where the backup could not be saved.
+            const char* nextStep = saved.code() == BackupCode::readFailed
+                                       ? "; check the cable, or update without a backup with --no-backup"
+                                       : "; to update without one, give --no-backup";
             return fail(io, "no backup of the keyboard's settings, nothing was sent: " +
-                                renderResult(saved, kLanguageEnglishTag) +
-                                "; check the cable, or update without a backup with --no-backup");
+                                renderResult(saved, kLanguageEnglishTag) + nextStep);
         }
     }
     const std::string backupNote =

@@ -107,10 +107,11 @@ TEST_F(FirmwareBackupTest, NoBackupNoUpdateUnlessNoBackupIsGiven)
         std::string stateText;
         bool stateHomeIsAFile;
         const char* mentions;
+        bool cableAdvised; // only where the keyboard did not answer
     };
     const Case cases[] = {
-        {"keyboard does not answer", "mute\n", false, "the keyboard's settings could not be read"},
-        {"backup folder cannot be made", "", true, "the backup file could not be created"},
+        {"keyboard does not answer", "mute\n", false, "the keyboard's settings could not be read", true},
+        {"backup folder cannot be made", "", true, "the backup file could not be created", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,6 +125,7 @@ TEST_F(FirmwareBackupTest, NoBackupNoUpdateUnlessNoBackupIsGiven)
         EXPECT_NE(refused.err.find(c.mentions), std::string::npos) << refused.err;
         EXPECT_NE(refused.err.find("--no-backup"), std::string::npos) << refused.err;
         EXPECT_NE(refused.err.find("nothing was sent"), std::string::npos) << refused.err;
+        EXPECT_EQ(refused.err.find("cable") != std::string::npos, c.cableAdvised) << refused.err;
         EXPECT_EQ(recordsTraced(trace), 0u);
         EXPECT_TRUE(refused.out.empty());
 

@@ -28,8 +28,9 @@ const char* jobName(int job)
     }
 }
 
-// Runs one job on a worker of its own; a failure is written out.
-bool runJob(int job, ConfigContext& config, CommandIo& io)
+// Runs one job on a worker of its own; a failure is written out, followed
+// by `alreadyDone` (what earlier jobs of the command did).
+bool runJob(int job, ConfigContext& config, CommandIo& io, std::string_view alreadyDone = {})
 {
     JobOutcome outcome{ModelResult::failure(ModelCode::busy)};
     JobSlot slot;
@@ -45,7 +46,7 @@ bool runJob(int job, ConfigContext& config, CommandIo& io)
         applyReadBack(config, outcome);
         return true;
     }
-    failWith(io, std::string(jobName(job)) + " failed", outcome.result);
+    fail(io, std::string(jobName(job)) + " failed: " + resultText(outcome.result) + std::string(alreadyDone));
     return false;
 }
 
@@ -87,9 +88,13 @@ int writeJobs(std::span<const std::string> args, CommandIo& io, std::string_view
         return kExitFailure;
     if (!openDevice(*config, io))
         return kExitFailure;
+    // A later job's failure says what the earlier ones did: the keyboard
+    // holds the new keys then, whatever became of its colours.
+    std::string alreadyDone;
     for (int job : jobs) {
-        if (!runJob(job, *config, io))
+        if (!runJob(job, *config, io, alreadyDone))
             return kExitFailure;
+        alreadyDone = job == kJobWriteKeys ? " (the keys were written)" : "";
     }
     io.out << "OK!\n";
     return kExitOk;

@@ -227,6 +227,9 @@ TEST_F(ConfigCommandsTest, KeysAndColoursCanBeWrittenAlone)
 TEST_F(ConfigCommandsTest, AFailedTransferIsReportedAsAFailure)
 {
     const std::string path = sampleProfile();
+    // An empty profile's keys take 170 reports: the start, 168 records, the end.
+    const std::string empty = file("empty.pro");
+    ASSERT_EQ(run({"profile", "new", empty}).code, kExitOk);
     struct Case {
         const char* state;
         std::vector<std::string> command;
@@ -236,6 +239,11 @@ TEST_F(ConfigCommandsTest, AFailedTransferIsReportedAsAFailure)
         {"disconnect-after 1\n", {"write-keys", path}, "writing the keys failed"},
         {"disconnect-after 1\n", {"write-colours", path}, "writing the colours failed"},
         {"disconnect-after 1\n", {"write", path}, "writing the keys failed"},
+        {"disconnect-after 170\n",
+         {"write", empty},
+         "writing the colours failed: keyboard disconnected: writing the light image; check the cable and "
+         "try "
+         "again (the keys were written)"},
         {"mute\n", {"read", "-o", file("never.pro")}, "reading keys and colours failed"},
     };
     for (const Case& c : cases) {

@@ -49,6 +49,15 @@ CTR51Dlg::CTR51Dlg(const SkinResources& resources, ConfigContext& config, Prompt
     config_.currentLevel = 0;
     config_.reset();
     changes_.markKept(config_);
+    // What the keyboard now holds counts as kept, whichever window wrote it
+    // (the backlight dialog's "Program" too); colours and libraries edited
+    // since a key write are still unkept.
+    jobs_.onSucceeded([this](int job) {
+        if (job == kJobWriteKeys || job == kJobReadAll)
+            changes_.markKeysKept(config_);
+        if (job == kJobWriteColours || job == kJobReadAll)
+            changes_.markColoursKept(config_);
+    });
 
     presenceRecheck_.setInterval(100);
     connect(&presenceRecheck_, &QTimer::timeout, this, &CTR51Dlg::checkDevicePresence);
@@ -68,6 +77,7 @@ CTR51Dlg::CTR51Dlg(const SkinResources& resources, ConfigContext& config, Prompt
 
 CTR51Dlg::~CTR51Dlg()
 {
+    jobs_.onSucceeded({});
     watcher_.reset();
     if (tray_)
         tray_->hide();
@@ -413,19 +423,13 @@ void CTR51Dlg::elementClicked(int identifier)
         whenIdle([this] { config_.reset(); });
         break;
     case kWriteKeys:
-        // The keyboard keeps the keys only: colours and libraries edited
-        // since are still unkept.
-        if (jobs_.run(kJobWriteKeys, this))
-            changes_.markKeysKept(config_);
+        (void)jobs_.run(kJobWriteKeys, this); // what it kept is counted by the listener
         break;
     case kLightSet:
         whenIdle([this] { openDialog(backlightDialog); });
         break;
     case kReadAll:
-        if (jobs_.run(kJobReadAll, this)) {
-            changes_.markKeysKept(config_);
-            changes_.markColoursKept(config_);
-        }
+        (void)jobs_.run(kJobReadAll, this);
         refreshView();
         break;
     case kUpdate:

@@ -173,6 +173,8 @@ bool JobRunner::run(int job, QWidget* parent)
     dialog.exec();
     switch (dialog.ending()) {
     case CTR51DialogProgress::Ending::succeeded:
+        if (succeeded_)
+            succeeded_(job);
         prompts_.message(parent, QStringLiteral("OK!"));
         return true;
     case CTR51DialogProgress::Ending::failed:

@@ -89,6 +89,9 @@ public:
 
     // True when the job succeeded ("OK!" was shown).
     bool run(int job, QWidget* parent);
+    // Called with the job after every job that succeeded, whichever window
+    // ran it (the main window counts what the keyboard now holds as kept).
+    void onSucceeded(std::function<void(int job)> listener) { succeeded_ = std::move(listener); }
 
     // Runs `command` once no worker uses the keyboard: at once when none
     // does; otherwise `window` stays live, shows a busy cursor and says that
@@ -110,6 +113,7 @@ private:
     Prompts& prompts_;
     ProgressSettings settings_;
     IdleWait wait_;
+    std::function<void(int job)> succeeded_;
 };
 
 } // namespace tr60

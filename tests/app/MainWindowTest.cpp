@@ -321,6 +321,22 @@ TEST_F(MainWindowTest, WriteKeysReachesTheKeyboardAndSaysOk)
     EXPECT_FALSE(window->hasUnkeptChanges()) << "written to the keyboard";
 }
 
+// The backlight dialog's "Program" runs its job through the same runner:
+// what it wrote counts as kept as the main window's own writes do.
+TEST_F(MainWindowTest, ColoursWrittenFromAnotherWindowCountAsKept)
+{
+    config->colours[3] = KeyColour{1, 2, 3};
+    ASSERT_TRUE(window->hasUnkeptChanges());
+    ASSERT_TRUE(jobs->run(kJobWriteColours, nullptr));
+    EXPECT_FALSE(window->hasUnkeptChanges()) << "written to the keyboard";
+
+    // The colours only: a key edited meanwhile is still unkept.
+    config->modeAt(1, 0) = 1;
+    config->colours[3] = KeyColour{4, 5, 6};
+    ASSERT_TRUE(jobs->run(kJobWriteColours, nullptr));
+    EXPECT_TRUE(window->hasUnkeptChanges());
+}
+
 TEST_F(MainWindowTest, FailedTransferShowsTheReasonInsteadOfOk)
 {
     // The cable is "pulled" after a few reports.

@@ -207,8 +207,7 @@ void CTR51Dlg::checkDevicePresence()
 
 bool CTR51Dlg::reopenDevice()
 {
-    (void)config_.device.__closeDev();
-    return config_.device.__createDev();
+    return jobs_.openLinkAfresh();
 }
 
 void CTR51Dlg::offerRescueSave()

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "device/DeviceResult.h"
 #include "model/ConfigContext.h"
 
 namespace tr60 {
@@ -163,8 +164,23 @@ JobRunner::JobRunner(const SkinResources& resources, ConfigContext& config, JobS
 {
 }
 
+void JobRunner::renewFailedLink()
+{
+    CTR51HWI& device = config_.device;
+    if (slot_.busy() || (device.isOpen() && !concernsTheLink(device.lastError().code())))
+        return;
+    (void)openLinkAfresh(); // a failure stays in lastError, for the exchange to meet
+}
+
+bool JobRunner::openLinkAfresh()
+{
+    (void)config_.device.__closeDev();
+    return config_.device.__createDev();
+}
+
 bool JobRunner::run(int job, QWidget* parent)
 {
+    renewFailedLink();
     CTR51DialogProgress dialog(resources_, config_, slot_, job, settings_, parent);
     if (!dialog.ok()) {
         prompts_.message(parent, QString::fromStdString(dialog.failure()));

@@ -87,8 +87,20 @@ public:
     JobRunner(const SkinResources& resources, ConfigContext& config, JobSlot& slot, Prompts& prompts,
               ProgressSettings settings = {});
 
-    // True when the job succeeded ("OK!" was shown).
+    // True when the job succeeded ("OK!" was shown). Renews a failed link
+    // first (renewFailedLink).
     bool run(int job, QWidget* parent);
+    // A link whose last exchange failed on the way to the keyboard (a
+    // keyboard pulled and put back, or reset by its firmware update) is dead
+    // for good on a real keyboard, and a closed one has none: while no worker
+    // uses the keyboard, this opens it afresh, so that trying again after
+    // checking the cable can work. Every exchange a window starts comes here
+    // first.
+    void renewFailedLink();
+    // Closes the keyboard and opens it again; false (closed, the reason in
+    // the device's lastError) when it cannot be opened. Only while no worker
+    // uses the keyboard.
+    bool openLinkAfresh();
     // Called with the job after every job that succeeded, whichever window
     // ran it (the main window counts what the keyboard now holds as kept).
     void onSucceeded(std::function<void(int job)> listener) { succeeded_ = std::move(listener); }

@@ -114,6 +114,7 @@ void CTR51DialogFirmwareUpdate::getVersion()
             this, text(running_ ? texts::kFirmwareAlreadyRunning : texts::kPreviousTransferRunning));
         return;
     }
+    context_.jobs.renewFailedLink();
     wchar_t version[64] = {};
     if (!context_.config.device.ReadKeyboardVersion(version)) {
         context_.prompts.message(this, text(texts::kVersionReadFailed));
@@ -156,6 +157,7 @@ void CTR51DialogFirmwareUpdate::sendFirmware()
 
 bool CTR51DialogFirmwareUpdate::startTransfer(bool withBackup)
 {
+    context_.jobs.renewFailedLink();
     Transfer& transfer = *transfer_;
     transfer.withBackup = withBackup;
     transfer.backupPath.clear();

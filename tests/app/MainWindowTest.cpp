@@ -349,6 +349,14 @@ TEST_F(MainWindowTest, FailedTransferShowsTheReasonInsteadOfOk)
         << prompts.messages[0].toStdString();
     EXPECT_GT(prompts.messages[0].size(), QStringLiteral("键盘读写失败：").size()) << "with the reason";
     EXPECT_FALSE(prompts.messages.contains(QStringLiteral("OK!")));
+
+    // The cable put back: trying again opens the keyboard afresh and works
+    // (the old link stays dead, as a pulled keyboard's does).
+    testing::writeText(statePath(), "");
+    click({400, 110});
+    ASSERT_EQ(prompts.messages.size(), 2);
+    EXPECT_EQ(prompts.messages[1], QStringLiteral("OK!"));
+    EXPECT_NE(stateText().find("record "), std::string::npos);
 }
 
 TEST_F(MainWindowTest, ReadAllReplacesTheConfigurationFromTheKeyboard)

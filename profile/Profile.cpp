@@ -462,7 +462,8 @@ Bilingual describe(ProfileCode code)
     case ProfileCode::cannotRead:
         return {"无法读取配置文件", "cannot read the profile"};
     case ProfileCode::cannotWrite:
-        return {"无法写入配置文件，原文件保持不变", "cannot write the profile; the previous file is kept"};
+        return {"无法写入配置文件，已有的同名文件保持不变",
+                "cannot write the profile; a file already there is left as it was"};
     case ProfileCode::notAProfile:
         return {"不是配置文件（没有 TR60 元素）", "not a profile (no TR60 element)"};
     case ProfileCode::cutShort:

@@ -57,7 +57,7 @@ enum class ProfileCode {
     notRegularFile, // a FIFO, a device, a folder
     fileTooLarge,   // more than kProfileMaxFileBytes
     cannotRead,
-    cannotWrite, // the previous file is kept
+    cannotWrite, // a file already at the path is left as it was
     notAProfile, // no "TR60" element
     cutShort,    // "TR60" never closed
     tooManyItems,

@@ -126,6 +126,17 @@ TEST_F(FirmwareUpdateTest, GetVersionFillsTheBoxOrSaysItFailed)
     config->language = "zh-CN";
     click(kGetVersionAt);
     EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("读取键盘版本失败")});
+
+    // A keyboard pulled (its link dead for good) and put back: the next
+    // request opens it afresh.
+    reopenKeyboard("disconnect-after 0\n");
+    dialog->versionBox()->clear();
+    click(kGetVersionAt);
+    EXPECT_EQ(prompts.messages.size(), 2);
+    testing::writeText(statePath(), "");
+    click(kGetVersionAt);
+    EXPECT_EQ(dialog->versionBox()->text(), QStringLiteral("TR60 V1.0.5 SIM"));
+    EXPECT_EQ(prompts.messages.size(), 2);
 }
 
 TEST_F(FirmwareUpdateTest, OpenShowsTheChosenPathAndACancelledDialogKeepsIt)

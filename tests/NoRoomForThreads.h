@@ -6,7 +6,9 @@
 
 #include <sys/resource.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace tr60::testing {
@@ -37,6 +39,21 @@ inline rlim_t mappedBytes()
         return false; // nothing mapped, or less than what is to be freed
     const rlimit limit{mapped + heapRoom - freedSoon, RLIM_INFINITY};
     return setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+// The body of such a test: leaves no room for threads, then ends the process
+// with 0 when `holds()` is true, 1 when it is false, 2 when the limit could
+// not be set and 3 when `holds` threw.
+[[noreturn]] inline void exitWithoutRoomForThreads(const std::function<bool()>& holds,
+                                                   rlim_t heapRoom = rlim_t{1} << 20)
+{
+    if (!leaveNoRoomForThreads(heapRoom))
+        std::_Exit(2);
+    try {
+        std::_Exit(holds() ? 0 : 1);
+    } catch (...) {
+        std::_Exit(3);
+    }
 }
 
 } // namespace tr60::testing

@@ -274,9 +274,7 @@ TEST_F(Tr60ctlTest, TransfersTheSystemHasNoThreadForFailWithTheReason)
     };
     // In a process of its own (it limits its address space); exits 0 when
     // every command failed so, otherwise says which did not.
-    auto withoutRoomForThreads = [&] {
-        if (!testing::leaveNoRoomForThreads(4 << 20))
-            std::_Exit(2);
+    auto allSayWhy = [&] {
         bool allSaidWhy = true;
         for (const auto& c : cases) {
             const Outcome outcome = run(c.command, true);
@@ -287,9 +285,9 @@ TEST_F(Tr60ctlTest, TransfersTheSystemHasNoThreadForFailWithTheReason)
                 allSaidWhy = false;
             }
         }
-        std::_Exit(allSaidWhy ? 0 : 1);
+        return allSaidWhy;
     };
-    EXPECT_EXIT(withoutRoomForThreads(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(testing::exitWithoutRoomForThreads(allSayWhy, 4 << 20), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Tr60ctlTest, FifosWithoutTheOtherEndAreRefusedAtOnce)

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <future>
 #include <sstream>
 #include <streambuf>
@@ -89,18 +88,14 @@ TEST(ProgressBar, NothingIsDrawnOffATerminal)
     std::ostringstream out;
     std::ostringstream err;
     CommandIo io{out, err, true};
-    if (!testing::leaveNoRoomForThreads())
-        std::_Exit(2);
-    try {
+    testing::exitWithoutRoomForThreads([&] {
         const bool result = runWithProgress(io, 4, [](WindowHandle window) {
             for (std::uintptr_t v = 0; v <= 4; ++v)
                 postMessage(window, kMsgProgress, v, 0);
             return true;
         });
-        std::_Exit(result && out.str() == "\r" + progressLine(4, 4) + "\n" ? 0 : 1);
-    } catch (...) {
-        std::_Exit(3);
-    }
+        return result && out.str() == "\r" + progressLine(4, 4) + "\n";
+    });
 }
 
 TEST(ProgressBarDeathTest, AJobTheSystemHasNoThreadForRunsOnTheCallingThread)

@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <cstdlib>
 #include <future>
 #include <mutex>
 #include <string>
@@ -326,18 +325,13 @@ TEST(JobSlot, ASecondJobIsRefusedWhileTheFirstStillRuns)
 {
     // Never destroyed: a slot left running would wait for its job for ever.
     auto* slot = new JobSlot;
-    if (!testing::leaveNoRoomForThreads())
-        std::_Exit(2);
-    int ended = -1;
-    bool started = false;
-    try {
-        started = slot->tryStart([] { return JobOutcome{}; }, [&](bool ok) { ended = ok; });
-    } catch (...) {
-        std::_Exit(3);
-    }
-    const std::optional<JobOutcome> outcome = slot->lastOutcome();
-    const bool failedWithTheReason = outcome && outcome->result.code() == ModelCode::noWorkerThread;
-    std::_Exit(started && ended == 0 && !slot->busy() && failedWithTheReason ? 0 : 1);
+    testing::exitWithoutRoomForThreads([slot] {
+        int ended = -1;
+        const bool started = slot->tryStart([] { return JobOutcome{}; }, [&](bool ok) { ended = ok; });
+        const std::optional<JobOutcome> outcome = slot->lastOutcome();
+        const bool failedWithTheReason = outcome && outcome->result.code() == ModelCode::noWorkerThread;
+        return started && ended == 0 && !slot->busy() && failedWithTheReason;
+    });
 }
 
 TEST(JobSlotDeathTest, AJobTheSystemHasNoThreadForEndsFailingWithTheReason)

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <thread>
 
 #include "tests/NoRoomForThreads.h"
@@ -20,15 +19,11 @@ TEST(StartBeside, RunsTheWorkOnAThreadOfItsOwn)
 // the system has no thread for still ran, on the thread that asked for it.
 [[noreturn]] void startWithoutRoomForAThread()
 {
-    if (!testing::leaveNoRoomForThreads())
-        std::_Exit(2);
-    try {
+    testing::exitWithoutRoomForThreads([] {
         std::future<std::thread::id> started = startBeside([] { return std::this_thread::get_id(); });
         const bool waits = runsWhenAsked(started);
-        std::_Exit(waits && started.get() == std::this_thread::get_id() ? 0 : 1);
-    } catch (...) {
-        std::_Exit(3);
-    }
+        return waits && started.get() == std::this_thread::get_id();
+    });
 }
 
 TEST(StartBesideDeathTest, WorkTheSystemHasNoThreadForRunsWhenItsResultIsAskedFor)

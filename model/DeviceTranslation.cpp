@@ -324,7 +324,11 @@ ReadKeyCell readDefinition(const Catalogues& catalogues, const std::vector<int>&
         cell.list =
             automatic ? nameList(catalogues, d, n, 6, kMacroViewSize) : recordedMacroList(catalogues, d, n);
         cell.list->PlayMode = elementAt(d, 1);
-        cell.list->Cycles = elementAt(d, 2);
+        // Only a macro played a number of times carries its cycles; the
+        // others keep the list's 1, so that choosing "Times Play" for one
+        // later plays it once, not 0 times.
+        if (cell.list->PlayMode == 0)
+            cell.list->Cycles = elementAt(d, 2);
         cell.list->IsAutoInterval = automatic ? 1 : 0;
         cell.list->Delay = elementAt(d, 4);
         break;

@@ -43,11 +43,17 @@ constexpr std::size_t kSummaryLimit = 120;
 constexpr std::string_view kSummaryCut = " ... ...";
 
 // A macro step as the summary shows it: "<100 ms>" gives "100", "A Down"
-// and "A UP" give "A".
-std::string_view shortenMacroItem(std::string_view item)
+// and "A UP" give "A". A step read back from the keyboard is a name without
+// a suffix, and two names end like one ("PAGE UP", "Mouse Down"): a whole
+// name stays whole.
+std::string_view shortenMacroItem(const Catalogues& catalogues, std::string_view item)
 {
     if (isDelayItemText(item))
         return item.substr(1, item.size() - 5);
+    bool named = false;
+    (void)catalogues.codeOfName(item, &named);
+    if (named)
+        return item;
     constexpr std::string_view down = " Down";
     if (item.size() > down.size() && item.find(down) == item.size() - down.size())
         return item.substr(0, item.size() - down.size());
@@ -78,12 +84,12 @@ std::size_t characterCount(std::string_view text)
     return count;
 }
 
-std::string macroSummary(const std::vector<std::string>& items)
+std::string macroSummary(const Catalogues& catalogues, const std::vector<std::string>& items)
 {
     std::string text;
     std::size_t characters = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const std::string_view item = shortenMacroItem(items[i]);
+        const std::string_view item = shortenMacroItem(catalogues, items[i]);
         if (i > 0) {
             text += ',';
             ++characters;
@@ -110,7 +116,7 @@ std::string ConfigContext::describe(int key, int level) const
     case kModeEmulation:
         return joined(listAt(key, level).items(), " | ");
     case kModeMacro:
-        return macroSummary(listAt(key, level).items());
+        return macroSummary(catalogues, listAt(key, level).items());
     case kModeSingle:
     case kModeMultimedia:
     case kModeMouse:

@@ -123,6 +123,11 @@ TEST_F(ConfigContextTest, DescribeByMode)
          0,
          {"PAGE UP UP", "PAGE UP Down"},
          "PAGE UP UP,PAGE UP"},
+        {"names that end like a suffix, as a macro read back holds them",
+         kModeMacro,
+         0,
+         {"PAGE UP", "Mouse Down", "Mouse Down Down", "A"},
+         "PAGE UP,Mouse Down,Mouse Down Down,A"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -158,14 +158,20 @@ bool numberIn(std::string_view text, int minimum, int maximum, int& value)
     return true;
 }
 
-// A macro step as the record list holds it: "<N ms>", "NAME Down",
-// "NAME UP", or a mouse step's bare name.
-bool isMacroStep(const ConfigContext& config, std::string_view step)
+// A recorded delay as the record list holds it: "<N ms>".
+bool isDelayStep(std::string_view step)
 {
     if (step.size() > 4 && step.front() == '<' && step.substr(step.size() - 4) == " ms>") {
         int delay = 0;
         return numberIn(step.substr(1, step.size() - 5), 0, kLongestDelay, delay);
     }
+    return false;
+}
+
+// A key or mouse step as the record list holds it: "NAME Down", "NAME UP",
+// or a mouse step's bare name.
+bool isKeyOrMouseStep(const ConfigContext& config, std::string_view step)
+{
     for (std::string_view suffix : {std::string_view(" Down"), std::string_view(" UP")}) {
         if (step.size() > suffix.size() && step.substr(step.size() - suffix.size()) == suffix)
             return keyOfName(config, std::string(step.substr(0, step.size() - suffix.size()))).has_value();
@@ -175,6 +181,32 @@ bool isMacroStep(const ConfigContext& config, std::string_view step)
             return true;
     }
     return false;
+}
+
+// Where a macro's items leave the order the keyboard reads them in: with
+// recorded delays step, delay, step, ..., step; with automatic delays steps
+// alone. Any other order would play other keys and delays than the file
+// says (a step taken as a delay, a delay as a key, the last step dropped).
+// `delays` and `lines` say of each item whether it is a delay and where it
+// stands in the file.
+std::optional<std::string> orderFault(const ActionList& macro, const std::vector<bool>& delays,
+                                      const std::vector<std::size_t>& lines, const std::string& path)
+{
+    const bool automatic = macro.IsAutoInterval == 1;
+    for (std::size_t i = 0; i < delays.size(); ++i) {
+        const std::string where =
+            path + " line " + std::to_string(lines[i]) + ": \"" + macro.itemAt(i) + "\" ";
+        if (automatic && delays[i])
+            return where + "is a delay; with auto-delay a macro holds steps alone";
+        if (!automatic && delays[i] != (i % 2 == 1))
+            return where + (delays[i] ? "does not stand between two steps" : "follows a step") +
+                   "; with recorded delays steps and delays alternate, starting and ending with a step "
+                   "(\"<0 ms>\" for none), or give auto-delay";
+    }
+    if (!automatic && delays.size() % 2 == 0)
+        return path + " line " + std::to_string(lines.back()) + ": \"" + macro.itemAt(delays.size() - 1) +
+               "\" ends the macro; with recorded delays it ends with a step";
+    return std::nullopt;
 }
 
 // The steps file: one step a line, "#" comments, and the play settings
@@ -189,6 +221,8 @@ std::optional<ActionList> macroFromFile(const ConfigContext& config, const std::
         return std::nullopt;
     }
     ActionList macro(kMacroViewSize);
+    std::vector<bool> delays;
+    std::vector<std::size_t> lines;
     std::size_t lineNumber = 0;
     std::string_view rest(bytes);
     while (!rest.empty()) {
@@ -216,12 +250,14 @@ std::optional<ActionList> macroFromFile(const ConfigContext& config, const std::
                 reason = where + "play mode \"" + std::string(line.substr(10)) + "\" is not 0, 1 or 2";
                 return std::nullopt;
             }
-        } else if (isMacroStep(config, line)) {
+        } else if (const bool delay = isDelayStep(line); delay || isKeyOrMouseStep(config, line)) {
             if (macro.size() >= kAutoDelayMacroItemLimit) {
                 reason = where + "more than " + std::to_string(kAutoDelayMacroItemLimit) + " steps";
                 return std::nullopt;
             }
             macro.pushItem(std::string(line));
+            delays.push_back(delay);
+            lines.push_back(lineNumber);
         } else {
             reason = where + "\"" + std::string(line) +
                      "\" is not a step (\"A Down\", \"A UP\", \"<30 ms>\", a mouse step) or a setting";
@@ -237,6 +273,10 @@ std::optional<ActionList> macroFromFile(const ConfigContext& config, const std::
         reason = path + " holds " + std::to_string(macro.size()) + " steps; with recorded delays at most " +
                  std::to_string(kRecordedMacroItemLimit) + " (add auto-delay for up to " +
                  std::to_string(kAutoDelayMacroItemLimit) + ")";
+        return std::nullopt;
+    }
+    if (std::optional<std::string> fault = orderFault(macro, delays, lines, path)) {
+        reason = std::move(*fault);
         return std::nullopt;
     }
     return macro;

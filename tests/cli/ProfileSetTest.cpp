@@ -96,14 +96,15 @@ TEST_F(ProfileSetTest, TheLibraryGetsTheEntryOnceAsOkWouldGiveIt)
 TEST_F(ProfileSetTest, MacroFromAStepsFile)
 {
     const std::string steps = file("steps.txt");
-    testing::writeText(steps,
-                       "# typing A twice\ncycles=3\nplay-mode=2\nA Down\n<20 ms>\nA UP\n\nMouse Key Left\n");
+    testing::writeText(
+        steps, "# typing A twice\ncycles=3\nplay-mode=2\nA Down\n<20 ms>\nA UP\n<0 ms>\n\nMouse Key Left\n");
     const Outcome outcome = set({"F5", "--macro=" + steps});
     ASSERT_EQ(outcome.code, kExitOk) << outcome.err;
     const auto config = loaded();
     const ActionList& macro = config->listAt(6, 0);
     EXPECT_EQ(config->modeAt(6, 0), kModeMacro);
-    EXPECT_EQ(macro.items(), (std::vector<std::string>{"A Down", "<20 ms>", "A UP", "Mouse Key Left"}));
+    EXPECT_EQ(macro.items(),
+              (std::vector<std::string>{"A Down", "<20 ms>", "A UP", "<0 ms>", "Mouse Key Left"}));
     EXPECT_EQ(macro.Cycles, 3);
     EXPECT_EQ(macro.PlayMode, 2);
     ASSERT_EQ(config->predefinedMacros.size(), 1u);
@@ -128,6 +129,11 @@ TEST_F(ProfileSetTest, RefusalsNameTheBadWordAndLeaveTheFileUntouched)
     testing::writeText(file("long.txt"), tooMany);
     testing::writeText(file("bad.txt"), "A Down\nA Dwn\n");
     testing::writeText(file("empty.txt"), "# nothing\n");
+    testing::writeText(file("step-after-step.txt"), "A Down\nA UP\n");
+    testing::writeText(file("delay-first.txt"), "# a pause\n<5 ms>\nA Down\n");
+    testing::writeText(file("two-delays.txt"), "A Down\n<5 ms>\n<6 ms>\nA UP\n");
+    testing::writeText(file("delay-last.txt"), "A Down\n<5 ms>\n");
+    testing::writeText(file("auto-delay-with-a-delay.txt"), "A Down\n<5 ms>\nA UP\nauto-delay\n");
     struct Case {
         std::vector<std::string> words;
         int code;
@@ -161,6 +167,15 @@ TEST_F(ProfileSetTest, RefusalsNameTheBadWordAndLeaveTheFileUntouched)
         {{"F1", "--macro=" + file("bad.txt")}, kExitFailure, "line 2: \"A Dwn\""},
         {{"F1", "--macro=" + file("empty.txt")}, kExitFailure, "no steps"},
         {{"F1", "--macro=" + file("long.txt")}, kExitFailure, "at most 798"},
+        // The keyboard reads recorded delays at every second item and no
+        // delays at all with auto-delay: another order plays another macro.
+        {{"F1", "--macro=" + file("step-after-step.txt")}, kExitFailure, "line 2: \"A UP\" follows a step"},
+        {{"F1", "--macro=" + file("delay-first.txt")}, kExitFailure, "line 2: \"<5 ms>\" does not stand"},
+        {{"F1", "--macro=" + file("two-delays.txt")}, kExitFailure, "line 3: \"<6 ms>\" does not stand"},
+        {{"F1", "--macro=" + file("delay-last.txt")}, kExitFailure, "line 2: \"<5 ms>\" ends the macro"},
+        {{"F1", "--macro=" + file("auto-delay-with-a-delay.txt")},
+         kExitFailure,
+         "line 2: \"<5 ms>\" is a delay"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words.back());

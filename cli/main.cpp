@@ -1,4 +1,5 @@
 // tr60ctl: the command-line tool (cli/Cli.h does the work).
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <unistd.h>
@@ -8,6 +9,9 @@
 
 int main(int argc, char** argv)
 {
+    // A reader that went away (tr60ctl ... | head -c1) fails the write with
+    // EPIPE, said below, instead of killing the program halfway.
+    std::signal(SIGPIPE, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);
     tr60::cli::CommandIo io{std::cout, std::cerr, ::isatty(STDOUT_FILENO) == 1};
     const int code = tr60::cli::runTr60ctl(args, io);

@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fcntl.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "cli/Progress.h"
 #include "tests/NoRoomForThreads.h"
@@ -383,6 +386,34 @@ TEST(Tr60ctlProgram, RunsVersionAndFirmwareOnTheSimulatedKeyboard)
     EXPECT_EQ(code, 1);
     capture(prefix + "--simulate firmware missing.hex 2>/dev/null", code);
     EXPECT_EQ(code, 1);
+}
+
+// A reader that went away before tr60ctl wrote (tr60ctl ... | head -c1 on a
+// longer output) is a failure said on one line, not a death by SIGPIPE.
+TEST(Tr60ctlProgram, OutputToAPipeWithoutAReaderFailsWithTheReason)
+{
+    testing::TempDir dir;
+    const std::string errors = dir.file("errors.txt");
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // As a shell starts it: SIGPIPE as the system leaves it.
+        std::signal(SIGPIPE, SIG_DFL);
+        const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (err < 0 || ::dup2(ends[1], STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0)
+            ::_exit(100);
+        ::execl(TR60CTL_PATH, TR60CTL_PATH, "udev-rule", static_cast<char*>(nullptr));
+        ::_exit(101);
+    }
+    ::close(ends[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(testing::readText(errors), "tr60ctl: writing the output failed; check where it goes\n");
 }
 
 } // namespace

@@ -2,11 +2,12 @@
 // one window as message 0x466 (kMsgKeyEvent) and to no other program.
 //
 // The posted words:
-//   wParam  the virtual-key code (device/VirtualKeys.h) in the low byte, and
-//           0x80000000 for a release, 0x40000000 for a system-key press,
-//           0xC0000000 for a system-key release. System keys are Alt, F10,
-//           and any key pressed or released while an Alt is held without a
-//           Ctrl (Ctrl+Alt is AltGr and types as usual).
+//   wParam  the virtual-key code (device/VirtualKeys.h) in the low byte (the
+//           Shifts as left 0xA0 and right 0xA1), and 0x80000000 for a
+//           release, 0x40000000 for a system-key press, 0xC0000000 for a
+//           system-key release. System keys are Alt, F10, and any key
+//           pressed or released while an Alt is held without a Ctrl
+//           (Ctrl+Alt is AltGr and types as usual).
 //   lParam  0x01000000 for an extended key, else 0.
 // A held key's repeats are posted as further presses. Keys without a
 // virtual-key code are not posted.

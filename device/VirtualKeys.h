@@ -4,11 +4,12 @@
 // Each code with an entry gives one virtual-key code and whether the key is
 // an extended key (right Ctrl, right Alt, the arrows and the block above
 // them, the keypad's Enter and "/", Print Screen, Num Lock, the Windows and
-// menu keys, the media keys). Modifiers give the generic codes 0x10 Shift,
-// 0x11 Ctrl and 0x12 Alt; the right-hand Ctrl and Alt are told apart by the
-// extended flag, the two Shifts by the key states the hook keeps. The keypad
-// gives its digit codes, as with Num Lock on. A code without an entry (power
-// buttons, unusual keys) has no virtual-key code and is not posted.
+// menu keys, the media keys). The two Shifts give their own codes 0xA0 and
+// 0xA1, so that the side travels with each event; Ctrl and Alt give the
+// generic 0x11 and 0x12, the right-hand ones told apart by the extended
+// flag. The keypad gives its digit codes, as with Num Lock on. A code
+// without an entry (power buttons, unusual keys) has no virtual-key code
+// and is not posted.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,6 @@ namespace tr60 {
 
 inline constexpr int kLinuxKeyCodeCount = 0x300; // KEY_MAX + 1
 
-inline constexpr std::uint8_t kVkShift = 0x10;
 inline constexpr std::uint8_t kVkControl = 0x11;
 inline constexpr std::uint8_t kVkMenu = 0x12; // Alt
 inline constexpr std::uint8_t kVkF10 = 0x79;

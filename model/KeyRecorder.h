@@ -6,10 +6,11 @@
 // an emulation into the edited list the dialog hands over.
 //
 // A hook message becomes a key event value: the virtual-key code, with bit 9
-// (+512) for a release. The generic Shift (16) becomes left (160) or right
-// (161) Shift by the sided key states; the generic Ctrl (17) and Alt (18)
-// become their left (162, 164) or right (163, 165) codes by the extended
-// flag; the keypad's Enter (13, extended) is 269.
+// (+512) for a release. The keyboard hook posts the Shifts as left (160)
+// and right (161); a generic Shift (16) becomes one of them by the sided key
+// states; the generic Ctrl (17) and Alt (18) become their left (162, 164)
+// or right (163, 165) codes by the extended flag; the keypad's Enter (13,
+// extended) is 269.
 //
 // Delays come from an injected monotonic clock, in milliseconds, capped at
 // 65535: for a macro with recorded delays, the time between two recorded

@@ -98,10 +98,12 @@ TEST_F(KeyboardHook, PostsEveryEventOfItsSourceToTheWindow)
     source->push({KEY_RIGHTCTRL, 1});
     source->push({KEY_POWER, 1}); // no virtual key: not posted
     source->push({KEY_A, 1});
-    const auto got = window.waitFor(4);
-    ASSERT_EQ(got.size(), 4u);
+    source->push({KEY_RIGHTSHIFT, 1}); // each Shift as its side
+    source->push({KEY_LEFTSHIFT, 0});
+    const auto got = window.waitFor(6);
+    ASSERT_EQ(got.size(), 6u);
     const std::vector<std::pair<std::uintptr_t, std::intptr_t>> expected{
-        {0x40000012, 0}, {0xC0000012, 0}, {0x11, 0x01000000}, {0x41, 0}};
+        {0x40000012, 0}, {0xC0000012, 0}, {0x11, 0x01000000}, {0x41, 0}, {0xA1, 0}, {0x800000A0, 0}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(got[i].message.message, 0x466u);

@@ -138,6 +138,19 @@ TEST_F(KeyMapRecordingTest, TypingAIntoAMacroWithRecordedDelays)
     EXPECT_EQ(config->listAt(7, 0).items(), (Strings{"A Down", "<120 ms>", "A UP"}));
 }
 
+TEST_F(KeyMapRecordingTest, BothShiftsTypedFasterThanTheDialogHandlesThemKeepTheirSides)
+{
+    // All four events reach the hook before the dialog handles the first:
+    // each keeps the side it was typed with.
+    openMacroPage();
+    click(kRecordMacro);
+    type({{KEY_LEFTSHIFT, 1}, {KEY_RIGHTSHIFT, 1}, {KEY_LEFTSHIFT, 0}, {KEY_RIGHTSHIFT, 0}},
+         [&] { return dialog->edit().editMacro.size() >= 7; });
+    EXPECT_EQ(dialog->edit().editMacro.items(),
+              (Strings{"Left SHIFT Down", "<0 ms>", "Right SHIFT Down", "<0 ms>", "Left SHIFT UP", "<0 ms>",
+                       "Right SHIFT UP"}));
+}
+
 TEST_F(KeyMapRecordingTest, AClickElsewhereStopsAndCountsOnlyOnOkOrCancel)
 {
     openMacroPage();

@@ -145,6 +145,7 @@ TEST_F(KeyRecorderTest, EmulationMatchesPressesAndReleases)
 
 TEST_F(KeyRecorderTest, ShiftIsResolvedToItsSideFromTheKeyStates)
 {
+    // The generic Shift (16), as a hook that does not know the side posts it.
     struct Step {
         int code, value, expected;
     };
@@ -154,10 +155,8 @@ TEST_F(KeyRecorderTest, ShiftIsResolvedToItsSideFromTheKeyStates)
                          Step{KEY_RIGHTSHIFT, 1, 161}, Step{KEY_RIGHTSHIFT, 0, 161 + 512}}) {
         SCOPED_TRACE(s.expected);
         sidedDown[sidedModifierOf(s.code)] = s.value != 0;
-        const std::optional<HookWord> word =
-            translator.translate({static_cast<std::uint16_t>(s.code), s.value});
-        ASSERT_TRUE(word);
-        EXPECT_EQ(recorder.keyEventValue(word->wParam, word->lParam), s.expected);
+        const std::uintptr_t genericShift = s.value == 0 ? 0x80000010u : 0x10u;
+        EXPECT_EQ(recorder.keyEventValue(genericShift, 0), s.expected);
     }
 }
 

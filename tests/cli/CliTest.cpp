@@ -388,32 +388,72 @@ TEST(Tr60ctlProgram, RunsVersionAndFirmwareOnTheSimulatedKeyboard)
     EXPECT_EQ(code, 1);
 }
 
+// Runs the program in `folder` with `words`, its output to `out` and its
+// errors to `err` (-1: closed), as a shell starts it (SIGPIPE as the system
+// leaves it). Returns the wait status.
+int runProgram(const std::string& folder, std::vector<std::string> words, int out, int err)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        std::signal(SIGPIPE, SIG_DFL);
+        for (auto [from, to] : {std::pair{out, STDOUT_FILENO}, std::pair{err, STDERR_FILENO}}) {
+            if (from < 0)
+                ::close(to);
+            else if (::dup2(from, to) < 0)
+                ::_exit(100);
+        }
+        if (::chdir(folder.c_str()) != 0)
+            ::_exit(100);
+        words.insert(words.begin(), TR60CTL_PATH);
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        ::execv(TR60CTL_PATH, argv.data());
+        ::_exit(101);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child ? status : -1;
+}
+
 // A reader that went away before tr60ctl wrote (tr60ctl ... | head -c1 on a
 // longer output) is a failure said on one line, not a death by SIGPIPE.
 TEST(Tr60ctlProgram, OutputToAPipeWithoutAReaderFailsWithTheReason)
 {
     testing::TempDir dir;
-    const std::string errors = dir.file("errors.txt");
+    const int err = ::open(dir.file("errors.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(err, 0);
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
     ::close(ends[0]);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // As a shell starts it: SIGPIPE as the system leaves it.
-        std::signal(SIGPIPE, SIG_DFL);
-        const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (err < 0 || ::dup2(ends[1], STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0)
-            ::_exit(100);
-        ::execl(TR60CTL_PATH, TR60CTL_PATH, "udev-rule", static_cast<char*>(nullptr));
-        ::_exit(101);
-    }
+    const int status = runProgram(dir.path().string(), {"udev-rule"}, ends[1], err);
     ::close(ends[1]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(err);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(testing::readText(errors), "tr60ctl: writing the output failed; check where it goes\n");
+    EXPECT_EQ(testing::readText(dir.file("errors.txt")),
+              "tr60ctl: writing the output failed; check where it goes\n");
+}
+
+// Started with its error stream closed, tr60ctl's failure line goes nowhere,
+// not into the first file it opened (here the trace).
+TEST(Tr60ctlProgram, AClosedErrorStreamLeavesTheFilesItOpensAlone)
+{
+    testing::TempDir dir;
+    testing::writeText(dir.file("keyboard.txt"), "version V1\ndisconnect-after 1\n");
+    const int out = ::open("/dev/null", O_WRONLY);
+    ASSERT_GE(out, 0);
+    const int status =
+        runProgram(dir.path().string(), {"--simulate=keyboard.txt", "--trace=trace.txt", "version"}, out, -1);
+    ::close(out);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::vector<std::string> lines = testing::linesOf(testing::readText(dir.file("trace.txt")));
+    EXPECT_FALSE(lines.empty()) << "the report that went out";
+    for (const std::string& line : lines)
+        EXPECT_TRUE(line.rfind("> ", 0) == 0 || line.rfind("< ", 0) == 0) << line;
 }
 
 } // namespace

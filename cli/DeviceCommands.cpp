@@ -99,6 +99,7 @@ int firmwareCommand(std::span<const std::string> args, CommandIo& io)
         return fail(io, kFirmwareFailed + " " + path + " is refused, nothing was sent: " +
                             firmwareFaultText(check, kLanguageEnglishTag));
     }
+    text.resize(firmwareTextToSend(text).size());
     const auto config = clearedConfiguration();
     config->language = kLanguageEnglishTag;
     if (!openKeyboard(config->device, io)) {

@@ -124,6 +124,20 @@ Result<FirmwareFault> checkFirmwareText(std::string_view text)
     return {};
 }
 
+std::string_view firmwareTextToSend(std::string_view checked)
+{
+    const std::size_t last = checked.find_last_not_of("\r\n");
+    if (last == std::string_view::npos)
+        return {};
+    // One line end: CR LF, CR or LF.
+    std::size_t end = last + 1;
+    if (end < checked.size() && checked[end] == '\r')
+        ++end;
+    if (end < checked.size() && checked[end] == '\n')
+        ++end;
+    return checked.substr(0, end);
+}
+
 std::string firmwareFaultText(const Result<FirmwareFault>& check, std::string_view language)
 {
     if (check.ok())

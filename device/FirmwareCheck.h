@@ -58,6 +58,13 @@ inline constexpr std::size_t kMostFirmwareRecordBytes = 62;
 // decimal text) as the detail. Linear in the text.
 TR60HWI_EXPORT Result<FirmwareFault> checkFirmwareText(std::string_view text);
 
+// The part of a text that checkFirmwareText passed which is sent: up to and
+// with the end-of-file record's line end. Only line ends follow it; sent
+// along, they would count on the transfer's progress scale (its CR
+// characters) as lines that never come, and a transfer that succeeded would
+// end with its bar short of full.
+TR60HWI_EXPORT std::string_view firmwareTextToSend(std::string_view checked);
+
 // "line 3: the record's checksum is wrong" in the interface language.
 TR60HWI_EXPORT std::string firmwareFaultText(const Result<FirmwareFault>& check, std::string_view language);
 

@@ -151,6 +151,7 @@ void CTR51DialogFirmwareUpdate::sendFirmware()
                                            QString::fromStdString(firmwareFaultText(check, language())));
         return;
     }
+    firmware.resize(firmwareTextToSend(firmware).size());
     transfer_->text = std::move(firmware);
     startTransfer(true);
 }

@@ -198,14 +198,20 @@ TEST_F(Tr60ctlTest, FirmwareTracesOneReportPerRecordAndEndsWithTheOutcome)
     EXPECT_EQ(records[3], padded("> 003a00000001ff"));
 }
 
+// Blank lines after the end record are no lines to send: the bar still
+// ends full.
 TEST_F(Tr60ctlTest, FirmwareDrawsAProgressBarOnATerminal)
 {
-    testing::writeText(file("f.hex"), kFirmwareText);
-    const Outcome outcome = run({simulate(), "firmware", "--no-backup", file("f.hex")}, true);
-    EXPECT_EQ(outcome.code, kExitOk) << outcome.err;
-    EXPECT_NE(outcome.out.find('\r'), std::string::npos);
-    EXPECT_NE(outcome.out.find(progressLine(150, 150) + "\n"), std::string::npos) << outcome.out;
-    EXPECT_EQ(outcome.out.substr(outcome.out.size() - std::string(kFirmwareDone).size()), kFirmwareDone);
+    const std::string texts[] = {kFirmwareText, std::string(kFirmwareText) + "\r\n\r\n\r\n"};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.size());
+        testing::writeText(file("f.hex"), text);
+        const Outcome outcome = run({simulate(), "firmware", "--no-backup", file("f.hex")}, true);
+        EXPECT_EQ(outcome.code, kExitOk) << outcome.err;
+        EXPECT_NE(outcome.out.find('\r'), std::string::npos);
+        EXPECT_NE(outcome.out.find(progressLine(150, 150) + "\n"), std::string::npos) << outcome.out;
+        EXPECT_EQ(outcome.out.substr(outcome.out.size() - std::string(kFirmwareDone).size()), kFirmwareDone);
+    }
 }
 
 TEST_F(Tr60ctlTest, FirmwareFailuresGiveTheOutcomeTextOnOneLine)

@@ -104,6 +104,28 @@ TEST(FirmwareCheckText, NamesTheLineInEitherLanguage)
     EXPECT_EQ(tr60::firmwareFaultText(tr60::checkFirmwareText(kEnd), "en-US"), "");
 }
 
+// What is sent of a checked file ends with the end record's line end.
+TEST(FirmwareCheckText, TheLineEndsAfterTheEndRecordAreNotSent)
+{
+    struct Case {
+        std::string text;
+        std::string sent;
+    };
+    const Case cases[] = {
+        {kData + "\r\n" + kEnd + "\r\n", kData + "\r\n" + kEnd + "\r\n"},
+        {kData + "\r\n" + kEnd + "\r\n\r\n\r\n", kData + "\r\n" + kEnd + "\r\n"},
+        {kEnd + "\r\r\n", kEnd + "\r"},
+        {kEnd + "\n\r", kEnd + "\n"},
+        {kEnd + "\n\n", kEnd + "\n"},
+        {kEnd, kEnd},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        ASSERT_TRUE(tr60::checkFirmwareText(c.text).ok());
+        EXPECT_EQ(tr60::firmwareTextToSend(c.text), c.sent);
+    }
+}
+
 // A record that just fits one report passes and is sent whole.
 TEST(FirmwareCheckText, ARecordOfSixtyTwoBytesPasses)
 {

@@ -211,6 +211,19 @@ TEST_F(FirmwareUpdateTest, AGoodFileIsBackedUpThenSentAndFillsTheBar)
     EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open";
 }
 
+// Blank lines after the end record are no lines to send: a transfer that
+// succeeded fills the bar.
+TEST_F(FirmwareUpdateTest, BlankLinesAfterTheEndRecordStillFillTheBar)
+{
+    choose(hexFile(std::string(kThreeRecords) + "\r\n\r\n\r\n"));
+    click(kUpdateAt);
+    ASSERT_TRUE(waitForTheEnd());
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].startsWith(QStringLiteral("The Firmware is downloaded successfully.")));
+    EXPECT_EQ(dialog->percent(), 100);
+    EXPECT_EQ(recordsSent(), 3u);
+}
+
 TEST_F(FirmwareUpdateTest, WhileATransferRunsUpdateIsRefusedAndClosingWaitsForIt)
 {
     open(heldTiming()); // the backup's reads wait at the gate

@@ -4,9 +4,11 @@
 // delay editor on the record list and its menu of mouse steps.
 #include "keyeditor/KeyMapRecording.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 
+#include "app/PostedMessages.h"
 #include "device/KeyboardHook.h"
 #include "keyeditor/KeyMapSettingsDialog.h"
 #include "model/ConfigContext.h"
@@ -119,6 +121,10 @@ bool CTR51DialogKeyMapSettings::stopRecording()
         return false;
     KeyMapRecording& state = *recording_;
     state.input->stop();
+    // The hook has stopped posting; what it posted before belongs to this
+    // recording, and a start handled before it (two clicks taken in one go)
+    // must not get it.
+    QCoreApplication::removePostedEvents(this, PostedMessageEvent::eventType());
     const RecordingActivity activity = state.recorder.activity();
     state.recorder.stop();
     if (activity != RecordingActivity::singleKey)

@@ -151,6 +151,20 @@ TEST_F(KeyMapRecordingTest, BothShiftsTypedFasterThanTheDialogHandlesThemKeepThe
                        "Right SHIFT UP"}));
 }
 
+TEST_F(KeyMapRecordingTest, AKeyOfAStoppedRecordingDoesNotReachTheNext)
+{
+    // The dialog handles a stop and a new start before the key the hook
+    // posted just before the stop (two clicks taken in one go).
+    openMacroPage();
+    click(kRecordMacro);
+    ASSERT_TRUE(postMessage(dialog->handle(), kMsgKeyEvent, 'A', 0));
+    click(kRecordMacro);
+    click(kRecordMacro);
+    ASSERT_TRUE(dialog->recording());
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog->edit().editMacro.empty());
+}
+
 TEST_F(KeyMapRecordingTest, AClickElsewhereStopsAndCountsOnlyOnOkOrCancel)
 {
     openMacroPage();

@@ -157,7 +157,8 @@ public:
     // level): a play mode outside 0..2, a combination of more than 58 keys,
     // an emulation of more than 56, macro data beyond 65535 bytes, or a
     // number beyond its field in the key record (a code or cycles above 255,
-    // a delay above 65535, a negative one) cannot.
+    // a delay above 65535, a negative one), or a macro whose steps and
+    // delays do not alternate as its delay style has them, cannot.
     // The failure names the key, its layer and what in it is wrong.
     ModelResult cellWritable(int key, int level) const;
     // The first assigned cell the keyboard cannot carry, key by key.

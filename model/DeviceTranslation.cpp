@@ -155,6 +155,29 @@ ModelResult itemNumbersFit(int key, int level, const ActionList& list, bool reco
     return {};
 }
 
+// The key record holds a macro with recorded delays as step, delay, ...,
+// step, and one with automatic delay as steps alone: an item of the other
+// kind where one belongs would be played as the other (the program itself
+// keeps every macro so; a profile or a steps file may not).
+ModelResult macroStepsInPlace(int key, int level, const ActionList& list, bool recordedDelays)
+{
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string& item = list.itemAt(i);
+        const bool delaySlot = recordedDelays && i % 2 == 1;
+        if (isDelayNumberText(item) == delaySlot)
+            continue;
+        return notWritable(ModelCode::macroStepOutOfPlace, key, level,
+                           "item " + std::to_string(i + 1) + " \"" + item + "\" stands where " +
+                               (delaySlot ? "a delay" : "a step") + " belongs");
+    }
+    if (recordedDelays && n % 2 == 0 && n > 0)
+        return notWritable(ModelCode::macroStepOutOfPlace, key, level,
+                           "item " + std::to_string(n) + " \"" + list.itemAt(n - 1) +
+                               "\" is a delay after the last step");
+    return {};
+}
+
 } // namespace
 
 ModelResult ConfigContext::cellWritable(int key, int level) const
@@ -192,7 +215,9 @@ ModelResult ConfigContext::cellWritable(int key, int level) const
             if (ModelResult fits = numberFits(key, level, "delay", cellList.Delay, kMostWord); !fits)
                 return fits;
         }
-        return itemNumbersFit(key, level, cellList, !automatic);
+        if (ModelResult fits = itemNumbersFit(key, level, cellList, !automatic); !fits)
+            return fits;
+        return macroStepsInPlace(key, level, cellList, !automatic);
     }
     default:
         // Sent as the code itself (the double click as two codes of its own).

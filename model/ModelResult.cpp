@@ -51,6 +51,10 @@ Bilingual describe(ModelCode code)
                 "the profile gives a key a number beyond what the keyboard can store"};
     case ModelCode::noWorkerThread:
         return {"系统无法为键盘任务启动线程", "the system could not start a thread for the job"};
+    case ModelCode::macroStepOutOfPlace:
+        return {"配置中宏的按键和延时没有交替排列，键盘会把按键当作延时或把延时当作按键",
+                "the profile gives a macro steps and delays that do not alternate; the keyboard would take "
+                "a key for a delay or a delay for a key"};
     }
     return {"未知的配置错误", "unknown configuration failure"};
 }

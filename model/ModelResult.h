@@ -23,6 +23,7 @@ enum class ModelCode : int {
     macroTooLong,         // detail: the key, its layer and the data length
     numberOutOfRange,     // detail: the key, its layer, which number and its range
     noWorkerThread,       // detail: why the system gave no thread for the job
+    macroStepOutOfPlace,  // detail: the key, its layer and the item that stands where another kind belongs
 };
 
 using ModelResult = Result<ModelCode>;

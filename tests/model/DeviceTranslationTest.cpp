@@ -315,6 +315,57 @@ TEST_F(DeviceTranslation, ANumberBeyondItsFieldStopsTheWriteBeforeAnythingIsSent
     }
 }
 
+// The key record keeps a macro's steps and delays apart only by where they
+// stand (step, delay, ..., step; steps alone with automatic delay). A
+// profile or steps file that breaks the pattern would have the keyboard
+// play keys as delays and delays as keys, or drop steps.
+TEST_F(DeviceTranslation, AMacroWhoseStepsAndDelaysDoNotAlternateStopsTheWriteBeforeAnythingIsSent)
+{
+    struct Case {
+        const char* what;
+        Cell cell;
+        const char* named; // in the failure's detail
+    };
+    const Case refused[] = {
+        {"two steps side by side", {kModeMacro, 5, {"A Down", "A UP"}, 1, 0, 30, 0}, "item 2 \"A UP\""},
+        {"two delays side by side",
+         {kModeMacro, 5, {"A Down", "<30 ms>", "<40 ms>", "A UP"}, 1, 0, 30, 0},
+         "item 3 \"<40 ms>\" stands where a step belongs"},
+        {"a delay first", {kModeMacro, 5, {"<30 ms>", "A Down"}, 1, 0, 30, 0}, "item 1 \"<30 ms>\""},
+        {"a delay last",
+         {kModeMacro, 5, {"A Down", "<30 ms>"}, 1, 0, 30, 0},
+         "item 2 \"<30 ms>\" is a delay after the last step"},
+        {"a delay in a macro with automatic delay",
+         {kModeMacro, 5, {"A Down", "<30 ms>", "A UP"}, 1, 1, 30, 1},
+         "item 2 \"<30 ms>\" stands where a step belongs"},
+    };
+    auto first = openContext();
+    store(*first, 3, 0, Cell{kModeSingle, 43});
+    ASSERT_EQ(first->writeKeys(WindowHandle{}), ModelResult{});
+    const std::string stateBefore = readState();
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        auto context = openContext();
+        store(*context, 5, 1, c.cell);
+        const ModelResult result = context->writeKeys(WindowHandle{});
+        EXPECT_EQ(result.code(), ModelCode::macroStepOutOfPlace) << result;
+        EXPECT_NE(result.detail().find("key 5 F4 (LevelDn)"), std::string::npos) << result;
+        EXPECT_NE(result.detail().find(c.named), std::string::npos) << result;
+        EXPECT_EQ(readState(), stateBefore);
+    }
+
+    const Cell written[] = {
+        {kModeMacro, 5, {"A Down"}, 1, 0, 30, 0},
+        {kModeMacro, 5, {"A Down", "<0 ms>", "Mouse Key Left", "<5 ms>", "A UP"}, 1, 0, 30, 0},
+        {kModeMacro, 5, {"A Down", "Mouse Wheel Dn", "A UP"}, 1, 1, 30, 0},
+    };
+    for (const Cell& cell : written) {
+        auto context = openContext();
+        store(*context, 5, 1, cell);
+        EXPECT_EQ(context->writeKeys(WindowHandle{}), ModelResult{});
+    }
+}
+
 // Key records as a damaged keyboard might send them: counts and lengths
 // that promise more than the record holds, unknown kinds, keys out of range.
 // Whether the library cuts or refuses them is its choice; the configuration

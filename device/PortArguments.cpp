@@ -40,6 +40,13 @@ PortArgument takePortArgument(std::string_view word, std::optional<std::string_v
     if (const auto path = valueOf(word, kTrace))
         return traceTo(*path, options, reason);
     if (word == kTrace) {
+        // "--trace --simulate" leaves out the file, it does not name one:
+        // taking the option as the trace would reach the real keyboard.
+        if (next && next->starts_with('-')) {
+            reason =
+                "--trace needs a file name (--trace=FILE), not the option \"" + std::string(*next) + "\"";
+            return PortArgument::malformed;
+        }
         const PortArgument result = traceTo(next.value_or(std::string_view()), options, reason);
         return result == PortArgument::taken ? PortArgument::takenWithNext : result;
     }

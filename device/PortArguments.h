@@ -6,7 +6,8 @@
 //   --simulate=STATE    the simulated keyboard, state file STATE (an empty
 //                       STATE means the default)
 //   --trace=FILE        append every report exchanged to FILE
-//   --trace FILE        the same, the file name in the next word
+//   --trace FILE        the same, the file name in the next word (one
+//                       that starts with "-" is an option, refused)
 //
 // The front end walks its own words and hands each one here; what is not a
 // keyboard option stays the front end's. The environment (applyEnvironment)

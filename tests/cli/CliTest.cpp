@@ -44,6 +44,8 @@ TEST_F(Tr60ctlTest, WrongUsageExitsWith2AndOneLine)
         {{"--bogus", "version"}, "unknown option \"--bogus\""},
         {{"--trace"}, "--trace needs a file name"},
         {{"--trace=", "version"}, "--trace needs a file name"},
+        // Not a trace file named "--simulate" and the real keyboard.
+        {{"--trace", "--simulate", "version"}, "not the option \"--simulate\""},
         {{"--simulate", "version", "extra"}, "usage: tr60ctl version"},
         {{"--simulate", "detect", "extra"}, "usage: tr60ctl detect"},
         {{"--simulate", "firmware"}, "usage: tr60ctl firmware [--no-backup] FILE"},

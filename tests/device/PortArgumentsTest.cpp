@@ -29,6 +29,9 @@ TEST(PortArguments, EachWordIsTakenLeftToTheFrontEndOrRefused)
         {"--trace", "/tmp/t.log", takenWithNext, std::nullopt, "/tmp/t.log"},
         {"--trace", std::nullopt, malformed, std::nullopt, kept},
         {"--trace", "", malformed, std::nullopt, kept},
+        // An option where the file belongs: the file was left out.
+        {"--trace", "--simulate", malformed, std::nullopt, kept},
+        {"--trace", "-h", malformed, std::nullopt, kept},
         {"--trace=", "/tmp/t.log", malformed, std::nullopt, kept},
         {"--simulated", std::nullopt, other, std::nullopt, kept},
         {"--simulate-x=1", std::nullopt, other, std::nullopt, kept},

@@ -1,7 +1,8 @@
-// The hook's source on Linux event devices: every keyboard under /dev/input,
-// grabbed with EVIOCGRAB so that no other program (X server, compositor,
-// console) sees its keys while we hold it, but only while none of its keys
-// is down (see openEvdevKeyboards).
+// The hook's source on Linux event devices: every keyboard under /dev/input
+// (and every device with other keys the hook posts, such as a keyboard's
+// media keys), grabbed with EVIOCGRAB so that no other program (X server,
+// compositor, console) sees its keys while we hold it, but only while none
+// of its keys is down (see openEvdevKeyboards).
 #include <fcntl.h>
 #include <linux/input.h>
 #include <poll.h>
@@ -33,17 +34,17 @@ bool anyBitSet(const unsigned long* bits, std::size_t words)
     return std::any_of(bits, bits + words, [](unsigned long word) { return word != 0; });
 }
 
-// A keyboard reports key events, among them letter keys; mice, power buttons
-// and the media-key interfaces of keyboards do not.
-bool reportsLetterKeys(int fd)
+EventDeviceKind kindOfDevice(int fd)
 {
     unsigned long types[(EV_MAX + kBitsPerLong) / kBitsPerLong] = {};
     if (ioctl(fd, EVIOCGBIT(0, sizeof types), types) < 0 || !bitSet(types, EV_KEY))
-        return false;
+        return EventDeviceKind::none;
     unsigned long keys[(KEY_MAX + kBitsPerLong) / kBitsPerLong] = {};
     if (ioctl(fd, EVIOCGBIT(EV_KEY, sizeof keys), keys) < 0)
-        return false;
-    return bitSet(keys, KEY_A) && bitSet(keys, KEY_Z) && bitSet(keys, KEY_SPACE);
+        return EventDeviceKind::none;
+    return eventDeviceKind([&keys](int code) {
+        return code >= 0 && code <= KEY_MAX && bitSet(keys, static_cast<unsigned>(code));
+    });
 }
 
 bool reportsKeyDown(int fd)
@@ -191,10 +192,25 @@ private:
 
 } // namespace
 
+EventDeviceKind eventDeviceKind(const std::function<bool(int code)>& reportsKey)
+{
+    if (reportsKey(KEY_A) && reportsKey(KEY_Z) && reportsKey(KEY_SPACE))
+        return EventDeviceKind::keyboard;
+    // Taking a pointer would leave the user no click to end the recording.
+    for (int button = BTN_MISC; button <= BTN_GEAR_UP; ++button) {
+        if (reportsKey(button))
+            return EventDeviceKind::none;
+    }
+    const auto mappings = linuxKeyMappings();
+    const bool posted = std::any_of(mappings.begin(), mappings.end(),
+                                    [&](const LinuxKeyMapping& m) { return reportsKey(m.linuxCode); });
+    return posted ? EventDeviceKind::otherKeys : EventDeviceKind::none;
+}
+
 EvdevControl systemEvdevControl()
 {
     return {
-        .isKeyboard = reportsLetterKeys,
+        .kindOf = kindOfDevice,
         .grab = [](int fd, bool on) { return ioctl(fd, EVIOCGRAB, on ? 1 : 0) < 0 ? errno : 0; },
         .anyKeyDown = reportsKeyDown,
     };
@@ -215,8 +231,9 @@ HookResult openEvdevKeyboards(std::unique_ptr<KeyEventSource>& source, const std
     std::sort(nodes.begin(), nodes.end());
 
     std::vector<Keyboard> grabbed;
-    std::string refused; // nodes we may not open
-    std::string busy;    // keyboards another program holds
+    std::size_t keyboards = 0; // of those grabbed, the ones with letter keys
+    std::string refused;       // nodes we may not open
+    std::string busy;          // keyboards another program holds
     std::string failed;
     auto note = [](std::string& list, const std::filesystem::path& path, int error) {
         list += (list.empty() ? "" : ", ") + path.string() + ": " + errnoText(error);
@@ -227,14 +244,16 @@ HookResult openEvdevKeyboards(std::unique_ptr<KeyEventSource>& source, const std
             note(errno == EACCES || errno == EPERM ? refused : failed, node, errno);
             continue;
         }
-        if (!control.isKeyboard(fd)) {
+        const EventDeviceKind kind = control.kindOf(fd);
+        if (kind == EventDeviceKind::none) {
             ::close(fd);
             continue;
         }
         // Grabbed once even with a key down, so that a keyboard another
         // program holds is a reason now rather than a silent gap later.
         if (const int error = control.grab(fd, true); error != 0) {
-            note(error == EBUSY ? busy : failed, node, error);
+            if (kind == EventDeviceKind::keyboard)
+                note(error == EBUSY ? busy : failed, node, error);
             ::close(fd);
             continue;
         }
@@ -242,13 +261,15 @@ HookResult openEvdevKeyboards(std::unique_ptr<KeyEventSource>& source, const std
         if (keyDown)
             (void)control.grab(fd, false);
         grabbed.push_back({fd, !keyDown});
+        keyboards += kind == EventDeviceKind::keyboard ? 1 : 0;
     }
 
     auto releaseAll = [&] {
         for (const Keyboard& keyboard : grabbed)
             ::close(keyboard.fd); // closing ends the grab
     };
-    if (grabbed.empty()) {
+    if (keyboards == 0) {
+        releaseAll();
         if (!busy.empty())
             return HookResult::failure(HookCode::keyboardBusy, busy);
         if (!refused.empty())

@@ -13,7 +13,8 @@
 // virtual-key code are not posted.
 //
 // Where the keys come from: a KeyEventSource. InstallHook(window) grabs every
-// keyboard event device under /dev/input that this user may open (EVIOCGRAB:
+// keyboard event device under /dev/input that this user may open, with the
+// devices of its media keys (EVIOCGRAB:
 // the kernel hands their events to us alone, and drops the grab with the
 // file, so a crash never leaves the keyboard grabbed). A front end that
 // grabs the keyboard through its window system instead passes its own
@@ -92,10 +93,19 @@ private:
     bool stopped_ = false;
 };
 
+// What an event device is to the hook: a keyboard (it reports letter keys),
+// a device with other keys the hook posts and no buttons of a pointer,
+// stick, tablet or touch surface (the media-key interface of a keyboard, a
+// keypad), or neither (mice, power buttons).
+enum class EventDeviceKind { none, keyboard, otherKeys };
+// The kind of a device that reports the keys for which `reportsKey` (a
+// Linux key or button code) is true.
+TR60HWI_EXPORT EventDeviceKind eventDeviceKind(const std::function<bool(int code)>& reportsKey);
+
 // What the evdev source asks of an event device besides reading it: the
 // system's ioctls, unless a test puts its own in.
 struct EvdevControl {
-    std::function<bool(int fd)> isKeyboard;
+    std::function<EventDeviceKind(int fd)> kindOf;
     // 0, or the errno of the refusal.
     std::function<int(int fd, bool on)> grab;
     // Whether the device has a key down now (false when it cannot tell).
@@ -103,10 +113,11 @@ struct EvdevControl {
 };
 TR60HWI_EXPORT EvdevControl systemEvdevControl();
 
-// Opens and grabs every keyboard event device in `folder` (event devices that
-// report EV_KEY with letter keys). Fails, grabbing nothing, when none could
-// be grabbed: no keyboard, permission denied (with the paths), or taken by
-// another program. Descriptors are close-on-exec, so no child inherits a grab.
+// Opens and grabs every keyboard event device in `folder`, and with them the
+// devices with other keys (a keyboard's media keys come from a device of
+// their own). Fails, grabbing nothing, when no keyboard could be grabbed: no
+// keyboard, permission denied (with the paths), or taken by another
+// program. Descriptors are close-on-exec, so no child inherits a grab.
 // A keyboard with a key down (the Shift of a Shift+click that started the
 // recording) is let go again until all its keys are up: its releases would
 // otherwise reach only us, and the desktop would keep the key down. Its

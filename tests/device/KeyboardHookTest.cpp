@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
@@ -220,7 +221,8 @@ TEST(EvdevKeyboards, NodesWeMayNotOpenAreNamed)
 // source reads as it reads a device, with the ioctls played by this object.
 class FakeKeyboards {
 public:
-    explicit FakeKeyboards(const std::filesystem::path& folder) : node_(folder / "event0")
+    explicit FakeKeyboards(const std::filesystem::path& folder, const char* name = "event0")
+        : node_(folder / name)
     {
         EXPECT_EQ(::mkfifo(node_.c_str(), 0600), 0);
     }
@@ -233,7 +235,7 @@ public:
     EvdevControl control()
     {
         return {
-            .isKeyboard = [](int) { return true; },
+            .kindOf = [](int) { return EventDeviceKind::keyboard; },
             .grab =
                 [this](int, bool on) {
                     std::lock_guard lock(mutex_);
@@ -348,6 +350,67 @@ TEST(EvdevKeyboards, AKeyboardTakenWhileItsKeysWereDownIsLetGo)
     keyboard.refuseGrabsWith(EBUSY); // another program grabbed it meanwhile
     keyboard.type(KEY_LEFTSHIFT, 0);
     EXPECT_EQ(readOnce(*source), std::nullopt) << "no keyboard is left to read";
+}
+
+// The node an open descriptor reads, by its file name.
+std::string nodeOf(int fd)
+{
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), error).filename().string();
+}
+
+TEST(EvdevKeyboards, AKeyboardsMediaKeysAreTakenWithIt)
+{
+    // The kernel gives a keyboard's media keys an event device of their own.
+    testing::TempDir dir;
+    FakeKeyboards keyboard(dir.path());
+    FakeKeyboards mediaKeys(dir.path(), "event1");
+    EvdevControl control = keyboard.control();
+    control.kindOf = [](int fd) {
+        return nodeOf(fd) == "event1" ? EventDeviceKind::otherKeys : EventDeviceKind::keyboard;
+    };
+    std::unique_ptr<KeyEventSource> source;
+    ASSERT_TRUE(openEvdevKeyboards(source, dir.path(), control));
+    EXPECT_EQ(keyboard.grabs(), (std::vector<bool>{true, true}));
+    mediaKeys.type(KEY_VOLUMEUP, 1);
+    EXPECT_EQ(readOnce(*source), (std::vector<LinuxKeyEvent>{{KEY_VOLUMEUP, 1}}));
+}
+
+TEST(EvdevKeyboards, MediaKeysWithoutAKeyboardAreNoKeyboard)
+{
+    testing::TempDir dir;
+    FakeKeyboards mediaKeys(dir.path());
+    EvdevControl control = mediaKeys.control();
+    control.kindOf = [](int) { return EventDeviceKind::otherKeys; };
+    std::unique_ptr<KeyEventSource> source;
+    EXPECT_EQ(openEvdevKeyboards(source, dir.path(), control).code(), HookCode::noKeyboardDevice);
+    EXPECT_EQ(source, nullptr);
+}
+
+TEST(EvdevKeyboards, KeyboardsAndDevicesWithOtherKeysAreTakenButNoPointer)
+{
+    struct Device {
+        const char* what;
+        std::vector<int> keys;
+        EventDeviceKind kind;
+    };
+    const Device devices[] = {
+        {"keyboard", {KEY_A, KEY_Z, KEY_SPACE, KEY_ENTER}, EventDeviceKind::keyboard},
+        {"keyboard with a pointer's buttons", {KEY_A, KEY_Z, KEY_SPACE, BTN_LEFT}, EventDeviceKind::keyboard},
+        {"media keys", {KEY_VOLUMEUP, KEY_PLAYPAUSE, KEY_POWER}, EventDeviceKind::otherKeys},
+        {"keypad", {KEY_KP1, KEY_KPENTER}, EventDeviceKind::otherKeys},
+        {"mouse with a media key", {BTN_LEFT, BTN_RIGHT, KEY_VOLUMEUP}, EventDeviceKind::none},
+        {"touch surface", {BTN_TOUCH, KEY_MUTE}, EventDeviceKind::none},
+        {"power button", {KEY_POWER}, EventDeviceKind::none},
+        {"no keys", {}, EventDeviceKind::none},
+    };
+    for (const Device& device : devices) {
+        SCOPED_TRACE(device.what);
+        EXPECT_EQ(eventDeviceKind([&](int code) {
+                      return std::find(device.keys.begin(), device.keys.end(), code) != device.keys.end();
+                  }),
+                  device.kind);
+    }
 }
 
 TEST(HookCodes, EveryFailureSaysWhatInBothLanguages)

@@ -173,6 +173,23 @@ ActionList libraryOf(const char* name, const Strings& items, int view, int cycle
     return library;
 }
 
+// Fifteen presses and releases of the right arrow, 1 to 14 ms apart: 57 data
+// bytes, two blocks. Read back, the steps are bare names.
+Strings rightArrowSteps(bool suffixed)
+{
+    Strings steps;
+    for (int i = 0; i < 15; ++i) {
+        if (i > 0)
+            steps.push_back("<" + std::to_string(i) + " ms>");
+        steps.push_back(!suffixed ? "RIGHT ARROW" : i % 2 == 0 ? "RIGHT ARROW Down" : "RIGHT ARROW UP");
+    }
+    return steps;
+}
+// Its summary, cut after the item that passes 120 characters.
+constexpr const char* kRightArrowSummary =
+    "RIGHT ARROW,1,RIGHT ARROW,2,RIGHT ARROW,3,RIGHT ARROW,4,RIGHT ARROW,5,"
+    "RIGHT ARROW,6,RIGHT ARROW,7,RIGHT ARROW,8,RIGHT ARROW ... ...";
+
 class KeyRoundTripTest;
 
 struct RoundTrip {
@@ -321,31 +338,12 @@ const RoundTrip kRoundTrips[] = {
      macroRecord(2, 16, 3, 0, 0, 60000, {130, 60, 60}),
      listed(kPageMacro, {"Mouse Key Left", "B", "B"}, 1, 1, 60000, 1), "Mouse Key Left,B,B"},
     {"MacroToggledOfFifteenStepsInTwoBlocksOnEsc", 1, 1,
-     [](ConfigContext& c) {
-         Strings steps;
-         for (int i = 0; i < 15; ++i) {
-             if (i > 0)
-                 steps.push_back("<" + std::to_string(i) + " ms>");
-             steps.push_back(i % 2 == 0 ? "RIGHT ARROW Down" : "RIGHT ARROW UP");
-         }
-         c.predefinedMacros = libraryOf("long", steps, kMacroViewSize);
-     },
+     [](ConfigContext& c) { c.predefinedMacros = libraryOf("long", rightArrowSteps(true), kMacroViewSize); },
      [](KeyRoundTripTest& t) {
          t.click(91);
          t.click(kTogglePlay);
      },
-     [] {
-         Strings steps;
-         for (int i = 0; i < 15; ++i) {
-             if (i > 0)
-                 steps.push_back("<" + std::to_string(i) + " ms>");
-             steps.push_back(i % 2 == 0 ? "RIGHT ARROW Down" : "RIGHT ARROW UP");
-         }
-         return listed(kPageMacro, steps, 1, 0, 30, 2);
-     }(),
-     "RIGHT ARROW,1,RIGHT ARROW,2,RIGHT ARROW,3,RIGHT ARROW,4,RIGHT ARROW,5,RIGHT ARROW,6,RIGHT "
-     "ARROW,7,RIGHT "
-     "ARROW,8,RIGHT ARROW ... ...",
+     listed(kPageMacro, rightArrowSteps(true), 1, 0, 30, 2), kRightArrowSummary,
      [] {
          Bytes data;
          for (int i = 0; i < 15; ++i) {
@@ -355,18 +353,8 @@ const RoundTrip kRoundTrips[] = {
          }
          return macroRecord(2, 1, 4, 0, 1, 0, data);
      }(),
-     [] {
-         Strings steps;
-         for (int i = 0; i < 15; ++i) {
-             if (i > 0)
-                 steps.push_back("<" + std::to_string(i) + " ms>");
-             steps.push_back("RIGHT ARROW");
-         }
-         return listed(kPageMacro, steps, 1, 0, 0, 2); // cycles: the record carries none
-     }(),
-     "RIGHT ARROW,1,RIGHT ARROW,2,RIGHT ARROW,3,RIGHT ARROW,4,RIGHT ARROW,5,RIGHT ARROW,6,RIGHT "
-     "ARROW,7,RIGHT "
-     "ARROW,8,RIGHT ARROW ... ..."},
+     // Cycles: the record carries none for a toggled macro.
+     listed(kPageMacro, rightArrowSteps(false), 1, 0, 0, 2), kRightArrowSummary},
     {"EmulationOnSpace", 78, 0,
      [](ConfigContext& c) {
          c.predefinedEmus = libraryOf("e", {"A", "SPACEBAR", "Right SHIFT"}, kEmulationViewSize);

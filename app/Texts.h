@@ -88,6 +88,10 @@ inline constexpr Bilingual kFnTip{"下档组合键,按键的上下档键须同�
 // Recording: the keyboard could not be taken (the reasons follow).
 inline constexpr Bilingual kRecordingNoKeyboard{"无法独占键盘，不能录制：",
                                                 "Cannot take the keyboard to record: "};
+// One of those reasons: the window system would not give the keyboard to
+// the recording window (its name follows in brackets).
+inline constexpr Bilingual kRecordingNoWindowGrab{"窗口系统拒绝让本窗口独占键盘",
+                                                  "the window system refused the keyboard grab"};
 // Shown while recording where only the focused window gets the keys (Wayland).
 inline constexpr Bilingual kRecordingFocusOnly{"正在录制：仅记录本窗口获得焦点时的按键",
                                                "Recording: keys count only while this window has the focus"};

@@ -36,28 +36,29 @@ std::optional<QString> DesktopRecordingInput::start(QWidget& window, WindowHandl
     const HookResult hook = InstallHook(handle);
     if (hook.ok())
         return std::nullopt;
-    const std::optional<QString> grabFailure = startWindowGrab(window, handle);
+    const std::optional<QString> grabFailure = startWindowGrab(window, handle, language);
     if (!grabFailure)
         return std::nullopt;
     return text(texts::kRecordingNoKeyboard, language) +
            QString::fromStdString(renderResult(hook, language)) + QStringLiteral("; ") + *grabFailure;
 }
 
-std::optional<QString> DesktopRecordingInput::startWindowGrab(QWidget& window, WindowHandle handle)
+std::optional<QString> DesktopRecordingInput::startWindowGrab(QWidget& window, WindowHandle handle,
+                                                              const std::string& language)
 {
     QWindow* native = window.windowHandle();
     focusOnly_ = onWayland();
     // Wayland grants no grab: the focused window gets the keys anyway.
     if (!focusOnly_ && (native == nullptr || !native->setKeyboardGrabEnabled(true)))
-        return QStringLiteral("the window system refused the keyboard grab (%1)")
-            .arg(QGuiApplication::platformName());
+        return text(texts::kRecordingNoWindowGrab, language) +
+               QStringLiteral(" (%1)").arg(QGuiApplication::platformName());
     keys_ = std::make_shared<QueuedKeySource>();
     const HookResult hook = InstallHook(handle, keys_);
     if (!hook.ok()) {
         keys_.reset();
         if (native != nullptr && !focusOnly_)
             native->setKeyboardGrabEnabled(false);
-        return QString::fromStdString(renderResult(hook, "en-US"));
+        return QString::fromStdString(renderResult(hook, language));
     }
     grabbed_ = &window;
     // Every key of the program comes here first, whichever widget has the

@@ -49,7 +49,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::optional<QString> startWindowGrab(QWidget& window, WindowHandle handle);
+    std::optional<QString> startWindowGrab(QWidget& window, WindowHandle handle, const std::string& language);
     void releaseWindowGrab();
 
     QWidget* grabbed_ = nullptr; // the window holding the window-system grab

@@ -284,6 +284,8 @@ TEST_F(KeyMapRecordingTest, TheDesktopInputSaysWhyItCannotTakeTheKeyboard)
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_TRUE(prompts.messages.front().startsWith(text(texts::kRecordingNoKeyboard, "zh-CN")))
         << prompts.messages.front().toStdString();
+    EXPECT_TRUE(prompts.messages.front().contains(text(texts::kRecordingNoWindowGrab, "zh-CN")))
+        << "every reason in the dialog's language: " << prompts.messages.front().toStdString();
     EXPECT_FALSE(HookInstalled());
 }
 

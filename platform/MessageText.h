@@ -11,8 +11,9 @@
 
 namespace tr60 {
 
-// `text` with every byte below 0x20 and 0x7F written as \xNN; everything
-// else, UTF-8 included, as it is. Escaping twice changes nothing more, so a
+// `text` with every byte below 0x20 and 0x7F written as \xNN and every
+// control character U+0080..U+009F as \u00NN; everything else, UTF-8
+// included, as it is. Escaping twice changes nothing more, so a
 // front end may escape a whole line that quotes an escaped detail.
 TR60HWI_EXPORT std::string escapedForMessage(std::string_view text);
 

@@ -100,10 +100,13 @@ TEST_F(Tr60ctlTest, VersionBytesAboveAsciiPrintAsUtf8)
 TEST_F(Tr60ctlTest, VersionControlBytesPrintEscaped)
 {
     // The keyboard's bytes must not act on the terminal that shows them.
-    testing::writeText(state(), "version TR60\x1b]0;owned\x07 V1\n");
+    // Their 8-bit controls (0x9B CSI, 0x9D OSC) as well as the 7-bit ones.
+    testing::writeText(state(), "version TR60\x1b]0;owned\x07 V1\x9b"
+                                "2J\x9d"
+                                "0;x\x9c\n");
     const Outcome outcome = run({simulate(), "version"});
     EXPECT_EQ(outcome.code, kExitOk) << outcome.err;
-    EXPECT_EQ(outcome.out, "TR60\\x1b]0;owned\\x07 V1\n");
+    EXPECT_EQ(outcome.out, "TR60\\x1b]0;owned\\x07 V1\\u009b2J\\u009d0;x\\u009c\n");
 }
 
 TEST_F(Tr60ctlTest, VersionOnAFreshSimulatedKeyboardCreatesItsState)

@@ -19,6 +19,11 @@ TEST(MessageText, ControlBytesAreEscapedAndTheRestStays)
         {"escape sequence", "\x1b[2J", "\\x1b[2J"},
         {"DEL", "x\x7f", "x\\x7f"},
         {"UTF-8 stays", "\xe9\x94\xae\xe7\x9b\x98", "\xe9\x94\xae\xe7\x9b\x98"},
+        {"8-bit controls in UTF-8",
+         "\xc2\x9b"
+         "2J\xc2\x80\xc2\x9f",
+         "\\u009b2J\\u0080\\u009f"},
+        {"Latin-1 letters stay", "\xc2\xa0\xc3\xa9\xc2", "\xc2\xa0\xc3\xa9\xc2"},
         {"backslash stays", "a\\b", "a\\b"},
     };
     for (const Case& c : cases) {

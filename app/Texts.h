@@ -92,6 +92,9 @@ inline constexpr Bilingual kRecordingNoKeyboard{"无法独占键盘，不能录�
 // the recording window (its name follows in brackets).
 inline constexpr Bilingual kRecordingNoWindowGrab{"窗口系统拒绝让本窗口独占键盘",
                                                   "the window system refused the keyboard grab"};
+// Every keyboard the recording held went away mid-recording.
+inline constexpr Bilingual kRecordingKeysEnded{"键盘已断开，录制已停止",
+                                               "The keyboard went away; the recording has stopped"};
 // Shown while recording where only the focused window gets the keys (Wayland).
 inline constexpr Bilingual kRecordingFocusOnly{"正在录制：仅记录本窗口获得焦点时的按键",
                                                "Recording: keys count only while this window has the focus"};

@@ -111,6 +111,7 @@ struct Hook {
     std::shared_ptr<KeyEventSource> source;
     std::thread worker;
     std::atomic<bool> running{false};
+    std::atomic<bool> stopping{false}; // the keys end because we stop them
     std::array<std::atomic<bool>, kSidedVkCount> sidedDown{};
 
     ~Hook() { uninstall(); } // program end: no grab outlives the library
@@ -143,6 +144,8 @@ struct Hook {
         from->stop();
         clearKeys();
         running = false;
+        if (!windowGone && !stopping)
+            (void)postMessage(window, kMsgKeysEnded, 0, 0); // nothing more comes
     }
 
     void uninstall()
@@ -153,6 +156,7 @@ struct Hook {
 
     void stopLocked()
     {
+        stopping = true;
         if (source)
             source->stop();
         if (worker.joinable())
@@ -167,6 +171,7 @@ struct Hook {
         std::lock_guard lock(mutex);
         stopLocked(); // installing twice replaces the first
         source = std::move(from);
+        stopping = false;
         running = true;
         try {
             worker = std::thread([this, s = source, window] { run(s, window); });

@@ -10,7 +10,8 @@
 //           (Ctrl+Alt is AltGr and types as usual).
 //   lParam  0x01000000 for an extended key, else 0.
 // A held key's repeats are posted as further presses. Keys without a
-// virtual-key code are not posted.
+// virtual-key code are not posted. When the keys end by themselves (every
+// keyboard went away) the hook lets go and posts kMsgKeysEnded once.
 //
 // Where the keys come from: a KeyEventSource. InstallHook(window) grabs every
 // keyboard event device under /dev/input that this user may open, with the

@@ -162,6 +162,14 @@ void CTR51DialogKeyMapSettings::keyEventPosted(std::uint32_t wParam, std::uint32
     }
 }
 
+void CTR51DialogKeyMapSettings::keysEnded()
+{
+    // No key comes any more: the record button must not say otherwise.
+    if (!stopRecording())
+        return; // a recording that has ended already
+    prompts_.message(this, text(texts::kRecordingKeysEnded));
+}
+
 void CTR51DialogKeyMapSettings::delayStyleClicked(int identifier)
 {
     ActionList& macro = edit_.editMacro;

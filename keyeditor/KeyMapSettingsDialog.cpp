@@ -478,6 +478,8 @@ void CTR51DialogKeyMapSettings::messagePosted(const PostedMessage& message)
     if (message.message == kMsgKeyEvent)
         keyEventPosted(static_cast<std::uint32_t>(message.wParam),
                        static_cast<std::uint32_t>(message.lParam));
+    else if (message.message == kMsgKeysEnded)
+        keysEnded();
 }
 
 // ---- the row editor and the number boxes ---------------------------------------

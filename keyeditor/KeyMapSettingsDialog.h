@@ -93,6 +93,7 @@ public:
     // the low byte of wParam, bit 31 for a release; extended flag in bit 24
     // of lParam.
     void keyEventPosted(std::uint32_t wParam, std::uint32_t lParam);
+    void keysEnded();
     // Stops a running capture or recording; true when one ran.
     bool stopRecording();
     bool recording() const { return recordingRunning(); }

@@ -21,6 +21,7 @@ enum Message : unsigned {
     kMsgKeyEvent = 0x466,     // one recorded key event
     kMsgProgress = 0x467,     // progress value in wParam
     kMsgJobDone = 0x468,      // a job has ended; wParam may give the outcome
+    kMsgKeysEnded = 0x469,    // the keyboard hook's keys ended by themselves
 };
 
 struct WindowHandle {

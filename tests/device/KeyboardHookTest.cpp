@@ -158,7 +158,23 @@ TEST_F(KeyboardHook, UninstallEndsTheGrab)
     UninstallHook();
     EXPECT_GE(source->stops.load(), 1);
     EXPECT_FALSE(HookInstalled());
+    EXPECT_TRUE(window.waitFor(0).empty()) << "an uninstalled hook has nothing to say";
     UninstallHook(); // twice is harmless
+}
+
+TEST_F(KeyboardHook, KeysThatEndByThemselvesAreToldToTheWindow)
+{
+    // Every keyboard went away: the window learns that no more keys come.
+    HookWindow window;
+    auto source = std::make_shared<QueuedKeySource>();
+    ASSERT_TRUE(InstallHook(window.handle(), source));
+    source->push({KEY_A, 1});
+    ASSERT_EQ(window.waitFor(1).size(), 1u);
+    source->stop();
+    const auto got = window.waitFor(2);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1].message.message, kMsgKeysEnded);
+    EXPECT_TRUE(eventually([] { return !HookInstalled(); }));
 }
 
 TEST_F(KeyboardHook, LetsGoWhenTheWindowIsGone)

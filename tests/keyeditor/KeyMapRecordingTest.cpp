@@ -165,6 +165,19 @@ TEST_F(KeyMapRecordingTest, AKeyOfAStoppedRecordingDoesNotReachTheNext)
     EXPECT_TRUE(dialog->edit().editMacro.empty());
 }
 
+TEST_F(KeyMapRecordingTest, KeyboardsThatGoAwayEndTheRecordingAndSaySo)
+{
+    openMacroPage();
+    click(kRecordMacro);
+    type({{KEY_A, 1}}, [&] { return dialog->edit().editMacro.size() == 1; });
+    input->keys->stop(); // the last keyboard is unplugged
+    ASSERT_TRUE(testing::processEventsUntil([&] { return !dialog->recording(); }));
+    EXPECT_EQ(label(kRecordMacro), "Record");
+    EXPECT_EQ(macroEntry().items(), (Strings{"A Down"})) << "what was recorded is kept";
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages.front(), text(texts::kRecordingKeysEnded, "zh-CN"));
+}
+
 TEST_F(KeyMapRecordingTest, AClickElsewhereStopsAndCountsOnlyOnOkOrCancel)
 {
     openMacroPage();

@@ -7,6 +7,7 @@
 #include <hidapi/hidapi.h>
 #include <limits>
 #include <mutex>
+#include <string>
 #include <unistd.h>
 #include <utility>
 
@@ -124,6 +125,12 @@ DeviceResult HidPort::writeReport(std::span<const std::uint8_t, kReportSize> rep
     const int written = hid_write(device_, report.data(), report.size());
     if (written < 0) {
         return failed(DeviceCode::writeFailed);
+    }
+    // hidraw takes a report whole or not at all; a part of one is no report.
+    if (static_cast<std::size_t>(written) != report.size()) {
+        return DeviceResult::failure(DeviceCode::writeFailed, path_ + ": " + std::to_string(written) +
+                                                                  " of " + std::to_string(report.size()) +
+                                                                  " bytes of the report were taken");
     }
     return {};
 }

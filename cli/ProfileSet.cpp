@@ -183,30 +183,22 @@ bool isKeyOrMouseStep(const ConfigContext& config, std::string_view step)
     return false;
 }
 
-// Where a macro's items leave the order the keyboard reads them in: with
-// recorded delays step, delay, step, ..., step; with automatic delays steps
-// alone. Any other order would play other keys and delays than the file
-// says (a step taken as a delay, a delay as a key, the last step dropped).
-// `delays` and `lines` say of each item whether it is a delay and where it
-// stands in the file.
-std::optional<std::string> orderFault(const ActionList& macro, const std::vector<bool>& delays,
-                                      const std::vector<std::size_t>& lines, const std::string& path)
+// A steps file in another order than the keyboard reads a macro in would
+// play other keys and delays than it says (a step taken as a delay, a delay
+// as a key, the last step dropped): refused at the line of the first item out
+// of place. `lines` says where each item stands in the file.
+std::optional<std::string> orderFault(const ActionList& macro, const std::vector<std::size_t>& lines,
+                                      const std::string& path)
 {
-    const bool automatic = macro.IsAutoInterval == 1;
-    for (std::size_t i = 0; i < delays.size(); ++i) {
-        const std::string where =
-            path + " line " + std::to_string(lines[i]) + ": \"" + macro.itemAt(i) + "\" ";
-        if (automatic && delays[i])
-            return where + "is a delay; with auto-delay a macro holds steps alone";
-        if (!automatic && delays[i] != (i % 2 == 1))
-            return where + (delays[i] ? "does not stand between two steps" : "follows a step") +
-                   "; with recorded delays steps and delays alternate, starting and ending with a step "
-                   "(\"<0 ms>\" for none), or give auto-delay";
-    }
-    if (!automatic && delays.size() % 2 == 0)
-        return path + " line " + std::to_string(lines.back()) + ": \"" + macro.itemAt(delays.size() - 1) +
-               "\" ends the macro; with recorded delays it ends with a step";
-    return std::nullopt;
+    const std::optional<MacroItemOutOfPlace> misplaced = macroItemOutOfPlace(macro);
+    if (!misplaced)
+        return std::nullopt;
+    return path + " line " + std::to_string(lines[misplaced->index]) + ": \"" +
+           macro.itemAt(misplaced->index) + "\" " + std::string(misplaced->fault) +
+           (macro.IsAutoInterval == 1
+                ? "; with auto-delay a macro holds steps alone"
+                : "; with recorded delays steps and delays alternate, starting and ending "
+                  "with a step (\"<0 ms>\" for none), or give auto-delay");
 }
 
 // The steps file: one step a line, "#" comments, and the play settings
@@ -221,7 +213,6 @@ std::optional<ActionList> macroFromFile(const ConfigContext& config, const std::
         return std::nullopt;
     }
     ActionList macro(kMacroViewSize);
-    std::vector<bool> delays;
     std::vector<std::size_t> lines;
     std::size_t lineNumber = 0;
     std::string_view rest(bytes);
@@ -250,13 +241,12 @@ std::optional<ActionList> macroFromFile(const ConfigContext& config, const std::
                 reason = where + "play mode \"" + std::string(line.substr(10)) + "\" is not 0, 1 or 2";
                 return std::nullopt;
             }
-        } else if (const bool delay = isDelayStep(line); delay || isKeyOrMouseStep(config, line)) {
+        } else if (isDelayStep(line) || isKeyOrMouseStep(config, line)) {
             if (macro.size() >= kAutoDelayMacroItemLimit) {
                 reason = where + "more than " + std::to_string(kAutoDelayMacroItemLimit) + " steps";
                 return std::nullopt;
             }
             macro.pushItem(std::string(line));
-            delays.push_back(delay);
             lines.push_back(lineNumber);
         } else {
             reason = where + "\"" + std::string(line) +
@@ -275,7 +265,7 @@ std::optional<ActionList> macroFromFile(const ConfigContext& config, const std::
                  std::to_string(kAutoDelayMacroItemLimit) + ")";
         return std::nullopt;
     }
-    if (std::optional<std::string> fault = orderFault(macro, delays, lines, path)) {
+    if (std::optional<std::string> fault = orderFault(macro, lines, path)) {
         reason = std::move(*fault);
         return std::nullopt;
     }

@@ -184,4 +184,14 @@ ConfigContext& config();
 // The catalogue set-up on the program-wide configuration.
 bool setUpCatalogues();
 
+// The first item of a macro out of the order the key record holds a macro
+// in (with recorded delays step, delay, ..., step; with automatic delay
+// steps alone), and what is wrong with it; nothing for a macro in order.
+// cellWritable refuses a macro with one.
+struct MacroItemOutOfPlace {
+    std::size_t index;
+    std::string_view fault; // "stands where a delay belongs", ...
+};
+[[nodiscard]] std::optional<MacroItemOutOfPlace> macroItemOutOfPlace(const ActionList& macro);
+
 } // namespace tr60

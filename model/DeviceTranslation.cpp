@@ -47,6 +47,25 @@ int ConfigContext::textToCode(std::string_view text) const
     return 0;
 }
 
+// The key record holds a macro with recorded delays as step, delay, ...,
+// step, and one with automatic delay as steps alone: an item of the other
+// kind where one belongs would be played as the other (the program itself
+// keeps every macro so; a profile or a steps file may not).
+std::optional<MacroItemOutOfPlace> macroItemOutOfPlace(const ActionList& macro)
+{
+    const bool recordedDelays = macro.IsAutoInterval != 1;
+    const std::size_t n = macro.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const bool delaySlot = recordedDelays && i % 2 == 1;
+        if (isDelayNumberText(macro.itemAt(i)) != delaySlot)
+            return MacroItemOutOfPlace{i, delaySlot ? "stands where a delay belongs"
+                                                    : "stands where a step belongs"};
+    }
+    if (recordedDelays && n % 2 == 0 && n > 0)
+        return MacroItemOutOfPlace{n - 1, "is a delay after the last step"};
+    return std::nullopt;
+}
+
 namespace {
 
 // The device definition of one cell (mode > 0).
@@ -155,27 +174,14 @@ ModelResult itemNumbersFit(int key, int level, const ActionList& list, bool reco
     return {};
 }
 
-// The key record holds a macro with recorded delays as step, delay, ...,
-// step, and one with automatic delay as steps alone: an item of the other
-// kind where one belongs would be played as the other (the program itself
-// keeps every macro so; a profile or a steps file may not).
-ModelResult macroStepsInPlace(int key, int level, const ActionList& list, bool recordedDelays)
+ModelResult macroStepsInPlace(int key, int level, const ActionList& list)
 {
-    const std::size_t n = list.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::string& item = list.itemAt(i);
-        const bool delaySlot = recordedDelays && i % 2 == 1;
-        if (isDelayNumberText(item) == delaySlot)
-            continue;
-        return notWritable(ModelCode::macroStepOutOfPlace, key, level,
-                           "item " + std::to_string(i + 1) + " \"" + item + "\" stands where " +
-                               (delaySlot ? "a delay" : "a step") + " belongs");
-    }
-    if (recordedDelays && n % 2 == 0 && n > 0)
-        return notWritable(ModelCode::macroStepOutOfPlace, key, level,
-                           "item " + std::to_string(n) + " \"" + list.itemAt(n - 1) +
-                               "\" is a delay after the last step");
-    return {};
+    const std::optional<MacroItemOutOfPlace> misplaced = macroItemOutOfPlace(list);
+    if (!misplaced)
+        return {};
+    return notWritable(ModelCode::macroStepOutOfPlace, key, level,
+                       "item " + std::to_string(misplaced->index + 1) + " \"" +
+                           list.itemAt(misplaced->index) + "\" " + std::string(misplaced->fault));
 }
 
 } // namespace
@@ -217,7 +223,7 @@ ModelResult ConfigContext::cellWritable(int key, int level) const
         }
         if (ModelResult fits = itemNumbersFit(key, level, cellList, !automatic); !fits)
             return fits;
-        return macroStepsInPlace(key, level, cellList, !automatic);
+        return macroStepsInPlace(key, level, cellList);
     }
     default:
         // Sent as the code itself (the double click as two codes of its own).

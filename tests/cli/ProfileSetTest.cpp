@@ -169,13 +169,21 @@ TEST_F(ProfileSetTest, RefusalsNameTheBadWordAndLeaveTheFileUntouched)
         {{"F1", "--macro=" + file("long.txt")}, kExitFailure, "at most 798"},
         // The keyboard reads recorded delays at every second item and no
         // delays at all with auto-delay: another order plays another macro.
-        {{"F1", "--macro=" + file("step-after-step.txt")}, kExitFailure, "line 2: \"A UP\" follows a step"},
-        {{"F1", "--macro=" + file("delay-first.txt")}, kExitFailure, "line 2: \"<5 ms>\" does not stand"},
-        {{"F1", "--macro=" + file("two-delays.txt")}, kExitFailure, "line 3: \"<6 ms>\" does not stand"},
-        {{"F1", "--macro=" + file("delay-last.txt")}, kExitFailure, "line 2: \"<5 ms>\" ends the macro"},
+        {{"F1", "--macro=" + file("step-after-step.txt")},
+         kExitFailure,
+         "line 2: \"A UP\" stands where a delay belongs"},
+        {{"F1", "--macro=" + file("delay-first.txt")},
+         kExitFailure,
+         "line 2: \"<5 ms>\" stands where a step belongs"},
+        {{"F1", "--macro=" + file("two-delays.txt")},
+         kExitFailure,
+         "line 3: \"<6 ms>\" stands where a step belongs"},
+        {{"F1", "--macro=" + file("delay-last.txt")},
+         kExitFailure,
+         "line 2: \"<5 ms>\" is a delay after the last step"},
         {{"F1", "--macro=" + file("auto-delay-with-a-delay.txt")},
          kExitFailure,
-         "line 2: \"<5 ms>\" is a delay"},
+         "line 2: \"<5 ms>\" stands where a step belongs; with auto-delay"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words.back());

@@ -2,6 +2,7 @@
 // firmware; and udev-rule, which prints the rule that lets a user reach it.
 
 #include "cli/DeviceCommands.h"
+#include "cli/HeldSignals.h"
 #include "cli/ProfileCommands.h"
 #include "cli/Progress.h"
 #include "cli/UdevRule.h"
@@ -19,6 +20,9 @@ namespace {
 const std::string kFirmwareDone = kFirmwareDownloaded.en;
 const std::string kFirmwareFailed = kFirmwareDownloadFailed.en;
 const std::string kFirmwareUnopened = kFirmwareFileUnopened.en;
+const std::string kFirmwareNotStoppedHalfway =
+    "\ntr60ctl: the firmware is being sent; stopping halfway would leave the keyboard without a whole one, "
+    "so tr60ctl ends when the transfer has ended\n";
 
 // The version text up to its first zero as UTF-8. The library widens each
 // byte of the keyboard's answer to one character (Latin-1), so every
@@ -136,21 +140,30 @@ int firmwareCommand(std::span<const std::string> args, CommandIo& io)
         backupPath.empty() ? std::string() : "\n" + std::string(kBackupIsIn.en) + backupPath;
     // The job's outcome says why it failed, also when it never ran.
     ModelResult sent = ModelResult::failure(ModelCode::busy);
-    const bool ok = runWithProgress(io, kFirmwareProgressEnd, [&](WindowHandle window) {
-        if (!slot.tryStart([&] {
-                config->device.WriteFirmwareToKeyboard(text.c_str(), static_cast<int>(text.size()), window);
-                return JobOutcome{fromDevice(config->device.lastError())};
-            }))
-            return false;
-        slot.waitIdle();
-        sent = slot.takeLastOutcome().value_or(JobOutcome{ModelResult::failure(ModelCode::noOutcome)}).result;
-        return sent.ok();
-    });
+    int heldSignal = 0;
+    const bool ok = [&] {
+        const HeldTerminationSignals held(kFirmwareNotStoppedHalfway);
+        const bool done = runWithProgress(io, kFirmwareProgressEnd, [&](WindowHandle window) {
+            if (!slot.tryStart([&] {
+                    config->device.WriteFirmwareToKeyboard(text.c_str(), static_cast<int>(text.size()),
+                                                           window);
+                    return JobOutcome{fromDevice(config->device.lastError())};
+                }))
+                return false;
+            slot.waitIdle();
+            sent = slot.takeLastOutcome()
+                       .value_or(JobOutcome{ModelResult::failure(ModelCode::noOutcome)})
+                       .result;
+            return sent.ok();
+        });
+        heldSignal = held.caught();
+        return done;
+    }();
     if (!ok) {
-        return fail(io, kFirmwareFailed + " " + resultText(sent) + backupNote);
+        return exitCodeAfterHeld(fail(io, kFirmwareFailed + " " + resultText(sent) + backupNote), heldSignal);
     }
     io.out << kFirmwareDone << backupNote << '\n';
-    return kExitOk;
+    return exitCodeAfterHeld(kExitOk, heldSignal);
 }
 
 int udevRuleCommand(std::span<const std::string> args, CommandIo& io)

@@ -10,8 +10,10 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
+#include "cli/HeldSignals.h"
 #include "cli/Progress.h"
 #include "tests/NoRoomForThreads.h"
 #include "tests/TempDir.h"
@@ -399,10 +401,10 @@ TEST(Tr60ctlProgram, RunsVersionAndFirmwareOnTheSimulatedKeyboard)
     EXPECT_EQ(code, 1);
 }
 
-// Runs the program in `folder` with `words`, its output to `out` and its
+// Starts the program in `folder` with `words`, its output to `out` and its
 // errors to `err` (-1: closed), as a shell starts it (SIGPIPE as the system
-// leaves it). Returns the wait status.
-int runProgram(const std::string& folder, std::vector<std::string> words, int out, int err)
+// leaves it). Returns its process id, -1 when it could not be started.
+pid_t startProgram(const std::string& folder, std::vector<std::string> words, int out, int err)
 {
     const pid_t child = ::fork();
     if (child < 0)
@@ -425,8 +427,19 @@ int runProgram(const std::string& folder, std::vector<std::string> words, int ou
         ::execv(TR60CTL_PATH, argv.data());
         ::_exit(101);
     }
+    return child;
+}
+
+// The wait status of a started program once it has ended.
+int waitForProgram(pid_t child)
+{
     int status = 0;
-    return ::waitpid(child, &status, 0) == child ? status : -1;
+    return child > 0 && ::waitpid(child, &status, 0) == child ? status : -1;
+}
+
+int runProgram(const std::string& folder, std::vector<std::string> words, int out, int err)
+{
+    return waitForProgram(startProgram(folder, std::move(words), out, err));
 }
 
 // A reader that went away before tr60ctl wrote (tr60ctl ... | head -c1 on a
@@ -465,6 +478,123 @@ TEST(Tr60ctlProgram, AClosedErrorStreamLeavesTheFilesItOpensAlone)
     EXPECT_FALSE(lines.empty()) << "the report that went out";
     for (const std::string& line : lines)
         EXPECT_TRUE(line.rfind("> ", 0) == 0 || line.rfind("< ", 0) == 0) << line;
+}
+
+// Ctrl+C while the firmware goes out does not stop it halfway: tr60ctl says
+// so, sends every record, and ends as a held signal has it (128 + SIGINT).
+// The trace is a FIFO the test stops reading, so the signal surely comes
+// while records are still to go.
+TEST(Tr60ctlProgram, CtrlCWhileTheFirmwareIsSentEndsOnlyAfterTheLastRecord)
+{
+    testing::TempDir dir;
+    std::string firmware;
+    constexpr int kRecords = 3000;
+    for (int record = 0; record < kRecords; ++record) {
+        const unsigned address = static_cast<unsigned>(record) * 16;
+        unsigned sum = 0x10 + (address >> 8) + (address & 0xFF);
+        char line[64];
+        int at = std::snprintf(line, sizeof line, ":10%04X00", address);
+        for (unsigned byte = 0; byte < 16; ++byte) {
+            at += std::snprintf(line + at, sizeof line - static_cast<std::size_t>(at), "%02X", byte);
+            sum += byte;
+        }
+        std::snprintf(line + at, sizeof line - static_cast<std::size_t>(at), "%02X\r\n",
+                      (0x100 - sum % 0x100) % 0x100);
+        firmware += line;
+    }
+    firmware += ":00000001FF\r\n";
+    testing::writeText(dir.file("f.hex"), firmware);
+    const std::string trace = dir.file("trace");
+    ASSERT_EQ(::mkfifo(trace.c_str(), 0600), 0);
+    // Open before tr60ctl does, so that its opening finds a reader.
+    const int traceReader = ::open(trace.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(traceReader, 0);
+    const int out = ::open(dir.file("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = ::open(dir.file("errors.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(out, 0);
+    ASSERT_GE(err, 0);
+    const pid_t child = startProgram(
+        dir.path().string(), {"--simulate=keyboard.txt", "--trace=trace", "firmware", "--no-backup", "f.hex"},
+        out, err);
+    ::close(out);
+    ::close(err);
+    ASSERT_GT(child, 0);
+
+    // readSome: what the trace holds now, waiting for it up to `patience`.
+    std::string traced;
+    auto readSome = [&](std::chrono::milliseconds patience) {
+        const auto until = std::chrono::steady_clock::now() + patience;
+        char buffer[4096];
+        while (std::chrono::steady_clock::now() < until) {
+            const ssize_t got = ::read(traceReader, buffer, sizeof buffer);
+            if (got > 0) {
+                traced.append(buffer, static_cast<std::size_t>(got));
+                return true;
+            }
+            if (got == 0 && !traced.empty())
+                return false; // the writer has closed it
+            std::this_thread::sleep_for(1ms);
+        }
+        return false;
+    };
+    while (traced.find("> 003a10") == std::string::npos && readSome(20s)) {
+    }
+    ASSERT_NE(traced.find("> 003a10"), std::string::npos) << "no record went out";
+    // The records go on until the FIFO is full; then tr60ctl waits on it.
+    std::this_thread::sleep_for(200ms);
+    ASSERT_EQ(::kill(child, SIGINT), 0);
+    while (readSome(20s)) {
+    }
+    ::close(traceReader);
+    const int status = waitForProgram(child);
+
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
+    std::size_t records = 0;
+    for (const std::string& line : testing::linesOf(traced))
+        records += line.rfind("> 003a", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(records, static_cast<std::size_t>(kRecords) + 1) << "every record, the end record too";
+    EXPECT_EQ(testing::readText(dir.file("out.txt")), kFirmwareDone);
+    EXPECT_NE(testing::readText(dir.file("errors.txt")).find("stopping halfway would leave the keyboard"),
+              std::string::npos)
+        << testing::readText(dir.file("errors.txt"));
+}
+
+// The holder itself: the signal is noted and said once, and the handlers
+// that were there before come back.
+TEST(HeldTerminationSignals, NotesTheFirstSignalSaysItOnceAndPutsThePreviousHandlersBack)
+{
+    static volatile std::sig_atomic_t before = 0;
+    struct sigaction mine {};
+    mine.sa_handler = [](int number) { before = number; };
+    ::sigemptyset(&mine.sa_mask);
+    struct sigaction saved {};
+    ASSERT_EQ(::sigaction(SIGHUP, &mine, &saved), 0);
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    {
+        const HeldTerminationSignals held("held\n", ends[1]);
+        ASSERT_TRUE(held.holding());
+        EXPECT_EQ(held.caught(), 0);
+        ::raise(SIGHUP);
+        ::raise(SIGHUP);
+        EXPECT_EQ(held.caught(), SIGHUP);
+        EXPECT_FALSE(HeldTerminationSignals("second\n", ends[1]).holding()) << "one holder at a time";
+        EXPECT_EQ(before, 0);
+    }
+    ::close(ends[1]);
+    char said[32] = {};
+    EXPECT_EQ(::read(ends[0], said, sizeof said), 5);
+    EXPECT_STREQ(said, "held\n");
+    ::close(ends[0]);
+    ::raise(SIGHUP);
+    EXPECT_EQ(before, SIGHUP);
+    ::sigaction(SIGHUP, &saved, nullptr);
+
+    EXPECT_EQ(exitCodeAfterHeld(kExitOk, 0), kExitOk);
+    EXPECT_EQ(exitCodeAfterHeld(kExitFailure, 0), kExitFailure);
+    EXPECT_EQ(exitCodeAfterHeld(kExitOk, SIGINT), 130);
+    EXPECT_EQ(exitCodeAfterHeld(kExitFailure, SIGTERM), 143);
 }
 
 } // namespace

@@ -111,7 +111,15 @@ int runTr60ctl(std::span<const std::string> args, CommandIo& io)
     if (!command) {
         return usageError(io, "unknown command \"" + args[next] + "\"");
     }
-    for (const std::string& word : args.subspan(next + 1)) {
+    const auto commandWords = args.subspan(next + 1);
+    for (std::size_t i = 0; i < commandWords.size(); ++i) {
+        const std::string& word = commandWords[i];
+        // No command takes an empty word: it is a file name or a value left
+        // out (tr60ctl profile new "$OUT" with OUT unset).
+        if (word.empty()) {
+            return usageError(io,
+                              "argument " + std::to_string(i + 1) + " of \"" + args[next] + "\" is empty");
+        }
         if (startsWith(word, "--simulate") || startsWith(word, "--trace")) {
             return usageError(io, "\"" + word + "\" goes before the command: tr60ctl " + word + " " +
                                       args[next] + " ...");
@@ -120,7 +128,7 @@ int runTr60ctl(std::span<const std::string> args, CommandIo& io)
     applyEnvironment(options.ports);
     CommandIo commandIo = io;
     commandIo.ports = options.ports;
-    return command->run(args.subspan(next + 1), commandIo);
+    return command->run(commandWords, commandIo);
 }
 
 } // namespace tr60::cli

@@ -313,8 +313,13 @@ std::optional<Refusal> choose(ConfigContext& config, KeyMapEdit& edit, const std
     }
     if (option == "--emulate")
         return takeList(kPageEmulation, keyList(config, value, ',', kEmulationViewSize, reason));
-    if (option == "--macro")
+    if (option == "--macro") {
+        if (value.empty()) {
+            reason = "--macro= names no steps file";
+            return refuse(kExitUsage);
+        }
         return takeList(kPageMacro, macroFromFile(config, value, reason));
+    }
     if (option == "--clear") {
         // "OK" on a page with nothing chosen leaves the key not set.
         edit.page = kPageMultimedia;

@@ -55,6 +55,10 @@ TEST_F(Tr60ctlTest, WrongUsageExitsWith2AndOneLine)
         {{"--simulate", "firmware", "--no-backup"}, "usage: tr60ctl firmware [--no-backup] FILE"},
         {{"udev-rule", "now"}, "usage: tr60ctl udev-rule"},
         {{"version", "--simulate"}, "goes before the command"},
+        // A file name or value left out, as by an unset shell variable.
+        {{"profile", "new", ""}, "argument 2 of \"profile\" is empty"},
+        {{"--simulate", "write-keys", ""}, "argument 1 of \"write-keys\" is empty"},
+        {{"--simulate", "read", "-o", ""}, "argument 2 of \"read\" is empty"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));

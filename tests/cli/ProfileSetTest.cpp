@@ -164,6 +164,7 @@ TEST_F(ProfileSetTest, RefusalsNameTheBadWordAndLeaveTheFileUntouched)
         {{"F1", "--multimedia=Sleep"}, kExitUsage, "Sleep"},
         {{"F1", "--power=Play/Pause"}, kExitUsage, "Play/Pause"},
         {{"F1", "--macro=" + file("missing.txt")}, kExitFailure, "missing.txt"},
+        {{"F1", "--macro="}, kExitUsage, "--macro= names no steps file"},
         {{"F1", "--macro=" + file("bad.txt")}, kExitFailure, "line 2: \"A Dwn\""},
         {{"F1", "--macro=" + file("empty.txt")}, kExitFailure, "no steps"},
         {{"F1", "--macro=" + file("long.txt")}, kExitFailure, "at most 798"},

@@ -157,8 +157,10 @@ public:
     // level): a play mode outside 0..2, a combination of more than 58 keys,
     // an emulation of more than 56, macro data beyond 65535 bytes, or a
     // number beyond its field in the key record (a code or cycles above 255,
-    // a delay above 65535, a negative one), or a macro whose steps and
-    // delays do not alternate as its delay style has them, cannot.
+    // a delay above 65535, a negative one), a key of a combination,
+    // emulation or macro that has no action code (a media key, F13), or a
+    // macro whose steps and delays do not alternate as its delay style has
+    // them, cannot.
     // The failure names the key, its layer and what in it is wrong.
     ModelResult cellWritable(int key, int level) const;
     // The first assigned cell the keyboard cannot carry, key by key.
@@ -175,7 +177,9 @@ public:
 
     // The action code of an item text: a delay item gives its number, a
     // name (optionally followed by " UP" or " Down") its code, else 0.
-    int textToCode(std::string_view text) const;
+    // `named`, when given, tells whether the text named a key (which may
+    // have no code).
+    int textToCode(std::string_view text, bool* named = nullptr) const;
 };
 
 // The program-wide configuration.

@@ -29,22 +29,26 @@ bool isDelayNumberText(std::string_view text)
 
 } // namespace
 
-int ConfigContext::textToCode(std::string_view text) const
+int ConfigContext::textToCode(std::string_view text, bool* named) const
 {
+    if (named)
+        *named = false;
     if (isDelayNumberText(text))
         return delayItemValue(text);
     bool known = false;
     int c = catalogues.codeOfName(text, &known);
-    if (known)
-        return c;
-    for (std::string_view suffix : {std::string_view(" UP"), std::string_view(" Down")}) {
-        if (text.ends_with(suffix)) {
-            c = catalogues.codeOfName(text.substr(0, text.size() - suffix.size()), &known);
-            if (known)
-                return c;
+    if (!known) {
+        for (std::string_view suffix : {std::string_view(" UP"), std::string_view(" Down")}) {
+            if (text.ends_with(suffix)) {
+                c = catalogues.codeOfName(text.substr(0, text.size() - suffix.size()), &known);
+                if (known)
+                    break;
+            }
         }
     }
-    return 0;
+    if (named)
+        *named = known;
+    return known ? c : 0;
 }
 
 // The key record holds a macro with recorded delays as step, delay, ...,
@@ -174,6 +178,24 @@ ModelResult itemNumbersFit(int key, int level, const ActionList& list, bool reco
     return {};
 }
 
+// A key a combination, emulation or macro step names that has no action
+// code (a media key, F13 to F24, recorded from the keyboard) would reach the
+// keyboard as code 0, nothing. Texts that name no key at all ("-- --", a
+// read-back code without a name) go as 0, as they always did.
+ModelResult itemKeysHaveCodes(const ConfigContext& context, int key, int level, const ActionList& list)
+{
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string& item = list.itemAt(i);
+        bool named = false;
+        if (context.textToCode(item, &named) != 0 || !named)
+            continue;
+        return notWritable(ModelCode::keyWithoutCode, key, level,
+                           "item " + std::to_string(i + 1) + " \"" + item +
+                               "\" names a key the keyboard has no code for");
+    }
+    return {};
+}
+
 ModelResult macroStepsInPlace(int key, int level, const ActionList& list)
 {
     const std::optional<MacroItemOutOfPlace> misplaced = macroItemOutOfPlace(list);
@@ -197,13 +219,17 @@ ModelResult ConfigContext::cellWritable(int key, int level) const
     case kModeCombo:
         if (n > kMaxPlainCodes)
             return notWritable(ModelCode::tooManyComboKeys, key, level, std::to_string(n) + " keys");
-        return itemNumbersFit(key, level, cellList, false);
+        if (ModelResult fits = itemNumbersFit(key, level, cellList, false); !fits)
+            return fits;
+        return itemKeysHaveCodes(*this, key, level, cellList);
     case kModeEmulation:
         if (n > kMaxContinuousCodes)
             return notWritable(ModelCode::tooManyEmulationKeys, key, level, std::to_string(n) + " keys");
         if (ModelResult fits = numberFits(key, level, "delay", cellList.Delay, kMostWord); !fits)
             return fits;
-        return itemNumbersFit(key, level, cellList, false);
+        if (ModelResult fits = itemNumbersFit(key, level, cellList, false); !fits)
+            return fits;
+        return itemKeysHaveCodes(*this, key, level, cellList);
     case kModeMacro: {
         if (cellList.PlayMode < 0 || cellList.PlayMode > 2)
             return notWritable(ModelCode::playModeOutOfRange, key, level,
@@ -223,7 +249,9 @@ ModelResult ConfigContext::cellWritable(int key, int level) const
         }
         if (ModelResult fits = itemNumbersFit(key, level, cellList, !automatic); !fits)
             return fits;
-        return macroStepsInPlace(key, level, cellList);
+        if (ModelResult inPlace = macroStepsInPlace(key, level, cellList); !inPlace)
+            return inPlace;
+        return itemKeysHaveCodes(*this, key, level, cellList);
     }
     default:
         // Sent as the code itself (the double click as two codes of its own).

@@ -55,6 +55,11 @@ Bilingual describe(ModelCode code)
         return {"配置中宏的按键和延时没有交替排列，键盘会把按键当作延时或把延时当作按键",
                 "the profile gives a macro steps and delays that do not alternate; the keyboard would take "
                 "a key for a delay or a delay for a key"};
+    case ModelCode::keyWithoutCode:
+        return {
+            "配置中的组合键、宏或模拟击键含有键盘没有键码的按键（例如多媒体键、F13），无法写入键盘",
+            "the profile gives a combination, macro or emulation a key the keyboard has no code for (a media "
+            "key, F13 and the like)"};
     }
     return {"未知的配置错误", "unknown configuration failure"};
 }

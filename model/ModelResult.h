@@ -24,6 +24,7 @@ enum class ModelCode : int {
     numberOutOfRange,     // detail: the key, its layer, which number and its range
     noWorkerThread,       // detail: why the system gave no thread for the job
     macroStepOutOfPlace,  // detail: the key, its layer and the item that stands where another kind belongs
+    keyWithoutCode,       // detail: the key, its layer and the item naming a key without an action code
 };
 
 using ModelResult = Result<ModelCode>;

@@ -560,6 +560,33 @@ TEST_F(EveryFunctionTest, EveryKeyASingleKeyCanBeComesBackCaptured)
     expectEveryWayBack(given);
 }
 
+class RecordedKeyTest : public KeyRoundTripTest {};
+
+// The keyboard hook reports media keys too, but the keyboard has no code for
+// them: a combination recorded with one is refused at the write, naming it,
+// instead of reaching the keyboard without that key.
+TEST_F(RecordedKeyTest, AMediaKeyRecordedIntoACombinationStopsTheWriteNamingIt)
+{
+    config->predefinedCombos = libraryOf("mine", {}, kComboViewSize);
+    dialog = open(*config, 84, 1);
+    click(kComboMode);
+    click(kRecordCombo);
+    ASSERT_TRUE(dialog->recording());
+    press(17);              // Ctrl
+    press(173, 0x01000000); // Volume Mute
+    click(kOk);
+    dialog.reset();
+    ASSERT_EQ(config->listAt(84, 1).items(), (Strings{"Left CONTROL", "Volume Mute"}));
+
+    ASSERT_TRUE(config->device.__createDev()) << config->device.lastError();
+    const std::string before = stateText();
+    const ModelResult written = config->writeKeys(WindowHandle{});
+    EXPECT_EQ(written.code(), ModelCode::keyWithoutCode) << written;
+    EXPECT_NE(written.detail().find("key 84 Right (LevelDn): item 2 \"Volume Mute\""), std::string::npos)
+        << written;
+    EXPECT_EQ(stateText(), before) << "nothing reached the keyboard";
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryKind, KeyRoundTripTest, ::testing::ValuesIn(kRoundTrips),
                          [](const ::testing::TestParamInfo<RoundTrip>& tested) { return tested.param.name; });
 

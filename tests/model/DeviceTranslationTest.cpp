@@ -366,6 +366,52 @@ TEST_F(DeviceTranslation, AMacroWhoseStepsAndDelaysDoNotAlternateStopsTheWriteBe
     }
 }
 
+// A key recorded from the keyboard that has a name but no action code (the
+// media keys, F13 to F24) would reach the keyboard as code 0: the key's
+// function would silently lose it. Texts that name no key go as 0.
+TEST_F(DeviceTranslation, AKeyWithoutAnActionCodeStopsTheWriteBeforeAnythingIsSent)
+{
+    struct Case {
+        const char* what;
+        Cell cell;
+        const char* named; // in the failure's detail
+    };
+    const Case refused[] = {
+        {"a media key in a combination",
+         {kModeCombo, 5, {"Left CONTROL", "Volume Mute"}},
+         "item 2 \"Volume Mute\" names a key the keyboard has no code for"},
+        {"F13 in an emulation", {kModeEmulation, 5, {"A", "F13"}, 1, 0, 30, 0}, "item 2 \"F13\""},
+        {"a media key's step in a macro",
+         {kModeMacro, 5, {"A Down", "<5 ms>", "Play/Pause Media UP"}, 1, 0, 30, 0},
+         "item 3 \"Play/Pause Media UP\""},
+        {"with automatic delay", {kModeMacro, 5, {"Browser Back Down"}, 1, 1, 30, 0}, "item 1"},
+    };
+    auto first = openContext();
+    store(*first, 3, 0, Cell{kModeSingle, 43});
+    ASSERT_EQ(first->writeKeys(WindowHandle{}), ModelResult{});
+    const std::string stateBefore = readState();
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        auto context = openContext();
+        store(*context, 5, 1, c.cell);
+        const ModelResult result = context->writeKeys(WindowHandle{});
+        EXPECT_EQ(result.code(), ModelCode::keyWithoutCode) << result;
+        EXPECT_NE(result.detail().find("key 5 F4 (LevelDn)"), std::string::npos) << result;
+        EXPECT_NE(result.detail().find(c.named), std::string::npos) << result;
+        EXPECT_EQ(readState(), stateBefore);
+    }
+
+    const Cell written[] = {
+        {kModeCombo, 5, {"-- --", "nothing", "A"}},                         // name nothing: code 0
+        {kModeMacro, 5, {"Sleep Down", "<5 ms>", "Sleep UP"}, 1, 0, 30, 0}, // the power function 76
+    };
+    for (const Cell& cell : written) {
+        auto context = openContext();
+        store(*context, 5, 1, cell);
+        EXPECT_EQ(context->writeKeys(WindowHandle{}), ModelResult{});
+    }
+}
+
 // Key records as a damaged keyboard might send them: counts and lengths
 // that promise more than the record holds, unknown kinds, keys out of range.
 // Whether the library cuts or refuses them is its choice; the configuration

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
@@ -53,9 +54,12 @@ int startFailed(Prompts& prompts, const std::string& reason)
     return 1;
 }
 
-// Output that never arrived (a full disk) is no success.
+// Output that never arrived (a full disk, a pipe whose reader went away:
+// TR60 --help | head -c1) is no success, said on one line instead of a
+// death by SIGPIPE; nothing but this text is written before the end.
 int printed(const std::string& text)
 {
+    std::signal(SIGPIPE, SIG_IGN);
     if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
         std::fprintf(stderr, "TR60: writing the output failed; check where it goes\n");
         return 1;

@@ -24,13 +24,16 @@ struct Finished {
 
 // TR60 with the words given, no X11 or Wayland display and the X11 platform
 // asked for, so that reaching Qt's platform set-up would end it with an abort.
-// Its output goes to `outTo` when one is given (and is then not read back).
-Finished runWithoutDisplay(const std::vector<std::string>& words, const char* outTo = nullptr)
+// Its output goes to `outTo` when one is given (and is then not read back),
+// or to the descriptor `outFd`.
+Finished runWithoutDisplay(const std::vector<std::string>& words, const char* outTo = nullptr, int outFd = -1)
 {
     testing::TempDir folder;
     const std::string outPath = outTo != nullptr ? outTo : folder.file("out"), errPath = folder.file("err");
-    const int out =
-        ::open(outPath.c_str(), O_WRONLY | O_CREAT | (outTo != nullptr ? 0 : O_TRUNC) | O_CLOEXEC, 0600);
+    const int out = outFd >= 0
+                        ? ::dup(outFd)
+                        : ::open(outPath.c_str(),
+                                 O_WRONLY | O_CREAT | (outTo != nullptr ? 0 : O_TRUNC) | O_CLOEXEC, 0600);
     const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     std::vector<std::string> argv{TR60_PROGRAM};
     argv.insert(argv.end(), words.begin(), words.end());
@@ -41,7 +44,7 @@ Finished runWithoutDisplay(const std::vector<std::string>& words, const char* ou
     }
     ::close(out);
     ::close(err);
-    if (outTo == nullptr)
+    if (outTo == nullptr && outFd < 0)
         run.out = testing::readText(outPath);
     run.err = testing::readText(errPath);
     return run;
@@ -70,9 +73,19 @@ TEST(CommandLineWithoutDisplay, HelpOrVersionThatCannotBeWrittenFails)
 {
     for (const char* word : {"--help", "--version"}) {
         SCOPED_TRACE(word);
-        const Finished run = runWithoutDisplay({word}, "/dev/full");
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.err, "TR60: writing the output failed; check where it goes\n");
+        const Finished full = runWithoutDisplay({word}, "/dev/full");
+        EXPECT_EQ(full.exitCode, 1);
+        EXPECT_EQ(full.err, "TR60: writing the output failed; check where it goes\n");
+
+        // A pipe whose reader went away (TR60 --help | head -c0): the same
+        // line, not a death by SIGPIPE (exitCode -1).
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        ::close(ends[0]);
+        const Finished unread = runWithoutDisplay({word}, nullptr, ends[1]);
+        ::close(ends[1]);
+        EXPECT_EQ(unread.exitCode, 1);
+        EXPECT_EQ(unread.err, "TR60: writing the output failed; check where it goes\n");
     }
 }
 

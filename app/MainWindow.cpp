@@ -116,7 +116,8 @@ void CTR51Dlg::fillElements()
     element(mainid::kLowerIndicator)->activeTextColour = kIndicatorOn;
 }
 
-QString keyboardMissingMessage(const std::string& reason, bool simulated, bool keyboardPresent)
+QString keyboardMissingMessage(const std::string& reason, bool simulated, bool keyboardPresent,
+                               std::string_view language)
 {
     QString message = QString::fromLatin1(kKeyboardMissing);
     // A keyboard that is there but cannot be opened is nearly always a
@@ -124,8 +125,7 @@ QString keyboardMissingMessage(const std::string& reason, bool simulated, bool k
     if (!reason.empty() && (simulated || keyboardPresent)) {
         message += QLatin1Char('\n') + QString::fromStdString(reason);
         if (!simulated && reason.find("60-tr60.rules") == std::string::npos)
-            message += QStringLiteral(
-                " (install packaging/60-tr60.rules into /etc/udev/rules.d, then replug the keyboard)");
+            message += text(texts::kInstallRuleHint, language);
         return message;
     }
     if (simulated)
@@ -165,7 +165,8 @@ bool CTR51Dlg::openDevice()
     std::fputs(keyboardMissingLine(renderResult(why, kLanguageEnglishTag), simulated).c_str(), stderr);
     const std::string reason = renderResult(why, config_.language);
     prompts_.message(this,
-                     keyboardMissingMessage(reason, simulated, !simulated && config_.device.DetectDevice()));
+                     keyboardMissingMessage(reason, simulated, !simulated && config_.device.DetectDevice(),
+                                            config_.language));
     return false;
 }
 

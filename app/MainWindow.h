@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "app/ChangeTracker.h"
 #include "app/DeviceWatcher.h"
@@ -44,7 +45,8 @@ inline constexpr const char* kKeyboardMissing = "Keyboard is not connected!";
 // file is at fault), the reason on a second line, for a real keyboard with
 // the hint to install the udev rule; when none was found, what to do next
 // (plug it in, the udev rule, --simulate) in both languages.
-QString keyboardMissingMessage(const std::string& reason, bool simulated, bool keyboardPresent);
+QString keyboardMissingMessage(const std::string& reason, bool simulated, bool keyboardPresent,
+                               std::string_view language);
 // The same as one line for stderr.
 std::string keyboardMissingLine(const std::string& reason, bool simulated);
 

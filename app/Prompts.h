@@ -32,7 +32,7 @@ public:
     virtual void message(QWidget* parent, const QString& text) = 0;
     // A yes/no question; true for yes.
     virtual bool ask(QWidget* parent, const QString& text) = 0;
-    // A question with three answers (save / end without saving / stay):
+    // A question with three answers (save / exit without saving / cancel):
     // the index of the answer chosen. The first is the default; closing
     // the box (Escape) chooses the last, which must be the harmless one.
     virtual int choose(QWidget* parent, const QString& text, const std::array<QString, 3>& answers) = 0;

@@ -32,7 +32,7 @@ inline constexpr Bilingual kTrayExit{"关闭", "Exit"};
 
 // Help: the user guide's file follows either sentence.
 inline constexpr Bilingual kGuideMissing{"找不到用户指南：", "The user guide is missing: "};
-inline constexpr Bilingual kGuideNoViewer{"没有可以打开用户指南的程序。请用网页浏览器打开：",
+inline constexpr Bilingual kGuideNoViewer{"找不到可以打开用户指南的程序，请用网页浏览器打开：",
                                           "No program to show the user guide was found. Open it in a web "
                                           "browser: "};
 
@@ -44,17 +44,22 @@ inline constexpr Bilingual kKeyboardMissingSteps{
     "packaging/60-tr60.rules into /etc/udev/rules.d and replug it. To try the program without a keyboard, "
     "start it with --simulate."};
 
+// After a reason for a keyboard that is there but cannot be opened.
+inline constexpr Bilingual kInstallRuleHint{
+    "（请把 packaging/60-tr60.rules 安装到 /etc/udev/rules.d，再重新插拔键盘）",
+    " (install packaging/60-tr60.rules into /etc/udev/rules.d, then replug the keyboard)"};
+
 inline constexpr Bilingual kSaveFailed{"保存配置失败：", "Could not save the profile: "};
 inline constexpr Bilingual kOpenFailed{"打开配置失败：", "Could not open the profile: "};
 
 // Ending the program (Enter, Escape, exit, the tray's Exit) with changes
 // that were neither saved nor written to the keyboard.
-inline constexpr Bilingual kUnsavedOnExit{"配置有未保存的修改。结束程序前是否保存为配置文件？",
+inline constexpr Bilingual kUnsavedOnExit{"配置有未保存的修改。退出程序前是否保存为配置文件？",
                                           "The configuration has unsaved changes. Save them to a profile "
-                                          "before ending?"};
+                                          "before exiting?"};
 inline constexpr Bilingual kSaveChoice{"保存", "Save"};
-inline constexpr Bilingual kDiscardChoice{"不保存，结束", "End without saving"};
-inline constexpr Bilingual kStayChoice{"返回", "Stay"};
+inline constexpr Bilingual kDiscardChoice{"不保存并退出", "Exit without saving"};
+inline constexpr Bilingual kStayChoice{"取消", "Cancel"};
 
 // The keyboard went away.
 inline constexpr Bilingual kUnpluggedSave{
@@ -87,17 +92,22 @@ inline constexpr Bilingual kFnTip{"下档组合键,按键的上下档键须同�
                                   "level down combination key,Keys level up and down must be set to FN"};
 // Recording: the keyboard could not be taken (the reasons follow).
 inline constexpr Bilingual kRecordingNoKeyboard{"无法独占键盘，不能录制：",
-                                                "Cannot take the keyboard to record: "};
+                                                "Cannot take over the keyboard for recording: "};
 // One of those reasons: the window system would not give the keyboard to
 // the recording window (its name follows in brackets).
 inline constexpr Bilingual kRecordingNoWindowGrab{"窗口系统拒绝让本窗口独占键盘",
                                                   "the window system refused the keyboard grab"};
+// Between two reasons, and around a name that follows one.
+inline constexpr Bilingual kReasonSeparator{"；", "; "};
+inline constexpr Bilingual kNameInBrackets{"（%1）", " (%1)"};
 // Every keyboard the recording held went away mid-recording.
 inline constexpr Bilingual kRecordingKeysEnded{"键盘已断开，录制已停止",
-                                               "The keyboard went away; the recording has stopped"};
+                                               "The keyboard was disconnected; the recording has stopped"};
 // Shown while recording where only the focused window gets the keys (Wayland).
-inline constexpr Bilingual kRecordingFocusOnly{"正在录制：仅记录本窗口获得焦点时的按键",
-                                               "Recording: keys count only while this window has the focus"};
+inline constexpr Bilingual kRecordingFocusOnly{
+    "正在录制：仅记录本窗口获得焦点时的按键",
+    "Recording: only keys typed while this window has the focus are "
+    "recorded"};
 // The record list's context menu.
 inline constexpr Bilingual kMenuLeftButton{"鼠标左键", "Left Click"};
 inline constexpr Bilingual kMenuRightButton{"鼠标右键", "Right Click"};
@@ -115,10 +125,10 @@ inline constexpr Bilingual kKeySettingsCannotShowPage{"无法显示这一页："
 // ---- firmware update ------------------------------------------------------
 inline constexpr Bilingual kVersionReadFailed{"读取键盘版本失败",
                                               "Failed on reading keyboard version infomation"};
-inline constexpr Bilingual kFirmwareAlreadyRunning{"固件正在发送，请等待其结束。",
+inline constexpr Bilingual kFirmwareAlreadyRunning{"正在发送固件，请等待发送结束。",
                                                    "The firmware is being sent; wait until it is done."};
 // The keyboard's settings could not be read for the backup.
-inline constexpr Bilingual kFlashWithoutBackup{"无法备份键盘设置（%1）。\n不备份直接更新固件吗？",
+inline constexpr Bilingual kFlashWithoutBackup{"无法备份键盘设置（%1）。\n是否不备份直接更新固件？",
                                                "The keyboard's settings could not be backed up (%1).\n"
                                                "Update the firmware without a backup?"};
 

@@ -40,7 +40,8 @@ std::optional<QString> DesktopRecordingInput::start(QWidget& window, WindowHandl
     if (!grabFailure)
         return std::nullopt;
     return text(texts::kRecordingNoKeyboard, language) +
-           QString::fromStdString(renderResult(hook, language)) + QStringLiteral("; ") + *grabFailure;
+           QString::fromStdString(renderResult(hook, language)) + text(texts::kReasonSeparator, language) +
+           *grabFailure;
 }
 
 std::optional<QString> DesktopRecordingInput::startWindowGrab(QWidget& window, WindowHandle handle,
@@ -51,7 +52,7 @@ std::optional<QString> DesktopRecordingInput::startWindowGrab(QWidget& window, W
     // Wayland grants no grab: the focused window gets the keys anyway.
     if (!focusOnly_ && (native == nullptr || !native->setKeyboardGrabEnabled(true)))
         return text(texts::kRecordingNoWindowGrab, language) +
-               QStringLiteral(" (%1)").arg(QGuiApplication::platformName());
+               text(texts::kNameInBrackets, language).arg(QGuiApplication::platformName());
     keys_ = std::make_shared<QueuedKeySource>();
     const HookResult hook = InstallHook(handle, keys_);
     if (!hook.ok()) {

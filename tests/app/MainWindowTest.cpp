@@ -851,23 +851,27 @@ TEST(KeyboardMissingMessage, SecondLineOnlyWhenThereIsSomethingToSay)
         const char* name;
         std::string reason;
         bool simulated, present;
+        const char* language;
         QString expected;
     };
     const Case cases[] = {
-        {"no keyboard at all: what to do next", "no TR60 found", false, false, first + steps},
-        {"present, no permission", "permission denied on /dev/hidraw3", false, true,
+        {"no keyboard at all: what to do next", "no TR60 found", false, false, "en-US", first + steps},
+        {"present, no permission", "permission denied on /dev/hidraw3", false, true, "en-US",
          first + QStringLiteral("\npermission denied on /dev/hidraw3 (install packaging/60-tr60.rules into "
                                 "/etc/udev/rules.d, then replug the keyboard)")},
+        {"present, no permission, in Chinese", "无法打开键盘", false, true, "zh-CN",
+         first + QStringLiteral("\n无法打开键盘（请把 packaging/60-tr60.rules 安装到 /etc/udev/rules.d，"
+                                "再重新插拔键盘）")},
         {"reason names the rule already",
-         "permission denied on /dev/hidraw3: install packaging/60-tr60.rules", false, true,
+         "permission denied on /dev/hidraw3: install packaging/60-tr60.rules", false, true, "en-US",
          first + QStringLiteral("\npermission denied on /dev/hidraw3: install packaging/60-tr60.rules")},
-        {"simulated state file at fault", "kb.txt: line 2: bad light", true, false,
+        {"simulated state file at fault", "kb.txt: line 2: bad light", true, false, "en-US",
          first + QStringLiteral("\nkb.txt: line 2: bad light")},
-        {"present without a reason", "", false, true, first + steps},
+        {"present without a reason", "", false, true, "zh-CN", first + steps},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(keyboardMissingMessage(c.reason, c.simulated, c.present), c.expected);
+        EXPECT_EQ(keyboardMissingMessage(c.reason, c.simulated, c.present, c.language), c.expected);
     }
 }
 

@@ -58,11 +58,11 @@ inline Bilingual describe(DeviceCode code)
     case DeviceCode::noSuchKey:
         return {"没有这个按键", "there is no such key"};
     case DeviceCode::malformedDefinition:
-        return {"按键定义的格式不对", "the key definition is malformed"};
+        return {"按键定义格式错误", "the key definition is malformed"};
     case DeviceCode::cannotCarry:
         return {"键盘的按键记录容纳不下这个定义", "the keyboard's key record cannot carry this definition"};
     case DeviceCode::noRoom:
-        return {"给出的空间不够", "not enough room given for the answer"};
+        return {"为应答留出的空间不够", "not enough room given for the answer"};
     case DeviceCode::writeFailed:
         return {"向键盘发送数据失败", "sending to the keyboard failed"};
     case DeviceCode::readFailed:

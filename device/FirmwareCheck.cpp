@@ -70,9 +70,9 @@ Bilingual describe(FirmwareFault fault)
     case FirmwareFault::blankLine:
         return {"结束记录之前有空行", "a blank line before the end-of-file record"};
     case FirmwareFault::nulCharacter:
-        return {"含有 NUL 字符", "it holds a NUL character"};
+        return {"含有 NUL 字符", "it contains a NUL character"};
     case FirmwareFault::notHex:
-        return {"含有非十六进制字符", "it holds a character that is no hex digit"};
+        return {"含有非十六进制字符", "it contains a character that is not a hex digit"};
     case FirmwareFault::oddDigits:
         return {"十六进制数字个数为奇数", "an odd number of hex digits"};
     case FirmwareFault::tooShort:

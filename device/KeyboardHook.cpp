@@ -15,17 +15,17 @@ Bilingual describe(HookCode code)
     case HookCode::ok:
         return {"", ""};
     case HookCode::noWindow:
-        return {"没有接收按键的窗口", "No window to receive the keys"};
+        return {"没有接收按键的窗口", "no window to receive the keys"};
     case HookCode::noKeyboardDevice:
-        return {"没有找到键盘输入设备", "No keyboard input device found"};
+        return {"没有找到键盘输入设备", "no keyboard input device found"};
     case HookCode::keyboardNotAllowed:
-        return {"无权读取键盘输入设备", "Not allowed to read the keyboard input device"};
+        return {"没有读取键盘输入设备的权限", "not allowed to read the keyboard input device"};
     case HookCode::keyboardBusy:
-        return {"键盘已被另一个程序独占", "Another program has taken the keyboard"};
+        return {"键盘已被另一个程序独占", "another program has grabbed the keyboard"};
     case HookCode::inputError:
-        return {"读取键盘输入设备失败", "Reading the keyboard input device failed"};
+        return {"读取键盘输入设备失败", "reading the keyboard input device failed"};
     }
-    return {"未知错误", "Unknown error"};
+    return {"未知错误", "unknown error"};
 }
 
 // ---- QueuedKeySource

@@ -30,9 +30,9 @@ Bilingual describe(ModelCode code)
     case ModelCode::busy:
         return {"上一次键盘读写仍未结束", "another keyboard transfer is still running"};
     case ModelCode::unknownJob:
-        return {"未知的键盘任务", "unknown device job"};
+        return {"未知的键盘任务", "unknown keyboard job"};
     case ModelCode::noOutcome:
-        return {"键盘任务没有结果", "the job left no outcome"};
+        return {"键盘任务没有结果", "the keyboard job left no outcome"};
     case ModelCode::playModeOutOfRange:
         return {
             "配置中宏的播放方式只能是 0、1 或 2，无法写入键盘",
@@ -53,7 +53,7 @@ Bilingual describe(ModelCode code)
         return {"系统无法为键盘任务启动线程", "the system could not start a thread for the job"};
     case ModelCode::macroStepOutOfPlace:
         return {"配置中宏的按键和延时没有交替排列，键盘会把按键当作延时或把延时当作按键",
-                "the profile gives a macro steps and delays that do not alternate; the keyboard would take "
+                "the profile gives a macro whose keys and delays do not alternate; the keyboard would take "
                 "a key for a delay or a delay for a key"};
     case ModelCode::keyWithoutCode:
         return {

@@ -30,7 +30,8 @@ Bilingual describe(FileCode code)
     case FileCode::cannotRead:
         return {"无法读取文件", "cannot read the file"};
     case FileCode::cannotCreate:
-        return {"无法在文件旁创建临时文件", "cannot create a temporary file beside the file"};
+        return {"无法在文件所在的文件夹中创建临时文件",
+                "cannot create a temporary file in the file's folder"};
     case FileCode::cannotWrite:
         return {"无法写入文件", "cannot write the file"};
     case FileCode::cannotReplace:

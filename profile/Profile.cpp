@@ -458,7 +458,7 @@ Bilingual describe(ProfileCode code)
     case ProfileCode::notRegularFile:
         return {"配置文件不是普通文件", "the profile is not a regular file"};
     case ProfileCode::fileTooLarge:
-        return {"配置文件太大", "the profile file is too large"};
+        return {"配置文件太大", "the profile is too large"};
     case ProfileCode::cannotRead:
         return {"无法读取配置文件", "cannot read the profile"};
     case ProfileCode::cannotWrite:
@@ -473,7 +473,7 @@ Bilingual describe(ProfileCode code)
         return {"配置文件中的项目超过程序能容纳的数量",
                 "the profile holds more items than the program can hold"};
     case ProfileCode::tooManyElements:
-        return {"配置文件中的元素多于同样大小的配置文件所能容纳的",
+        return {"配置文件所含元素超出其文件大小所能容纳的数量",
                 "the profile holds more elements than a profile of its size can"};
     case ProfileCode::itemTooLong:
         return {"项目文字太长", "an item's text is too long"};

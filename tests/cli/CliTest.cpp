@@ -244,7 +244,7 @@ TEST_F(Tr60ctlTest, FirmwareFailuresGiveTheOutcomeTextOnOneLine)
         {"empty file", "", "\n", "Firmware download failed.", 0},
         {"blank line in the middle", "", ":020000040800F2\r\n\r\n:00000001FF\r\n", "line 2: a blank line", 0},
         {"NUL in the middle", "", std::string(":020000040800F2\r\n\0:00000001FF\r\n", 31),
-         "line 2: it holds a NUL", 0},
+         "line 2: it contains a NUL", 0},
         {"bare LF after CR LF", "", ":020000040800F2\r\n\n:00000001FF\r\n", "line 2: a blank line", 0},
         {"bad checksum", "", ":0400100011223344E2\r\n:00000001FF\r\n",
          "line 1: the record's checksum is wrong", 0},

@@ -207,7 +207,7 @@ TEST(EvdevKeyboards, AFolderWithoutKeyboardsIsAReason)
     const HookResult result = openEvdevKeyboards(source, dir.path());
     EXPECT_EQ(result.code(), HookCode::noKeyboardDevice);
     EXPECT_EQ(source, nullptr);
-    EXPECT_EQ(renderResult(result, "en-US"), "No keyboard input device found: " + dir.path().string());
+    EXPECT_EQ(renderResult(result, "en-US"), "no keyboard input device found: " + dir.path().string());
 }
 
 TEST(EvdevKeyboards, AMissingFolderIsAReason)

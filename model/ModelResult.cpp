@@ -39,13 +39,13 @@ Bilingual describe(ModelCode code)
             "the profile gives a macro a play mode other than 0, 1 or 2, which the keyboard cannot store"};
     case ModelCode::tooManyComboKeys:
         return {"配置中组合键的按键超过 58 个，无法写入键盘",
-                "the profile gives a combination more than the 58 keys the keyboard can store"};
+                "the profile gives a combination more keys than the 58 the keyboard can store"};
     case ModelCode::tooManyEmulationKeys:
         return {"配置中模拟击键的按键超过 56 个，无法写入键盘",
-                "the profile gives an emulation more than the 56 keys the keyboard can store"};
+                "the profile gives an emulation more keys than the 56 the keyboard can store"};
     case ModelCode::macroTooLong:
         return {"配置中的宏超过键盘能存储的 65535 字节",
-                "the profile gives a macro more than the 65535 bytes the keyboard can store"};
+                "the profile gives a macro longer than the 65535 bytes the keyboard can store"};
     case ModelCode::numberOutOfRange:
         return {"配置中按键的数值超出键盘能存储的范围，无法写入键盘",
                 "the profile gives a key a number beyond what the keyboard can store"};

@@ -282,14 +282,14 @@ TEST_F(ConfigCommandsTest, AProfileTheKeyboardCannotCarryIsRefusedNamingTheKey)
              for (int i = 0; i < 59; ++i)
                  c.listAt(2, 1).appendItem("A");
          },
-         "more than the 58 keys the keyboard can store: key 2 F1 (LevelDn): 59 keys"},
+         "more keys than the 58 the keyboard can store: key 2 F1 (LevelDn): 59 keys"},
         {"emulation of 57 keys",
          [](ConfigContext& c) {
              c.modeAt(84, 0) = kModeEmulation;
              for (int i = 0; i < 57; ++i)
                  c.listAt(84, 0).appendItem("B");
          },
-         "more than the 56 keys the keyboard can store: key 84 Right (LevelUp): 57 keys"},
+         "more keys than the 56 the keyboard can store: key 84 Right (LevelUp): 57 keys"},
         {"cycles 300",
          [](ConfigContext& c) {
              c.modeAt(3, 0) = kModeMacro;

@@ -478,7 +478,7 @@ Bilingual describe(ProfileCode code)
     case ProfileCode::itemTooLong:
         return {"项目文字太长", "an item's text is too long"};
     case ProfileCode::tooComplex:
-        return {"配置太大，无法写成一个文件", "the configuration is too large to be written as one file"};
+        return {"配置太大，无法保存为一个文件", "the configuration is too large to be saved as one file"};
     case ProfileCode::outOfMemory:
         return {"内存不足", "not enough memory"};
     }

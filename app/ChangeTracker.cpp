@@ -14,6 +14,12 @@ bool sameContent(const ActionList& a, const ActionList& b)
 
 namespace {
 
+// Entry 0 is never saved or sent: "Set All" writing it is no change.
+bool sameContent(const BacklightColourTable& a, const BacklightColourTable& b)
+{
+    return std::equal(a.entries.begin() + 1, a.entries.end(), b.entries.begin() + 1);
+}
+
 bool sameContent(const ActionLibraries& a, const ActionLibraries& b)
 {
     return tr60::sameContent(a.predefinedMacros, b.predefinedMacros) &&
@@ -48,7 +54,7 @@ void ChangeTracker::markColoursKept(const ConfigContext& config)
 bool ChangeTracker::changedSince(const ConfigContext& config) const
 {
     const Configuration& now = config.configuration;
-    return kept_.colours != now.colours || !sameContent(kept_.keys, now.keys) ||
+    return !sameContent(kept_.colours, now.colours) || !sameContent(kept_.keys, now.keys) ||
            !sameContent(kept_.libraries, now.libraries);
 }
 

@@ -23,6 +23,8 @@ TEST(ChangeTracker, SeesEditsOfEveryPartButNotScrolling)
         {"mode", [](ConfigContext& c) { c.modeAt(3, 1) = 1; }, true},
         {"code", [](ConfigContext& c) { c.codeAt(3, 0) = 40; }, true},
         {"colour", [](ConfigContext& c) { c.colours[7].green = 9; }, true},
+        {"last key's colour", [](ConfigContext& c) { c.colours[kKeyCount].blue = 9; }, true},
+        {"spare colour entry", [](ConfigContext& c) { c.colours[0].red = 9; }, false},
         {"key list", [](ConfigContext& c) { c.listAt(2, 0).appendItem("A"); }, true},
         {"predefined macros", [](ConfigContext& c) { c.predefinedMacros.appendItem("m"); }, true},
         {"macro cycles", [](ConfigContext& c) { c.listAt(2, 1).Cycles = 5; }, true},

@@ -16,7 +16,8 @@ class PostedMessageEvent final : public QEvent {
 public:
     explicit PostedMessageEvent(const PostedMessage& message);
     static QEvent::Type eventType();
-    const PostedMessage& message() const { return message_; }
+    // On the thread that handles the event.
+    const PostedMessage& message() const;
 
 private:
     PostedMessage message_;

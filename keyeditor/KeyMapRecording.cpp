@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QMenu>
 
+#include <utility>
+
 #include "app/PostedMessages.h"
 #include "device/KeyboardHook.h"
 #include "keyeditor/KeyMapSettingsDialog.h"
@@ -120,19 +122,21 @@ bool CTR51DialogKeyMapSettings::stopRecording()
     if (!recordingRunning())
         return false;
     KeyMapRecording& state = *recording_;
+    // Ended before the keyboard is given back: giving it back may handle
+    // events (a click, a key), which then find no recording to end again.
+    const RecordingActivity activity = state.recorder.activity();
+    state.recorder.stop();
+    const int button = std::exchange(state.button, 0);
+    if (activity != RecordingActivity::singleKey)
+        storeEditedEntry(edit_, button / 100);
+    element(button)->label = texts::kRecord;
+    if (state.note != nullptr)
+        state.note->hide();
     state.input->stop();
     // The hook has stopped posting; what it posted before belongs to this
     // recording, and a start handled before it (two clicks taken in one go)
     // must not get it.
     QCoreApplication::removePostedEvents(this, PostedMessageEvent::eventType());
-    const RecordingActivity activity = state.recorder.activity();
-    state.recorder.stop();
-    if (activity != RecordingActivity::singleKey)
-        storeEditedEntry(edit_, state.button / 100);
-    element(state.button)->label = texts::kRecord;
-    state.button = 0;
-    if (state.note != nullptr)
-        state.note->hide();
     refresh();
     return true;
 }

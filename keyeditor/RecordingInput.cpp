@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <utility>
+
 #include "app/Texts.h"
 #include "device/KeyboardHook.h"
 
@@ -76,18 +78,20 @@ void DesktopRecordingInput::stop()
 
 void DesktopRecordingInput::releaseWindowGrab()
 {
-    if (grabbed_ == nullptr)
+    QWidget* const window = std::exchange(grabbed_, nullptr);
+    if (window == nullptr)
         return;
+    const bool focusOnly = std::exchange(focusOnly_, false);
     QCoreApplication::instance()->removeEventFilter(this);
-    if (QWindow* native = grabbed_->windowHandle(); native != nullptr && !focusOnly_) {
+    keys_.reset();
+    if (QWindow* native = window->windowHandle(); native != nullptr && !focusOnly) {
         native->setKeyboardGrabEnabled(false);
         // The ungrab is only queued: a round trip sends it before anything
         // else happens, so the next key already goes where the user types.
+        // The round trip handles events, a click that records again among
+        // them: nothing of this grab is left for it to find.
         QGuiApplication::sync();
     }
-    grabbed_ = nullptr;
-    keys_.reset();
-    focusOnly_ = false;
 }
 
 bool DesktopRecordingInput::eventFilter(QObject* watched, QEvent* event)

@@ -11,6 +11,9 @@
 
 #include <linux/input-event-codes.h>
 
+#include <functional>
+#include <utility>
+
 #include "app/ManualTimers.h"
 #include "device/KeyboardHook.h"
 #include "keyeditor/KeyMapSettingsDialog.h"
@@ -31,6 +34,9 @@ public:
     bool focusOnlyAnswer = false;
     int starts = 0;
     int stops = 0;
+    // Run once the keyboard is given back, as the window system's round
+    // trip after an ungrab handles the events that came meanwhile.
+    std::function<void()> afterStop;
 
     std::optional<QString> start(QWidget&, WindowHandle handle, const std::string&) override
     {
@@ -47,6 +53,8 @@ public:
         UninstallHook();
         keys.reset();
         ++stops;
+        if (afterStop)
+            std::exchange(afterStop, {})();
     }
     bool focusOnly() const override { return focusOnlyAnswer; }
 };
@@ -111,6 +119,29 @@ protected:
     InjectedInput* input = nullptr;
     std::chrono::steady_clock::time_point now{std::chrono::seconds(50)};
 };
+
+// Two quick clicks on the record button: the second is handled while the
+// first gives the keyboard back. The first ends the recording whole, the
+// second starts a new one, and both leave the dialog in order.
+TEST_F(KeyMapRecordingTest, AClickHandledWhileTheKeyboardIsGivenBackStartsAfresh)
+{
+    openMacroPage();
+    click(kRecordMacro);
+    type({{KEY_A, 1}}, [&] { return dialog->edit().editMacro.size() == 1; });
+    input->afterStop = [&] { click(kRecordMacro); };
+
+    click(kRecordMacro);
+    EXPECT_EQ(macroEntry().items(), (Strings{"A Down"})) << "the first recording is stored";
+    EXPECT_EQ(input->stops, 1);
+    EXPECT_EQ(input->starts, 2);
+    EXPECT_TRUE(dialog->recording());
+    EXPECT_TRUE(HookInstalled());
+    EXPECT_EQ(label(kRecordMacro), "Stop Rec");
+
+    click(kRecordMacro);
+    EXPECT_FALSE(dialog->recording());
+    EXPECT_EQ(label(kRecordMacro), "Record");
+}
 
 TEST_F(KeyMapRecordingTest, TypingAIntoAMacroWithRecordedDelays)
 {

@@ -194,7 +194,7 @@ std::optional<std::string> orderFault(const ActionList& macro, const std::vector
     if (!misplaced)
         return std::nullopt;
     return path + " line " + std::to_string(lines[misplaced->index]) + ": \"" +
-           macro.itemAt(misplaced->index) + "\" " + std::string(misplaced->fault) +
+           macro.itemAt(misplaced->index) + "\" " + std::string(misplaced->fault.en) +
            (macro.IsAutoInterval == 1
                 ? "; with auto-delay a macro holds steps alone"
                 : "; with recorded delays steps and delays alternate, starting and ending "

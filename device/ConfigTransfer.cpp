@@ -68,8 +68,10 @@ public:
     DeviceResult next(std::span<std::uint8_t, kPayloadSize> payload)
     {
         if (read_ == kMostAnswerPayloads) {
+            const std::string reports = std::to_string(read_);
             return DeviceResult::failure(DeviceCode::answerNeverEnds,
-                                         "still going after " + std::to_string(read_) + " reports");
+                                         "still going after " + reports + " reports",
+                                         "读了 " + reports + " 个报告仍未结束");
         }
         ++read_;
         return transport_.readPayload(payload);
@@ -101,10 +103,15 @@ DeviceResult readMacroBlocks(Answer& answer, std::vector<std::uint8_t>& record)
         const bool sameRecord = block[0] != kKeyImageEnd && block[1] == kKeyRecord && block[2] == record[2] &&
                                 block[3] == record[3];
         if (!sameRecord) {
+            const std::string level = std::to_string(record[2]);
+            const std::string key = std::to_string(record[3]);
+            const std::string got = std::to_string(b);
+            const std::string all = std::to_string(blocks);
             return DeviceResult::failure(DeviceCode::answerCutShort,
-                                         "the macro of level " + std::to_string(record[2]) + " key " +
-                                             std::to_string(record[3]) + " ended after " + std::to_string(b) +
-                                             " of " + std::to_string(blocks) + " blocks");
+                                         "the macro of level " + level + " key " + key + " ended after " +
+                                             got + " of " + all + " blocks",
+                                         "第 " + level + " 层 " + key + " 号键的宏共 " + all +
+                                             " 块，只收到 " + got + " 块");
         }
     }
     return {};
@@ -218,9 +225,11 @@ DeviceResult readLightImage(CKeyboardUtil& transport, CKeyboardDefine& model)
         if (payload[1] == kLightImageEnd) {
             // An end before the whole image leaves keys with colours that never came.
             if (offset < image.size()) {
+                const std::string got = std::to_string(offset);
+                const std::string all = std::to_string(image.size());
                 return DeviceResult::failure(DeviceCode::answerCutShort,
-                                             "the light image ended after " + std::to_string(offset) +
-                                                 " of " + std::to_string(image.size()) + " bytes");
+                                             "the light image ended after " + got + " of " + all + " bytes",
+                                             "灯光设置共 " + all + " 字节，只收到 " + got + " 字节");
             }
             return {};
         }

@@ -87,16 +87,18 @@ inline Bilingual describe(DeviceCode code)
 
 // A failure with what was being done put in front of its detail ("reading
 // the light image, waited 3000 ms"); a success as it is.
-inline DeviceResult whileDoing(std::string_view step, DeviceResult result)
+inline DeviceResult whileDoing(Bilingual step, DeviceResult result)
 {
     if (result.ok()) {
         return result;
     }
-    std::string detail(step);
+    std::string detail(step.en);
+    std::string detailZh(step.zh);
     if (!result.detail().empty()) {
         detail += ", " + result.detail();
+        detailZh += "，" + result.detailIn(kLanguageChineseTag);
     }
-    return DeviceResult::failure(result.code(), std::move(detail));
+    return DeviceResult::failure(result.code(), std::move(detail), std::move(detailZh));
 }
 
 // True for the failures of the exchange with the keyboard itself, where

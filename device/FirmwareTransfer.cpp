@@ -77,7 +77,8 @@ DeviceResult writeFirmware(CKeyboardUtil& transport, const char* text, int size,
     }
     const std::string_view all(text, strnlen(text, static_cast<std::size_t>(size)));
     if (all.empty() || all.front() != ':') {
-        return DeviceResult::failure(DeviceCode::firmwareNotHex, "it does not start with ':'");
+        return DeviceResult::failure(DeviceCode::firmwareNotHex, "it does not start with ':'",
+                                     "文件不是以“:”开头");
     }
     const int total = firmwareProgressScale(all); // at least 1: the text starts with ':'
     FirmwareLines lines(all);
@@ -89,14 +90,19 @@ DeviceResult writeFirmware(CKeyboardUtil& transport, const char* text, int size,
     while (lines.next(line) && !line.empty()) {
         ++number;
         if (line.front() != ':') {
+            const std::string at = std::to_string(number);
             return DeviceResult::failure(DeviceCode::firmwareNotHex,
-                                         "line " + std::to_string(number) + " does not start with ':'");
+                                         "line " + at + " does not start with ':'",
+                                         "第 " + at + " 行不是以“:”开头");
         }
         firmwarePayload(line, payload);
         if (DeviceResult sent = transport.writePayload(payload); !sent) {
-            return DeviceResult::failure(sent.code(),
-                                         "firmware line " + std::to_string(number) + ": " +
-                                             (sent.detail().empty() ? "not sent" : sent.detail()));
+            const std::string at = std::to_string(number);
+            return DeviceResult::failure(
+                sent.code(),
+                "firmware line " + at + ": " + (sent.detail().empty() ? "not sent" : sent.detail()),
+                "固件第 " + at + " 行：" +
+                    (sent.detail().empty() ? std::string("未发出") : sent.detailIn(kLanguageChineseTag)));
         }
         accumulated += kFirmwareProgressEnd;
         // A file that mixes line ends may send more lines than it has CRs.

@@ -95,7 +95,8 @@ OpenedPort HidPort::open()
     const std::string path = findKeyboardPath();
     if (path.empty()) {
         return {nullptr,
-                DeviceResult::failure(DeviceCode::noKeyboard, "plug it in (or use the simulated keyboard)")};
+                DeviceResult::failure(DeviceCode::noKeyboard, "plug it in (or use the simulated keyboard)",
+                                      "请插上键盘（或使用模拟键盘）")};
     }
     const std::lock_guard lock(hidapiGlobalsMutex);
     hid_device* device = hid_open_path(path.c_str());
@@ -128,9 +129,11 @@ DeviceResult HidPort::writeReport(std::span<const std::uint8_t, kReportSize> rep
     }
     // hidraw takes a report whole or not at all; a part of one is no report.
     if (static_cast<std::size_t>(written) != report.size()) {
-        return DeviceResult::failure(DeviceCode::writeFailed, path_ + ": " + std::to_string(written) +
-                                                                  " of " + std::to_string(report.size()) +
-                                                                  " bytes of the report were taken");
+        const std::string taken = std::to_string(written);
+        const std::string size = std::to_string(report.size());
+        return DeviceResult::failure(DeviceCode::writeFailed,
+                                     path_ + ": " + taken + " of " + size + " bytes of the report were taken",
+                                     path_ + "：报告的 " + size + " 字节只发出了 " + taken + " 字节");
     }
     return {};
 }

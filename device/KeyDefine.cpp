@@ -303,9 +303,9 @@ void CMacroKeyDefine::writeArray(int* definition) const
 namespace tr60 {
 namespace {
 
-DeviceResult malformed(std::string detail)
+DeviceResult malformed(std::string detail, std::string detailZh)
 {
-    return DeviceResult::failure(DeviceCode::malformedDefinition, std::move(detail));
+    return DeviceResult::failure(DeviceCode::malformedDefinition, std::move(detail), std::move(detailZh));
 }
 
 DeviceResult fits(std::span<const int> array, long long needed)
@@ -313,19 +313,24 @@ DeviceResult fits(std::span<const int> array, long long needed)
     if (static_cast<long long>(array.size()) >= needed) {
         return {};
     }
-    return malformed("it needs " + std::to_string(needed) + " ints but the array holds " +
-                     std::to_string(array.size()));
+    const std::string ints = std::to_string(needed);
+    const std::string held = std::to_string(array.size());
+    return malformed("it needs " + ints + " ints but the array holds " + held,
+                     "需要 " + ints + " 个整数，数组只有 " + held + " 个");
 }
 
-DeviceResult countInRange(int n, int most, const char* what)
+DeviceResult countInRange(int n, int most, Bilingual what)
 {
+    const std::string got = std::to_string(n);
     if (n < 0) {
-        return malformed(std::string("negative count of ") + what + " (" + std::to_string(n) + ")");
+        return malformed(std::string("negative count of ") + what.en + " (" + got + ")",
+                         std::string(what.zh) + "的个数为负数（" + got + "）");
     }
     if (n > most) {
-        return DeviceResult::failure(DeviceCode::cannotCarry, "a key record holds at most " +
-                                                                  std::to_string(most) + " " + what +
-                                                                  ", got " + std::to_string(n));
+        const std::string limit = std::to_string(most);
+        return DeviceResult::failure(
+            DeviceCode::cannotCarry, "a key record holds at most " + limit + " " + what.en + ", got " + got,
+            "一条按键记录最多容纳 " + limit + " 个" + what.zh + "，给出了 " + got + " 个");
     }
     return {};
 }
@@ -336,7 +341,7 @@ DeviceResult codeListAt(std::span<const int> a, std::size_t at, int most, std::v
     const auto count = static_cast<long long>(at) + 1;
     DeviceResult result = fits(a, count);
     if (result) {
-        result = countInRange(a[at], most, "codes");
+        result = countInRange(a[at], most, {"键码", "codes"});
     }
     if (result) {
         result = fits(a, count + a[at]);
@@ -377,22 +382,28 @@ DeviceResult buildMacro(int level, int key, std::span<const int> a, std::unique_
     const int flag = a[3];
     const int n = a[5];
     if (mode < 0 || mode > 2) {
-        return DeviceResult::failure(DeviceCode::cannotCarry,
-                                     "macro play mode must be 0, 1 or 2, got " + std::to_string(mode));
+        const std::string got = std::to_string(mode);
+        return DeviceResult::failure(DeviceCode::cannotCarry, "macro play mode must be 0, 1 or 2, got " + got,
+                                     "宏的播放方式只能是 0、1 或 2，给出了 " + got);
     }
     if (flag != 0 && flag != 1) {
-        return malformed("macro delay flag must be 0 or 1, got " + std::to_string(flag));
+        const std::string got = std::to_string(flag);
+        return malformed("macro delay flag must be 0 or 1, got " + got,
+                         "宏的延时标志只能是 0 或 1，给出了 " + got);
     }
     if (n < 0) {
-        return malformed("negative count of macro items (" + std::to_string(n) + ")");
+        const std::string got = std::to_string(n);
+        return malformed("negative count of macro items (" + got + ")", "宏的项数为负数（" + got + "）");
     }
     if (n == 0) {
         return {}; // nothing to play: the key stays empty
     }
     const long long length = flag == 1 ? 4LL * n - 3 : n;
     if (length > kMaxMacroDataLength) {
-        return DeviceResult::failure(DeviceCode::cannotCarry, "macro data of " + std::to_string(length) +
-                                                                  " bytes exceed the record's 65535");
+        const std::string bytes = std::to_string(length);
+        return DeviceResult::failure(DeviceCode::cannotCarry,
+                                     "macro data of " + bytes + " bytes exceed the record's 65535",
+                                     "宏数据有 " + bytes + " 字节，超过按键记录能容纳的 65535 字节");
     }
     const long long ints = flag == 1 ? 2LL * n - 1 : n;
     if (DeviceResult enough = fits(a, 6 + ints); !enough) {
@@ -424,7 +435,7 @@ DeviceResult buildKeyDefine(int level, int key, std::span<const int> array, std:
 {
     out.reset();
     if (array.empty()) {
-        return malformed("the definition array is empty");
+        return malformed("the definition array is empty", "定义数组是空的");
     }
     switch (array[0]) {
     case kPlain:
@@ -434,8 +445,9 @@ DeviceResult buildKeyDefine(int level, int key, std::span<const int> array, std:
     case kMacroOnce:
         return buildMacro(level, key, array, out);
     default:
-        return malformed("unknown definition class " + std::to_string(array[0]) +
-                         " (0 plain, 1 continuous, 2 macro)");
+        const std::string got = std::to_string(array[0]);
+        return malformed("unknown definition class " + got + " (0 plain, 1 continuous, 2 macro)",
+                         "未知的定义类别 " + got + "（0 组合键，1 模拟击键，2 宏）");
     }
 }
 

@@ -213,7 +213,7 @@ HookResult InstallHook(WindowHandle window)
 HookResult InstallHook(WindowHandle window, std::shared_ptr<KeyEventSource> source)
 {
     if (!source)
-        return HookResult::failure(HookCode::inputError, "no key event source");
+        return HookResult::failure(HookCode::inputError, "no key event source", "没有按键事件来源");
     if (!window) {
         source->stop();
         return HookResult::failure(HookCode::noWindow);

@@ -27,8 +27,9 @@ tr60::DeviceResult CKeyboardUtil::writeReport(const std::uint8_t* report, int le
     using tr60::DeviceCode;
     using tr60::DeviceResult;
     if (report == nullptr || length != static_cast<int>(tr60::kReportSize)) {
-        return DeviceResult::failure(DeviceCode::malformedDefinition,
-                                     "a report is 65 bytes, got " + std::to_string(length));
+        const std::string got = std::to_string(length);
+        return DeviceResult::failure(DeviceCode::malformedDefinition, "a report is 65 bytes, got " + got,
+                                     "报告应为 65 字节，给出了 " + got + " 字节");
     }
     if (!handle_) {
         return DeviceResult::failure(DeviceCode::notOpen);

@@ -25,7 +25,7 @@ SimulatedKeyboardPlug simulatedKeyboard()
     return storedPlug();
 }
 
-constexpr const char* kNoSimulatedKeyboard = "it is not part of this program";
+constexpr Bilingual kNoSimulatedKeyboard{"本程序不含模拟键盘", "it is not part of this program"};
 
 // True when both paths name one file, whether it exists yet or not.
 bool sameFile(const std::string& a, const std::string& b)
@@ -90,7 +90,8 @@ DeviceResult findKeyboard(const PortOptions& options)
     if (options.simulatedStatePath) {
         const SimulatedKeyboardPlug simulated = simulatedKeyboard();
         if (!simulated.usable) {
-            return DeviceResult::failure(DeviceCode::simulatedUnusable, kNoSimulatedKeyboard);
+            return DeviceResult::failure(DeviceCode::simulatedUnusable, kNoSimulatedKeyboard.en,
+                                         kNoSimulatedKeyboard.zh);
         }
         return simulated.usable(*options.simulatedStatePath);
     }
@@ -109,12 +110,14 @@ OpenedPort openKeyboardPort(const PortOptions& options)
         sameFile(*options.simulatedStatePath, *options.tracePath)) {
         return {nullptr,
                 DeviceResult::failure(DeviceCode::traceUnwritable,
-                                      *options.tracePath + ": it is the simulated keyboard's state file")};
+                                      *options.tracePath + ": it is the simulated keyboard's state file",
+                                      *options.tracePath + "：这是模拟键盘的状态文件")};
     }
     if (options.simulatedStatePath) {
         const SimulatedKeyboardPlug simulated = simulatedKeyboard();
         if (!simulated.open) {
-            return {nullptr, DeviceResult::failure(DeviceCode::simulatedUnusable, kNoSimulatedKeyboard)};
+            return {nullptr, DeviceResult::failure(DeviceCode::simulatedUnusable, kNoSimulatedKeyboard.en,
+                                                   kNoSimulatedKeyboard.zh)};
         }
         opened = simulated.open(*options.simulatedStatePath);
     } else {

@@ -69,7 +69,8 @@ struct OpenedPort {
 // The usual answer of a read that found nothing within `timeout`.
 inline DeviceResult noAnswerWithin(std::chrono::milliseconds timeout)
 {
-    return DeviceResult::failure(DeviceCode::noAnswer, "waited " + std::to_string(timeout.count()) + " ms");
+    const std::string ms = std::to_string(timeout.count());
+    return DeviceResult::failure(DeviceCode::noAnswer, "waited " + ms + " ms", "等待了 " + ms + " 毫秒");
 }
 
 // Where a device finds its keyboard. A front end fills it at start-up

@@ -17,6 +17,11 @@ std::string keyName(int level, int key)
     return "key " + std::to_string(key) + " on level " + std::to_string(level);
 }
 
+std::string keyNameZh(int level, int key)
+{
+    return "第 " + std::to_string(level) + " 层的 " + std::to_string(key) + " 号键";
+}
+
 } // namespace
 
 CTR51HWI::CTR51HWI()
@@ -60,9 +65,9 @@ bool CTR51HWI::failWith(tr60::DeviceResult result)
     return lastError_.ok();
 }
 
-bool CTR51HWI::failWith(tr60::DeviceCode code, std::string detail)
+bool CTR51HWI::failWith(tr60::DeviceCode code, std::string detail, std::string detailZh)
 {
-    return failWith(tr60::DeviceResult::failure(code, std::move(detail)));
+    return failWith(tr60::DeviceResult::failure(code, std::move(detail), std::move(detailZh)));
 }
 
 template <class Exchange> bool CTR51HWI::run(Exchange exchange)
@@ -129,16 +134,18 @@ bool CTR51HWI::setKeyConfiguration(int level, int key, const int* definition, in
     }
     const int slot = tr60::slotOf(level + 1, key);
     if (slot < 0) {
-        return failWith(tr60::DeviceCode::noSuchKey, keyName(level, key));
+        return failWith(tr60::DeviceCode::noSuchKey, keyName(level, key), keyNameZh(level, key));
     }
     if (definition == nullptr || length <= 0) {
-        return failWith(tr60::DeviceCode::malformedDefinition, keyName(level, key) + ": no definition given");
+        return failWith(tr60::DeviceCode::malformedDefinition, keyName(level, key) + ": no definition given",
+                        keyNameZh(level, key) + "：没有给出定义");
     }
     std::unique_ptr<CKeyDefine> built;
     const tr60::DeviceResult made = tr60::buildKeyDefine(
         level + 1, key, std::span<const int>(definition, static_cast<std::size_t>(length)), built);
     if (!made) {
-        return failWith(made.code(), keyName(level, key) + ": " + made.detail());
+        return failWith(made.code(), keyName(level, key) + ": " + made.detail(),
+                        keyNameZh(level, key) + "：" + made.detailIn(tr60::kLanguageChineseTag));
     }
     model_->setDefinition(slot, std::move(built));
     return succeed();
@@ -151,13 +158,15 @@ bool CTR51HWI::getKeyConfiguration(int level, int key, int* definition, int capa
     }
     const int slot = tr60::slotOf(level + 1, key);
     if (slot < 0) {
-        return failWith(tr60::DeviceCode::noSuchKey, keyName(level, key));
+        return failWith(tr60::DeviceCode::noSuchKey, keyName(level, key), keyNameZh(level, key));
     }
     const CKeyDefine* stored = model_->definition(slot);
     const int needed = stored != nullptr ? stored->arrayLength() : 2;
     if (definition == nullptr || capacity < needed) {
-        return failWith(tr60::DeviceCode::noRoom, "the definition of " + keyName(level, key) + " needs " +
-                                                      std::to_string(needed) + " ints");
+        const std::string ints = std::to_string(needed);
+        return failWith(tr60::DeviceCode::noRoom,
+                        "the definition of " + keyName(level, key) + " needs " + ints + " ints",
+                        keyNameZh(level, key) + "的定义需要 " + ints + " 个整数");
     }
     if (stored != nullptr) {
         stored->writeArray(definition);
@@ -174,14 +183,15 @@ bool CTR51HWI::setKeyboardLightArea(const int* colours)
         return false;
     }
     if (colours == nullptr) {
-        return failWith(tr60::DeviceCode::malformedDefinition, "no light image given");
+        return failWith(tr60::DeviceCode::malformedDefinition, "no light image given", "没有给出灯光设置");
     }
     auto& image = model_->lightImage();
     for (std::size_t i = 0; i < image.size(); ++i) {
         image[i] = static_cast<std::uint8_t>(colours[i] & 0xFF);
     }
     return run([&] {
-        return tr60::whileDoing("writing the light image", tr60::writeLightImage(*transport_, *model_));
+        return tr60::whileDoing({"写入灯光设置时", "writing the light image"},
+                                tr60::writeLightImage(*transport_, *model_));
     });
 }
 
@@ -191,7 +201,8 @@ bool CTR51HWI::getKeyboardLightArea(int* colours)
         return false;
     }
     if (colours == nullptr) {
-        return failWith(tr60::DeviceCode::noRoom, "the light image needs 252 ints");
+        return failWith(tr60::DeviceCode::noRoom, "the light image needs 252 ints",
+                        "灯光设置需要 252 个整数");
     }
     const auto& image = model_->lightImage();
     std::copy(image.begin(), image.end(), colours);
@@ -201,7 +212,7 @@ bool CTR51HWI::getKeyboardLightArea(int* colours)
 bool CTR51HWI::writeKeyConfigurationToDev(tr60::WindowHandle progressWindow)
 {
     return run([&] {
-        return tr60::whileDoing("writing the key image",
+        return tr60::whileDoing({"写入按键设置时", "writing the key image"},
                                 tr60::writeKeyImage(*transport_, *model_, progressWindow));
     });
 }
@@ -209,7 +220,7 @@ bool CTR51HWI::writeKeyConfigurationToDev(tr60::WindowHandle progressWindow)
 bool CTR51HWI::readKeyDefinationFromDev(tr60::WindowHandle progressWindow)
 {
     return run([&] {
-        return tr60::whileDoing("reading the key image",
+        return tr60::whileDoing({"读取按键设置时", "reading the key image"},
                                 tr60::readKeyImage(*transport_, *model_, progressWindow));
     });
 }
@@ -217,7 +228,8 @@ bool CTR51HWI::readKeyDefinationFromDev(tr60::WindowHandle progressWindow)
 bool CTR51HWI::readKeyLightFromDev()
 {
     return run([&] {
-        return tr60::whileDoing("reading the light image", tr60::readLightImage(*transport_, *model_));
+        return tr60::whileDoing({"读取灯光设置时", "reading the light image"},
+                                tr60::readLightImage(*transport_, *model_));
     });
 }
 
@@ -227,11 +239,13 @@ bool CTR51HWI::ReadKeyboardVersion(wchar_t* text)
         return false;
     }
     if (text == nullptr) {
-        return failWith(tr60::DeviceCode::noRoom, "the version text needs 62 characters");
+        return failWith(tr60::DeviceCode::noRoom, "the version text needs 62 characters",
+                        "版本文字需要 62 个字符的空间");
     }
     // __createDev only ever makes this transport.
     auto& transport = static_cast<CTR51Util&>(*transport_);
-    return failWith(tr60::whileDoing("reading the version", transport.fetchVersion(text)));
+    return failWith(
+        tr60::whileDoing({"读取键盘版本时", "reading the version"}, transport.fetchVersion(text)));
 }
 
 const wchar_t* CTR51HWI::getHardwareVersion()

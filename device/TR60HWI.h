@@ -130,7 +130,7 @@ private:
     bool requireOpen();
     bool succeed();
     bool failWith(tr60::DeviceResult result);
-    bool failWith(tr60::DeviceCode code, std::string detail = {});
+    bool failWith(tr60::DeviceCode code, std::string detail = {}, std::string detailZh = {});
 
     PortOpener opener_;
     PresenceCheck presence_;

@@ -14,8 +14,7 @@ OpenedPort TracePort::wrap(std::unique_ptr<ReportPort> inner, const std::string&
 {
     int fd = -1;
     if (const FileResult opened = openForAppending(path, fd); !opened) {
-        return {nullptr, DeviceResult::failure(DeviceCode::traceUnwritable,
-                                               renderResult(opened, kLanguageEnglishTag))};
+        return {nullptr, failureFrom(DeviceCode::traceUnwritable, opened)};
     }
     std::FILE* file = ::fdopen(fd, "a");
     if (file == nullptr) {

@@ -194,7 +194,7 @@ bool setUpCatalogues();
 // cellWritable refuses a macro with one.
 struct MacroItemOutOfPlace {
     std::size_t index;
-    std::string_view fault; // "stands where a delay belongs", ...
+    Bilingual fault; // "stands where a delay belongs", ...
 };
 [[nodiscard]] std::optional<MacroItemOutOfPlace> macroItemOutOfPlace(const ActionList& macro);
 

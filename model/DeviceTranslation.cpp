@@ -62,11 +62,12 @@ std::optional<MacroItemOutOfPlace> macroItemOutOfPlace(const ActionList& macro)
     for (std::size_t i = 0; i < n; ++i) {
         const bool delaySlot = recordedDelays && i % 2 == 1;
         if (isDelayNumberText(macro.itemAt(i)) != delaySlot)
-            return MacroItemOutOfPlace{i, delaySlot ? "stands where a delay belongs"
-                                                    : "stands where a step belongs"};
+            return MacroItemOutOfPlace{
+                i, delaySlot ? Bilingual{"处在应为延时的位置", "stands where a delay belongs"}
+                             : Bilingual{"处在应为按键的位置", "stands where a step belongs"}};
     }
     if (recordedDelays && n % 2 == 0 && n > 0)
-        return MacroItemOutOfPlace{n - 1, "is a delay after the last step"};
+        return MacroItemOutOfPlace{n - 1, {"是最后一个按键之后的延时", "is a delay after the last step"}};
     return std::nullopt;
 }
 
@@ -126,9 +127,29 @@ std::string cellName(int key, int level)
            (level == 0 ? " (LevelUp)" : " (LevelDn)");
 }
 
-ModelResult notWritable(ModelCode code, int key, int level, const std::string& what)
+std::string cellNameZh(int key, int level)
 {
-    return ModelResult::failure(code, cellName(key, level) + ": " + what);
+    const KeyLayout* layout = layoutOf(key);
+    return std::to_string(key) + " 号键" + (layout != nullptr ? " " + std::string(layout->label) : "") +
+           (level == 0 ? "（上档）" : "（下档）");
+}
+
+ModelResult notWritable(ModelCode code, int key, int level, const std::string& what,
+                        const std::string& whatZh)
+{
+    return ModelResult::failure(code, cellName(key, level) + ": " + what,
+                                cellNameZh(key, level) + "：" + whatZh);
+}
+
+// "item 3 "x"" in both languages.
+std::string itemName(std::size_t index, const std::string& item)
+{
+    return "item " + std::to_string(index + 1) + " \"" + item + "\"";
+}
+
+std::string itemNameZh(std::size_t index, const std::string& item)
+{
+    return "第 " + std::to_string(index + 1) + " 项“" + item + "”";
 }
 
 // Data bytes of a macro's record: one per step, or with recorded delays 4
@@ -150,12 +171,15 @@ constexpr int kMostWord = 0xFFFF;
 // A number the key record would cut to its field (a profile's value beyond
 // what the program itself makes) stops the write: the keyboard would play
 // another key or another delay than the profile says.
-ModelResult numberFits(int key, int level, const std::string& what, long long value, int most)
+ModelResult numberFits(int key, int level, const std::string& what, const std::string& whatZh,
+                       long long value, int most)
 {
     if (value >= 0 && value <= most)
         return {};
-    return notWritable(ModelCode::numberOutOfRange, key, level,
-                       what + " " + std::to_string(value) + " (0 to " + std::to_string(most) + ")");
+    const std::string given = std::to_string(value);
+    const std::string limit = std::to_string(most);
+    return notWritable(ModelCode::numberOutOfRange, key, level, what + " " + given + " (0 to " + limit + ")",
+                       whatZh + "为 " + given + "（应为 0 到 " + limit + "）");
 }
 
 // The numbers a list's item texts become: names give codes below 200, so
@@ -170,7 +194,7 @@ ModelResult itemNumbersFit(int key, int level, const ActionList& list, bool reco
         if (!isDelayNumberText(item))
             continue;
         const bool delaySlot = recordedDelays && i % 2 == 1 && i < played;
-        if (ModelResult fits = numberFits(key, level, "item " + std::to_string(i + 1) + " \"" + item + "\"",
+        if (ModelResult fits = numberFits(key, level, itemName(i, item), itemNameZh(i, item),
                                           delayItemValue(item), delaySlot ? kMostWord : kMostByte);
             !fits)
             return fits;
@@ -190,8 +214,8 @@ ModelResult itemKeysHaveCodes(const ConfigContext& context, int key, int level, 
         if (context.textToCode(item, &named) != 0 || !named)
             continue;
         return notWritable(ModelCode::keyWithoutCode, key, level,
-                           "item " + std::to_string(i + 1) + " \"" + item +
-                               "\" names a key the keyboard has no code for");
+                           itemName(i, item) + " names a key the keyboard has no code for",
+                           itemNameZh(i, item) + "是键盘没有键码的按键");
     }
     return {};
 }
@@ -201,9 +225,10 @@ ModelResult macroStepsInPlace(int key, int level, const ActionList& list)
     const std::optional<MacroItemOutOfPlace> misplaced = macroItemOutOfPlace(list);
     if (!misplaced)
         return {};
+    const std::string& item = list.itemAt(misplaced->index);
     return notWritable(ModelCode::macroStepOutOfPlace, key, level,
-                       "item " + std::to_string(misplaced->index + 1) + " \"" +
-                           list.itemAt(misplaced->index) + "\" " + std::string(misplaced->fault));
+                       itemName(misplaced->index, item) + " " + misplaced->fault.en,
+                       itemNameZh(misplaced->index, item) + misplaced->fault.zh);
 }
 
 } // namespace
@@ -218,14 +243,16 @@ ModelResult ConfigContext::cellWritable(int key, int level) const
     switch (modeAt(key, level)) {
     case kModeCombo:
         if (n > kMaxPlainCodes)
-            return notWritable(ModelCode::tooManyComboKeys, key, level, std::to_string(n) + " keys");
+            return notWritable(ModelCode::tooManyComboKeys, key, level, std::to_string(n) + " keys",
+                               std::to_string(n) + " 个按键");
         if (ModelResult fits = itemNumbersFit(key, level, cellList, false); !fits)
             return fits;
         return itemKeysHaveCodes(*this, key, level, cellList);
     case kModeEmulation:
         if (n > kMaxContinuousCodes)
-            return notWritable(ModelCode::tooManyEmulationKeys, key, level, std::to_string(n) + " keys");
-        if (ModelResult fits = numberFits(key, level, "delay", cellList.Delay, kMostWord); !fits)
+            return notWritable(ModelCode::tooManyEmulationKeys, key, level, std::to_string(n) + " keys",
+                               std::to_string(n) + " 个按键");
+        if (ModelResult fits = numberFits(key, level, "delay", "延时", cellList.Delay, kMostWord); !fits)
             return fits;
         if (ModelResult fits = itemNumbersFit(key, level, cellList, false); !fits)
             return fits;
@@ -233,18 +260,21 @@ ModelResult ConfigContext::cellWritable(int key, int level) const
     case kModeMacro: {
         if (cellList.PlayMode < 0 || cellList.PlayMode > 2)
             return notWritable(ModelCode::playModeOutOfRange, key, level,
-                               "play mode " + std::to_string(cellList.PlayMode));
+                               "play mode " + std::to_string(cellList.PlayMode),
+                               "播放方式为 " + std::to_string(cellList.PlayMode));
         if (const long long length = macroDataLength(cellList); length > kMaxMacroDataLength)
-            return notWritable(ModelCode::macroTooLong, key, level, std::to_string(length) + " bytes");
+            return notWritable(ModelCode::macroTooLong, key, level, std::to_string(length) + " bytes",
+                               std::to_string(length) + " 字节");
         // Only the settings the record carries: cycles when played once,
         // the delay when it is automatic.
         if (cellList.PlayMode == 0) {
-            if (ModelResult fits = numberFits(key, level, "cycles", cellList.Cycles, kMostByte); !fits)
+            if (ModelResult fits = numberFits(key, level, "cycles", "循环次数", cellList.Cycles, kMostByte);
+                !fits)
                 return fits;
         }
         const bool automatic = cellList.IsAutoInterval == 1;
         if (automatic) {
-            if (ModelResult fits = numberFits(key, level, "delay", cellList.Delay, kMostWord); !fits)
+            if (ModelResult fits = numberFits(key, level, "delay", "延时", cellList.Delay, kMostWord); !fits)
                 return fits;
         }
         if (ModelResult fits = itemNumbersFit(key, level, cellList, !automatic); !fits)
@@ -256,7 +286,7 @@ ModelResult ConfigContext::cellWritable(int key, int level) const
     default:
         // Sent as the code itself (the double click as two codes of its own).
         if (const int action = codeAt(key, level); action != kDoubleClickCode)
-            return numberFits(key, level, "action code", action, kMostByte);
+            return numberFits(key, level, "action code", "动作代码", action, kMostByte);
         return {};
     }
 }

@@ -17,7 +17,7 @@ ModelResult fromDevice(const DeviceResult& result)
 {
     if (result.ok())
         return {};
-    return ModelResult::failure(static_cast<ModelCode>(static_cast<int>(result.code())), result.detail());
+    return ModelResult::carrying(static_cast<ModelCode>(static_cast<int>(result.code())), result);
 }
 
 Bilingual describe(ModelCode code)

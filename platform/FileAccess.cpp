@@ -49,10 +49,26 @@ FileResult failure(FileCode code, const std::string& path, int error)
     return FileResult::failure(code, path + ": " + std::strerror(error));
 }
 
-FileResult failure(FileCode code, const std::string& path, std::string_view what)
+FileResult failure(FileCode code, const std::string& path, std::string_view what, std::string_view whatZh)
 {
-    return FileResult::failure(code, path + ": " + std::string(what));
+    return FileResult::failure(code, path + ": " + std::string(what), path + "：" + std::string(whatZh));
 }
+
+} // namespace
+
+FileResult tooLargeFailure(const std::string& path, std::optional<std::uint64_t> size, std::uint64_t maxBytes)
+{
+    const std::string most = std::to_string(maxBytes);
+    std::string en =
+        size ? std::to_string(*size) + " bytes, at most " + most : "more than " + most + " bytes";
+    std::string zh =
+        size ? std::to_string(*size) + " 字节，最多 " + most + " 字节" : "超过 " + most + " 字节";
+    if (path.empty())
+        return FileResult::failure(FileCode::tooLarge, std::move(en), std::move(zh));
+    return failure(FileCode::tooLarge, path, en, zh);
+}
+
+namespace {
 
 void closeKeepingErrno(int fd)
 {
@@ -68,14 +84,13 @@ FileResult checkRegular(const std::string& path, const struct stat& info, std::u
     if (S_ISDIR(info.st_mode))
         return failure(FileCode::notRegularFile, path, EISDIR);
     if (S_ISFIFO(info.st_mode))
-        return failure(FileCode::notRegularFile, path, "a FIFO");
+        return failure(FileCode::notRegularFile, path, "a FIFO", "这是命名管道");
     if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
-        return failure(FileCode::notRegularFile, path, "a device");
+        return failure(FileCode::notRegularFile, path, "a device", "这是设备");
     if (!S_ISREG(info.st_mode))
-        return failure(FileCode::notRegularFile, path, "a socket");
+        return failure(FileCode::notRegularFile, path, "a socket", "这是套接字");
     if (static_cast<std::uint64_t>(info.st_size) > maxBytes)
-        return failure(FileCode::tooLarge, path,
-                       std::to_string(info.st_size) + " bytes, at most " + std::to_string(maxBytes));
+        return tooLargeFailure(path, static_cast<std::uint64_t>(info.st_size), maxBytes);
     return {};
 }
 
@@ -268,15 +283,14 @@ FileResult InputFile::openLocked(const std::string& path, std::uint64_t maxBytes
             // Size again: it may have changed while this waited.
             if (::fstat(fd, &info) != 0 || static_cast<std::uint64_t>(info.st_size) > maxBytes) {
                 ::close(fd);
-                return failure(FileCode::tooLarge, path,
-                               std::to_string(info.st_size) + " bytes, at most " + std::to_string(maxBytes));
+                return tooLargeFailure(path, static_cast<std::uint64_t>(info.st_size), maxBytes);
             }
             file.adopt(fd, static_cast<std::uint64_t>(info.st_size), maxBytes, path);
             return {};
         }
         ::close(fd); // replaced (or removed) while waiting: lock what is there now
     }
-    return failure(FileCode::cannotLock, path, "the file keeps being replaced");
+    return failure(FileCode::cannotLock, path, "the file keeps being replaced", "文件不断被替换");
 }
 
 FileResult InputFile::read(char* buffer, std::size_t size, std::size_t& got)
@@ -295,7 +309,7 @@ FileResult InputFile::read(char* buffer, std::size_t size, std::size_t& got)
             return failure(FileCode::cannotRead, path_, errno);
         consumed_ += static_cast<std::uint64_t>(n);
         if (consumed_ > maxBytes_)
-            return failure(FileCode::tooLarge, path_, "more than " + std::to_string(maxBytes_) + " bytes");
+            return tooLargeFailure(path_, std::nullopt, maxBytes_);
         got = static_cast<std::size_t>(n);
         return {};
     }

@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,12 @@ enum class FileCode {
 TR60HWI_EXPORT Bilingual describe(FileCode code);
 
 using FileResult = Result<FileCode>;
+
+// A tooLarge failure in both languages: "<path>: N bytes, at most M", or
+// "more than M bytes" where the size is not known (no path where there is none).
+[[nodiscard]] TR60HWI_EXPORT FileResult tooLargeFailure(const std::string& path,
+                                                        std::optional<std::uint64_t> size,
+                                                        std::uint64_t maxBytes);
 
 // A file opened for reading; closed (and any lock released) with the object.
 class TR60HWI_EXPORT InputFile {

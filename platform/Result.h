@@ -21,20 +21,41 @@ template <typename Code> class [[nodiscard]] Result {
 public:
     Result() = default; // success
     static Result success() { return Result(); }
-    static Result failure(Code code, std::string detail = {}) { return Result(code, std::move(detail)); }
+    static Result failure(Code code, std::string detail = {}, std::string detailZh = {})
+    {
+        return Result(code, std::move(detail), std::move(detailZh));
+    }
+
+    // Another layer's failure under this layer's code, both editions of its
+    // detail kept.
+    template <typename From> static Result carrying(Code code, const Result<From>& from)
+    {
+        return Result(code, from.detail_, from.detailZh_);
+    }
 
     bool ok() const { return code_ == Code{}; }
     explicit operator bool() const { return ok(); }
     Code code() const { return code_; }
-    const std::string& detail() const { return detail_; }
+    const std::string& detail() const { return detail_; } // English
+    // The Chinese edition for "zh-CN" where there is one, else the English.
+    const std::string& detailIn(std::string_view language) const
+    {
+        return language == kLanguageChineseTag && !detailZh_.empty() ? detailZh_ : detail_;
+    }
 
     friend bool operator==(const Result&, const Result&) = default;
 
 private:
-    Result(Code code, std::string detail) : code_(code), detail_(std::move(detail)) {}
+    template <typename> friend class Result;
+
+    Result(Code code, std::string detail, std::string detailZh)
+        : code_(code), detail_(std::move(detail)), detailZh_(std::move(detailZh))
+    {
+    }
 
     Code code_{};
     std::string detail_;
+    std::string detailZh_; // empty: the English edition serves both languages
 };
 
 // "<sentence>: <detail>" in the given language ("" for a success). Finds the
@@ -46,9 +67,17 @@ template <typename Code> std::string renderResult(const Result<Code>& result, st
     std::string text = describe(result.code()).in(language);
     if (!result.detail().empty()) {
         text += Bilingual{"：", ": "}.in(language);
-        text += result.detail();
+        text += result.detailIn(language);
     }
     return text;
+}
+
+// A failure whose detail is the whole text of another one (why a file could
+// not be read, behind "the backup cannot be saved"), in both languages.
+template <typename Code, typename From> Result<Code> failureFrom(Code code, const Result<From>& why)
+{
+    return Result<Code>::failure(code, renderResult(why, kLanguageEnglishTag),
+                                 renderResult(why, kLanguageChineseTag));
 }
 
 } // namespace tr60

@@ -20,36 +20,32 @@ namespace {
 constexpr int kMostAttempts = 1000;
 
 // Creates the folder and those above it, private to the user.
-bool createFolder(const std::string& folder, std::string& reason)
+BackupResult createFolder(const std::string& folder)
 {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error) {
-        reason = folder + ": " + error.message();
-        return false;
-    }
+    if (error)
+        return BackupResult::failure(BackupCode::cannotCreate, folder + ": " + error.message());
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
-    return true;
+    return {};
 }
 
 // A new empty file in `folder`: O_EXCL, so no earlier backup is replaced.
-bool reserveName(const std::string& folder, std::chrono::system_clock::time_point when, std::string& path,
-                 std::string& reason)
+BackupResult reserveName(const std::string& folder, std::chrono::system_clock::time_point when,
+                         std::string& path)
 {
     for (int attempt = 1; attempt <= kMostAttempts; ++attempt) {
         path = (std::filesystem::path(folder) / backupFileName(when, attempt)).string();
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd >= 0) {
             ::close(fd);
-            return true;
+            return {};
         }
-        if (errno != EEXIST) {
-            reason = path + ": " + std::strerror(errno);
-            return false;
-        }
+        if (errno != EEXIST)
+            return BackupResult::failure(BackupCode::cannotCreate, path + ": " + std::strerror(errno));
     }
-    reason = folder + ": too many backups in one second";
-    return false;
+    return BackupResult::failure(BackupCode::cannotCreate, folder + ": too many backups in one second",
+                                 folder + "：一秒内的备份太多");
 }
 
 } // namespace
@@ -101,21 +97,23 @@ BackupResult backUpKeyboard(ConfigContext& source, const std::string& folder, st
     // into a configuration of its own.
     JobOutcome read = performDeviceJob(kJobReadAll, source, {}, timing);
     if (!read.ok())
-        return BackupResult::failure(BackupCode::readFailed, renderResult(read.result, source.language));
+        return failureFrom(BackupCode::readFailed, read.result);
     ConfigContext backup;
     backup.setUpCatalogues();
     backup.reset();
     backup.language = source.language;
     if (!applyReadBack(backup, read))
-        return BackupResult::failure(BackupCode::readFailed, "the read brought nothing back");
+        return BackupResult::failure(BackupCode::readFailed, "the read brought nothing back",
+                                     "读取没有得到任何数据");
 
-    std::string reason;
+    if (BackupResult created = createFolder(folder); !created)
+        return created;
     std::string path;
-    if (!createFolder(folder, reason) || !reserveName(folder, when, path, reason))
-        return BackupResult::failure(BackupCode::cannotCreate, reason);
+    if (BackupResult reserved = reserveName(folder, when, path); !reserved)
+        return reserved;
     if (const ProfileResult saved = saveProfile(backup, path); !saved) {
         ::unlink(path.c_str());
-        return BackupResult::failure(BackupCode::cannotSave, renderResult(saved, source.language));
+        return failureFrom(BackupCode::cannotSave, saved);
     }
     savedPath = path;
     return {};

@@ -47,12 +47,26 @@ void setListField(ActionList& list, std::size_t field, std::int32_t value)
 
 // Every build call is looked at: the first that fails ends the build, and
 // the save then fails instead of writing what came before it.
+// Where in the profile a list belongs, for the reason of a failure, in both
+// languages (a section's own name serves both).
+struct ProfilePlace {
+    std::string en;
+    std::string zh;
+};
+
+ProfilePlace keyPlace(int key, int level)
+{
+    const std::string k = std::to_string(key);
+    const std::string l = std::to_string(level);
+    return {"key " + k + " level " + l, "第 " + l + " 层的 " + k + " 号键"};
+}
+
 class ProfileWriter {
 public:
     explicit ProfileWriter(XmlDocument& document) : doc_(document) {}
 
     // Where the list being written belongs, for the reason of a failure.
-    void setPlace(std::string place) { place_ = std::move(place); }
+    void setPlace(ProfilePlace place) { place_ = std::move(place); }
 
     ProfileResult writeList(const ActionList& list)
     {
@@ -67,11 +81,15 @@ public:
         for (std::size_t i = 0; i < list.size(); ++i) {
             itemText_.clear();
             text::appendUtf16(itemText_, list.itemAt(i));
-            if (itemText_.size() > kProfileMaxItemText)
-                return ProfileResult::failure(ProfileCode::itemTooLong,
-                                              place_ + ", item " + std::to_string(i) + ": " +
-                                                  std::to_string(itemText_.size()) + " characters, at most " +
-                                                  std::to_string(kProfileMaxItemText));
+            if (itemText_.size() > kProfileMaxItemText) {
+                const std::string item = std::to_string(i);
+                const std::string size = std::to_string(itemText_.size());
+                const std::string most = std::to_string(kProfileMaxItemText);
+                return ProfileResult::failure(
+                    ProfileCode::itemTooLong,
+                    place_.en + ", item " + item + ": " + size + " characters, at most " + most,
+                    place_.zh + "，第 " + item + " 项：" + size + " 个字符，最多 " + most + " 个");
+            }
             if (!doc_.addElement(u"x", {{kItemId, static_cast<std::int64_t>(i)},
                                         {kItemText, std::u16string_view(itemText_)}}) ||
                 !doc_.enterElement())
@@ -86,7 +104,7 @@ public:
 
     ProfileResult writeSection(std::u16string_view name, const ActionList& list)
     {
-        setPlace(toUtf8(name));
+        setPlace({toUtf8(name), toUtf8(name)});
         if (!doc_.addElement(name) || !doc_.enterElement())
             return tooComplex();
         if (ProfileResult written = writeList(list); !written)
@@ -94,12 +112,15 @@ public:
         return doc_.leaveElement() ? ProfileResult{} : tooComplex();
     }
 
-    ProfileResult tooComplex() const { return ProfileResult::failure(ProfileCode::tooComplex, place_); }
+    ProfileResult tooComplex() const
+    {
+        return ProfileResult::failure(ProfileCode::tooComplex, place_.en, place_.zh);
+    }
 
 private:
     XmlDocument& doc_;
     std::u16string itemText_;
-    std::string place_;
+    ProfilePlace place_;
 };
 
 // About how long the document will be, so that a big one is not copied
@@ -325,7 +346,7 @@ public:
 
     // The first reason the file cannot be taken ("" while there is none).
     const ProfileResult& failure() const { return failure_; }
-    void setPlace(std::string place) { place_ = std::move(place); }
+    void setPlace(ProfilePlace place) { place_ = std::move(place); }
 
     // Reads the "List" at the current level into `list` (cleared first; a
     // missing "List" leaves it cleared).
@@ -352,7 +373,7 @@ public:
             if (list.size() < position + 1) {
                 const std::size_t added = position + 1 - list.size();
                 if (items_ + added > itemLimit_) {
-                    fail(ProfileCode::tooManyItems, {});
+                    fail(ProfileCode::tooManyItems, {}, {});
                     continue;
                 }
                 items_ += added;
@@ -383,10 +404,10 @@ public:
     }
 
 private:
-    [[gnu::noinline]] void fail(ProfileCode code, std::string detail)
+    [[gnu::noinline]] void fail(ProfileCode code, std::string detail, std::string detailZh)
     {
         if (failure_.ok())
-            failure_ = ProfileResult::failure(code, std::move(detail));
+            failure_ = ProfileResult::failure(code, std::move(detail), std::move(detailZh));
     }
 
     // Kept out of the loop above: it runs only for texts near the limit.
@@ -396,8 +417,10 @@ private:
         xml::appendDecoded(decoded_, raw);
         if (decoded_.size() <= kProfileMaxItemText)
             return false;
-        fail(ProfileCode::itemTooLong, place_ + ", item " + std::to_string(index) + ": more than " +
-                                           std::to_string(kProfileMaxItemText) + " characters");
+        const std::string item = std::to_string(index);
+        const std::string most = std::to_string(kProfileMaxItemText);
+        fail(ProfileCode::itemTooLong, place_.en + ", item " + item + ": more than " + most + " characters",
+             place_.zh + "，第 " + item + " 项：超过 " + most + " 个字符");
         return true;
     }
 
@@ -440,7 +463,7 @@ private:
     std::u16string decoded_;
     std::size_t items_ = 0;
     const std::size_t itemLimit_;
-    std::string place_;
+    ProfilePlace place_;
     ProfileResult failure_;
 };
 
@@ -499,7 +522,7 @@ ProfileResult buildProfileDocument(const ConfigContext& config, XmlDocument& doc
     if (ProfileResult written = writer.writeSection(u"PredefinedEmu", config.predefinedEmus); !written)
         return written;
 
-    writer.setPlace("BackgroundLightSettings");
+    writer.setPlace({"BackgroundLightSettings", "BackgroundLightSettings"});
     if (!document.addElement(u"BackgroundLightSettings") || !document.enterElement())
         return writer.tooComplex();
     for (int key = 1; key <= kKeyCount; ++key) {
@@ -514,7 +537,7 @@ ProfileResult buildProfileDocument(const ConfigContext& config, XmlDocument& doc
         return writer.tooComplex();
     for (int key = 1; key <= kKeyCount; ++key) {
         for (int level = 0; level < kLevelCount; ++level) {
-            writer.setPlace("key " + std::to_string(key) + " level " + std::to_string(level));
+            writer.setPlace(keyPlace(key, level));
             if (!document.addElement(u"KEY", {{kKeyAttributes[0], key},
                                               {kKeyAttributes[1], level},
                                               {kKeyAttributes[2], config.modeAt(key, level)},
@@ -541,13 +564,13 @@ ProfileResult fromFile(const FileResult& file, ProfileCode otherwise)
     case FileCode::ok:
         return {};
     case FileCode::notFound:
-        return ProfileResult::failure(ProfileCode::fileNotFound, file.detail());
+        return ProfileResult::carrying(ProfileCode::fileNotFound, file);
     case FileCode::notRegularFile:
-        return ProfileResult::failure(ProfileCode::notRegularFile, file.detail());
+        return ProfileResult::carrying(ProfileCode::notRegularFile, file);
     case FileCode::tooLarge:
-        return ProfileResult::failure(ProfileCode::fileTooLarge, file.detail());
+        return ProfileResult::carrying(ProfileCode::fileTooLarge, file);
     default:
-        return ProfileResult::failure(otherwise, file.detail());
+        return ProfileResult::carrying(otherwise, file);
     }
 }
 
@@ -587,7 +610,7 @@ ProfileResult applyProfileDocument(ConfigContext& config, XmlDocument& document)
                     {u"PredefinedEmu", &working->libraries.predefinedEmus}};
     for (const auto& section : sections) {
         if (reader.enterSection(section.name)) {
-            reader.setPlace(toUtf8(section.name));
+            reader.setPlace({toUtf8(section.name), toUtf8(section.name)});
             reader.readList(*section.list, 1);
             document.leaveElement();
         }
@@ -616,7 +639,7 @@ ProfileResult applyProfileDocument(ConfigContext& config, XmlDocument& document)
             document.enterElement();
             if (document.findElement(u"ComboKey")) {
                 document.enterElement();
-                reader.setPlace("key " + std::to_string(v[0]) + " level " + std::to_string(v[1]));
+                reader.setPlace(keyPlace(v[0], v[1]));
                 reader.readList(working->keys.list[index], 1);
                 document.leaveElement();
             } else {
@@ -660,8 +683,10 @@ ProfileResult naming(ProfileResult result, const std::string& path)
 {
     if (result.ok() || result.detail().starts_with(path))
         return result;
-    return ProfileResult::failure(result.code(),
-                                  result.detail().empty() ? path : path + ": " + result.detail());
+    if (result.detail().empty())
+        return ProfileResult::failure(result.code(), path);
+    return ProfileResult::failure(result.code(), path + ": " + result.detail(),
+                                  path + "：" + result.detailIn(kLanguageChineseTag));
 }
 
 } // namespace

@@ -55,11 +55,6 @@ FileResult fileError(XmlDocument& log, FileResult failure)
     return failure;
 }
 
-FileResult fileError(XmlDocument& log, FileCode code, std::string detail)
-{
-    return fileError(log, FileResult::failure(code, std::move(detail)));
-}
-
 // --- Byte-order marks, in the order they are tried ----------------------------
 
 struct ByteOrderMark {
@@ -560,7 +555,7 @@ struct Reader {
         }
         if (!ok) {
             out.text.clear();
-            return fileError(log, FileCode::tooLarge, "more than " + std::to_string(maxBytes) + " bytes");
+            return fileError(log, tooLargeFailure({}, std::nullopt, maxBytes));
         }
         if (source.failed()) {
             out.text.clear();
@@ -734,8 +729,7 @@ FileResult readBytes(std::string_view bytes, std::uint64_t maxBytes, ReadResult&
 {
     out = ReadResult{};
     if (bytes.size() > maxBytes)
-        return fileError(log, FileCode::tooLarge,
-                         std::to_string(bytes.size()) + " bytes, at most " + std::to_string(maxBytes));
+        return fileError(log, tooLargeFailure({}, bytes.size(), maxBytes));
     MemorySource source(bytes);
     Reader reader{source, bytes.size(), static_cast<std::size_t>(maxBytes), out, log};
     return reader.run();

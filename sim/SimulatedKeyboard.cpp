@@ -237,7 +237,7 @@ DeviceResult SimulatedKeyboard::commit(Receiving image)
     if (!kept) {
         // Like a flash that failed to program: the write that completed the
         // image reports the failure.
-        return DeviceResult::failure(DeviceCode::notKept, renderResult(kept, kLanguageEnglishTag));
+        return failureFrom(DeviceCode::notKept, kept);
     }
     state_.records = std::move(stored.records);
     state_.light = stored.light;
@@ -250,7 +250,7 @@ SimulatedKeyboardPlug simulatedKeyboardPlug()
     // The device layer knows the state file's failures only as its own
     // simulatedUnusable, with their sentence as the detail.
     const auto unusable = [](const SimResult& why) {
-        return DeviceResult::failure(DeviceCode::simulatedUnusable, renderResult(why, kLanguageEnglishTag));
+        return failureFrom(DeviceCode::simulatedUnusable, why);
     };
     plug.open = [unusable](const std::string& statePath) -> OpenedPort {
         OpenedSimulatedKeyboard opened = SimulatedKeyboard::open(statePath);

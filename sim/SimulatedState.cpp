@@ -135,7 +135,7 @@ constexpr std::size_t kMostStateFileBytes = 64u << 20;
 
 SimResult unreadable(const FileResult& result)
 {
-    return SimResult::failure(SimCode::stateUnreadable, renderResult(result, kLanguageEnglishTag));
+    return failureFrom(SimCode::stateUnreadable, result);
 }
 
 SimResult parseStateText(const std::string& path, std::string_view text, SimulatedState& state)
@@ -143,7 +143,8 @@ SimResult parseStateText(const std::string& path, std::string_view text, Simulat
     SimulatedState parsed;
     const SimResult result = parseSimulatedState(text, parsed);
     if (!result) {
-        return SimResult::failure(SimCode::stateBroken, escapedForMessage(path) + ", " + result.detail());
+        return SimResult::failure(SimCode::stateBroken, escapedForMessage(path) + ", " + result.detail(),
+                                  escapedForMessage(path) + "，" + result.detailIn(kLanguageChineseTag));
     }
     state = std::move(parsed);
     return {};
@@ -157,8 +158,8 @@ SimResult createFolderOf(const std::string& path)
         std::filesystem::create_directories(target.parent_path(), ec);
         if (ec) {
             return SimResult::failure(SimCode::stateUnsaved,
-                                      escapedForMessage(path) +
-                                          ": cannot create its folder: " + ec.message());
+                                      escapedForMessage(path) + ": cannot create its folder: " + ec.message(),
+                                      escapedForMessage(path) + "：无法创建所在的文件夹：" + ec.message());
         }
     }
     return {};
@@ -169,7 +170,7 @@ SimResult writeState(const std::string& path, const SimulatedState& state)
     // A new state file is private; one that exists keeps its mode.
     const FileResult saved = replaceFile(path, formatSimulatedState(state), kPrivateFileMode);
     if (!saved) {
-        return SimResult::failure(SimCode::stateUnsaved, renderResult(saved, kLanguageEnglishTag));
+        return failureFrom(SimCode::stateUnsaved, saved);
     }
     return {};
 }

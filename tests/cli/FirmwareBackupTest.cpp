@@ -99,6 +99,31 @@ TEST_F(FirmwareBackupTest, BackupsOfTheSameSecondGetTheirOwnNames)
     EXPECT_EQ(testing::readText(a), firstText);
 }
 
+// The reason a backup failed reads in the language it is shown in.
+TEST_F(FirmwareBackupTest, AnUnreadKeyboardIsExplainedInEitherLanguage)
+{
+    testing::writeText(state(), "mute\n");
+    auto config = std::make_unique<ConfigContext>();
+    config->setUpCatalogues();
+    config->reset();
+    PortOptions options = config->device.portOptions();
+    options.simulatedStatePath = state();
+    options.readTimeout = std::chrono::milliseconds(20);
+    config->device.setPortOptions(options);
+    ASSERT_TRUE(config->device.__createDev());
+    JobTiming timing;
+    timing.sleep = [](std::chrono::milliseconds) {};
+    std::string path;
+    const BackupResult failed =
+        backUpKeyboard(*config, backups(), path, timing, std::chrono::system_clock::now());
+    EXPECT_EQ(renderResult(failed, kLanguageChineseTag),
+              "读取键盘设置失败：键盘没有应答：读取按键设置时，等待了 20 毫秒");
+    EXPECT_EQ(renderResult(failed, kLanguageEnglishTag),
+              "the keyboard's settings could not be read: no answer from the keyboard: reading the key "
+              "image, waited "
+              "20 ms");
+}
+
 // Without a backup nothing is sent, unless the user says so.
 TEST_F(FirmwareBackupTest, NoBackupNoUpdateUnlessNoBackupIsGiven)
 {

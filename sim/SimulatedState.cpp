@@ -63,8 +63,14 @@ std::optional<std::size_t> countOf(std::string_view rest)
     return count;
 }
 
-// Parses one non-blank, comment-free line into `state`; "" or the reason.
-std::string parseItem(std::string_view line, SimulatedState& state, bool& sawVersion, bool& sawLight)
+// Why a line cannot be taken, in both languages (no English text: it can).
+struct LineFault {
+    std::string en;
+    std::string zh;
+};
+
+// Parses one non-blank, comment-free line into `state`; no fault or the reason.
+LineFault parseItem(std::string_view line, SimulatedState& state, bool& sawVersion, bool& sawLight)
 {
     std::string_view keyword;
     std::string_view rest;
@@ -72,13 +78,15 @@ std::string parseItem(std::string_view line, SimulatedState& state, bool& sawVer
     if (keyword == "version") {
         // The version text runs to the end of the line, '#' included.
         if (sawVersion) {
-            return "\"version\" is given twice";
+            return {"\"version\" is given twice", "“version”出现了两次"};
         }
         sawVersion = true;
         rest = rest.substr(0, rest.find_last_not_of(" \t\r") + 1);
         if (rest.size() > kSimVersionMax) {
-            return "the version text has " + std::to_string(rest.size()) + " bytes, at most " +
-                   std::to_string(kSimVersionMax) + " fit";
+            const std::string size = std::to_string(rest.size());
+            const std::string most = std::to_string(kSimVersionMax);
+            return {"the version text has " + size + " bytes, at most " + most + " fit",
+                    "版本文字有 " + size + " 字节，最多只能容纳 " + most + " 字节"};
         }
         state.version = std::string(rest);
         return {};
@@ -86,18 +94,20 @@ std::string parseItem(std::string_view line, SimulatedState& state, bool& sawVer
     rest = trim(stripComment(rest));
     if (keyword == "light") {
         if (sawLight) {
-            return "\"light\" is given twice";
+            return {"\"light\" is given twice", "“light”出现了两次"};
         }
         sawLight = true;
         if (!decodeHex(rest, state.light)) {
-            return "\"light\" needs 504 hex digits (252 bytes)";
+            return {"\"light\" needs 504 hex digits (252 bytes)",
+                    "“light”需要 504 个十六进制数字（252 字节）"};
         }
         return {};
     }
     if (keyword == "record") {
         SimBlock block{};
         if (!decodeHex(rest, block)) {
-            return "\"record\" needs 128 hex digits (64 bytes)";
+            return {"\"record\" needs 128 hex digits (64 bytes)",
+                    "“record”需要 128 个十六进制数字（64 字节）"};
         }
         state.records.push_back(block);
         return {};
@@ -105,7 +115,7 @@ std::string parseItem(std::string_view line, SimulatedState& state, bool& sawVer
     if (keyword == "disconnect-after") {
         const auto count = countOf(rest);
         if (!count) {
-            return "\"disconnect-after\" needs a number of reports";
+            return {"\"disconnect-after\" needs a number of reports", "“disconnect-after”需要一个报告数"};
         }
         state.disconnectAfter = *count;
         return {};
@@ -113,20 +123,21 @@ std::string parseItem(std::string_view line, SimulatedState& state, bool& sawVer
     if (keyword == "late") {
         const auto count = countOf(rest);
         if (!count) {
-            return "\"late\" needs a number of reports";
+            return {"\"late\" needs a number of reports", "“late”需要一个报告数"};
         }
         state.lateAnswers = *count;
         return {};
     }
     if (keyword == "mute") {
         if (!rest.empty()) {
-            return "\"mute\" takes no value";
+            return {"\"mute\" takes no value", "“mute”不带值"};
         }
         state.mute = true;
         return {};
     }
-    return "unknown item \"" + escapedForMessage(keyword) +
-           "\" (expected version, light, record, disconnect-after, mute or late)";
+    const std::string item = escapedForMessage(keyword);
+    return {"unknown item \"" + item + "\" (expected version, light, record, disconnect-after, mute or late)",
+            "未知的项“" + item + "”（应为 version、light、record、disconnect-after、mute 或 late）"};
 }
 
 // Every slot a macro of the most blocks a record holds is 168 * 1237 record
@@ -196,10 +207,11 @@ SimResult parseSimulatedState(std::string_view text, SimulatedState& state)
         if (line.empty() || line.front() == '#') {
             continue;
         }
-        const std::string error = parseItem(line, parsed, sawVersion, sawLight);
-        if (!error.empty()) {
-            return SimResult::failure(SimCode::malformedLine,
-                                      "line " + std::to_string(lineNumber) + ": " + error);
+        const LineFault fault = parseItem(line, parsed, sawVersion, sawLight);
+        if (!fault.en.empty()) {
+            const std::string at = std::to_string(lineNumber);
+            return SimResult::failure(SimCode::malformedLine, "line " + at + ": " + fault.en,
+                                      "第 " + at + " 行：" + fault.zh);
         }
     }
     state = std::move(parsed);

@@ -83,6 +83,8 @@ TEST_P(SimulatedStateBad, NamesTheLineAndLeavesTheStateAlone)
     EXPECT_EQ(result.code(), SimCode::malformedLine);
     EXPECT_EQ(result.detail().rfind("line " + std::to_string(bad.line) + ":", 0), 0u) << result;
     EXPECT_NE(result.detail().find(bad.mentions), std::string::npos) << result;
+    EXPECT_EQ(result.detailIn(kLanguageChineseTag).rfind("第 " + std::to_string(bad.line) + " 行：", 0), 0u)
+        << renderResult(result, kLanguageChineseTag);
     EXPECT_EQ(state.version, "untouched");
 }
 

@@ -814,7 +814,8 @@ TEST_F(MainWindowStartTest, UnreadableSimulatedKeyboardGivesTheReasonOnASecondLi
     const QStringList lines = prompts.messages[0].split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 2) << prompts.messages[0].toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("Keyboard is not connected!"));
-    EXPECT_TRUE(lines[1].contains(QStringLiteral("line 2"))) << lines[1].toStdString();
+    // The reason in the interface language (Chinese at start), its line included.
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("第 2 行"))) << lines[1].toStdString();
 }
 
 TEST_F(MainWindowStartTest, NoKeyboardAtAllSaysSoAndEnds)

@@ -41,10 +41,12 @@ PostedMessageEvent::PostedMessageEvent(const PostedMessage& message) : QEvent(ev
 {
 }
 
-const PostedMessage& PostedMessageEvent::message() const
+const PostedMessage* PostedMessageEvent::messageOf(const QEvent* event)
 {
-    takeOver(this);
-    return message_;
+    takeOver(event); // before anything of the event is read
+    if (event->type() != eventType())
+        return nullptr;
+    return &static_cast<const PostedMessageEvent*>(event)->message_;
 }
 
 QEvent::Type PostedMessageEvent::eventType()

@@ -16,8 +16,10 @@ class PostedMessageEvent final : public QEvent {
 public:
     explicit PostedMessageEvent(const PostedMessage& message);
     static QEvent::Type eventType();
-    // On the thread that handles the event.
-    const PostedMessage& message() const;
+    const PostedMessage& message() const { return message_; }
+    // The message `event` carries, null for any other event; asked on the
+    // thread that handles it.
+    static const PostedMessage* messageOf(const QEvent* event);
 
 private:
     PostedMessage message_;

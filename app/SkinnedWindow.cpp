@@ -163,8 +163,8 @@ void SkinnedWindow::done(int result)
 
 bool SkinnedWindow::event(QEvent* event)
 {
-    if (event->type() == PostedMessageEvent::eventType()) {
-        messagePosted(static_cast<PostedMessageEvent*>(event)->message());
+    if (const PostedMessage* posted = PostedMessageEvent::messageOf(event)) {
+        messagePosted(*posted);
         return true;
     }
     return QDialog::event(event);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "SimulatedKeyboardFixture.h"
@@ -63,7 +65,46 @@ struct RoundTripCase {
     bool listMatters; // modes 2..4 read back a new list
 };
 
-class DeviceTranslation : public testing::SimulatedKeyboardTest {};
+// A cell the write must refuse, and what the refusal's detail names.
+struct RefusedCell {
+    const char* what;
+    Cell cell;
+    const char* named;
+};
+
+class DeviceTranslation : public testing::SimulatedKeyboardTest {
+protected:
+    // Each cell, given to key 5 on the lower level after a first write,
+    // stops the write with `code`, naming `key` and the case, and the
+    // keyboard keeps what it had.
+    void expectRefusedBeforeAnythingIsSent(std::span<const RefusedCell> refused, ModelCode code,
+                                           const std::string& key)
+    {
+        auto first = openContext();
+        store(*first, 3, 0, Cell{kModeSingle, 43});
+        ASSERT_EQ(first->writeKeys(WindowHandle{}), ModelResult{});
+        const std::string stateBefore = readState();
+        for (const RefusedCell& c : refused) {
+            SCOPED_TRACE(c.what);
+            auto context = openContext();
+            store(*context, 5, 1, c.cell);
+            const ModelResult result = context->writeKeys(WindowHandle{});
+            EXPECT_EQ(result.code(), code) << result;
+            EXPECT_NE(result.detail().find(key), std::string::npos) << result;
+            EXPECT_NE(result.detail().find(c.named), std::string::npos) << result;
+            EXPECT_EQ(readState(), stateBefore);
+        }
+    }
+    // Each cell, given to key 5 on the lower level, is written.
+    void expectWritten(std::span<const Cell> cells)
+    {
+        for (const Cell& cell : cells) {
+            auto context = openContext();
+            store(*context, 5, 1, cell);
+            EXPECT_EQ(context->writeKeys(WindowHandle{}), ModelResult{});
+        }
+    }
+};
 
 TEST_F(DeviceTranslation, EveryModeBothWaysThroughTheKeyboard)
 {
@@ -262,12 +303,7 @@ TEST_F(DeviceTranslation, AKeyTheImageCannotCarryStopsTheWriteBeforeAnythingIsSe
 // the keyboard would play something else than the profile says.
 TEST_F(DeviceTranslation, ANumberBeyondItsFieldStopsTheWriteBeforeAnythingIsSent)
 {
-    struct Case {
-        const char* what;
-        Cell cell;
-        const char* named; // in the failure's detail
-    };
-    const Case refused[] = {
+    const RefusedCell refused[] = {
         {"cycles above a byte", {kModeMacro, 5, {"A Down", "A UP"}, 300, 1, 30, 0}, "cycles 300"},
         {"automatic delay above a word", {kModeMacro, 5, {"A Down", "A UP"}, 1, 1, 65536, 0}, "delay 65536"},
         {"negative automatic delay", {kModeMacro, 5, {"A Down", "A UP"}, 1, 1, -1, 0}, "delay -1"},
@@ -283,20 +319,7 @@ TEST_F(DeviceTranslation, ANumberBeyondItsFieldStopsTheWriteBeforeAnythingIsSent
         {"single key code above a byte", {kModeSingle, 300}, "action code 300"},
         {"multimedia code below zero", {kModeMultimedia, -1}, "action code -1"},
     };
-    auto first = openContext();
-    store(*first, 3, 0, Cell{kModeSingle, 43});
-    ASSERT_EQ(first->writeKeys(WindowHandle{}), ModelResult{});
-    const std::string stateBefore = readState();
-    for (const Case& c : refused) {
-        SCOPED_TRACE(c.what);
-        auto context = openContext();
-        store(*context, 5, 1, c.cell);
-        const ModelResult result = context->writeKeys(WindowHandle{});
-        EXPECT_EQ(result.code(), ModelCode::numberOutOfRange) << result;
-        EXPECT_NE(result.detail().find("key 5"), std::string::npos) << result;
-        EXPECT_NE(result.detail().find(c.named), std::string::npos) << result;
-        EXPECT_EQ(readState(), stateBefore);
-    }
+    expectRefusedBeforeAnythingIsSent(refused, ModelCode::numberOutOfRange, "key 5");
 
     // The largest numbers each field holds, and settings the record does
     // not carry (cycles of a macro played while held, the delay of one with
@@ -308,11 +331,7 @@ TEST_F(DeviceTranslation, ANumberBeyondItsFieldStopsTheWriteBeforeAnythingIsSent
         {kModeSingle, 255},
         {kModeMouse, 199},
     };
-    for (const Cell& cell : written) {
-        auto context = openContext();
-        store(*context, 5, 1, cell);
-        EXPECT_EQ(context->writeKeys(WindowHandle{}), ModelResult{});
-    }
+    expectWritten(written);
 }
 
 // The key record keeps a macro's steps and delays apart only by where they
@@ -321,12 +340,7 @@ TEST_F(DeviceTranslation, ANumberBeyondItsFieldStopsTheWriteBeforeAnythingIsSent
 // play keys as delays and delays as keys, or drop steps.
 TEST_F(DeviceTranslation, AMacroWhoseStepsAndDelaysDoNotAlternateStopsTheWriteBeforeAnythingIsSent)
 {
-    struct Case {
-        const char* what;
-        Cell cell;
-        const char* named; // in the failure's detail
-    };
-    const Case refused[] = {
+    const RefusedCell refused[] = {
         {"two steps side by side", {kModeMacro, 5, {"A Down", "A UP"}, 1, 0, 30, 0}, "item 2 \"A UP\""},
         {"two delays side by side",
          {kModeMacro, 5, {"A Down", "<30 ms>", "<40 ms>", "A UP"}, 1, 0, 30, 0},
@@ -339,31 +353,14 @@ TEST_F(DeviceTranslation, AMacroWhoseStepsAndDelaysDoNotAlternateStopsTheWriteBe
          {kModeMacro, 5, {"A Down", "<30 ms>", "A UP"}, 1, 1, 30, 1},
          "item 2 \"<30 ms>\" stands where a step belongs"},
     };
-    auto first = openContext();
-    store(*first, 3, 0, Cell{kModeSingle, 43});
-    ASSERT_EQ(first->writeKeys(WindowHandle{}), ModelResult{});
-    const std::string stateBefore = readState();
-    for (const Case& c : refused) {
-        SCOPED_TRACE(c.what);
-        auto context = openContext();
-        store(*context, 5, 1, c.cell);
-        const ModelResult result = context->writeKeys(WindowHandle{});
-        EXPECT_EQ(result.code(), ModelCode::macroStepOutOfPlace) << result;
-        EXPECT_NE(result.detail().find("key 5 F4 (LevelDn)"), std::string::npos) << result;
-        EXPECT_NE(result.detail().find(c.named), std::string::npos) << result;
-        EXPECT_EQ(readState(), stateBefore);
-    }
+    expectRefusedBeforeAnythingIsSent(refused, ModelCode::macroStepOutOfPlace, "key 5 F4 (LevelDn)");
 
     const Cell written[] = {
         {kModeMacro, 5, {"A Down"}, 1, 0, 30, 0},
         {kModeMacro, 5, {"A Down", "<0 ms>", "Mouse Key Left", "<5 ms>", "A UP"}, 1, 0, 30, 0},
         {kModeMacro, 5, {"A Down", "Mouse Wheel Dn", "A UP"}, 1, 1, 30, 0},
     };
-    for (const Cell& cell : written) {
-        auto context = openContext();
-        store(*context, 5, 1, cell);
-        EXPECT_EQ(context->writeKeys(WindowHandle{}), ModelResult{});
-    }
+    expectWritten(written);
 }
 
 // A key recorded from the keyboard that has a name but no action code (the
@@ -371,12 +368,7 @@ TEST_F(DeviceTranslation, AMacroWhoseStepsAndDelaysDoNotAlternateStopsTheWriteBe
 // function would silently lose it. Texts that name no key go as 0.
 TEST_F(DeviceTranslation, AKeyWithoutAnActionCodeStopsTheWriteBeforeAnythingIsSent)
 {
-    struct Case {
-        const char* what;
-        Cell cell;
-        const char* named; // in the failure's detail
-    };
-    const Case refused[] = {
+    const RefusedCell refused[] = {
         {"a media key in a combination",
          {kModeCombo, 5, {"Left CONTROL", "Volume Mute"}},
          "item 2 \"Volume Mute\" names a key the keyboard has no code for"},
@@ -386,30 +378,13 @@ TEST_F(DeviceTranslation, AKeyWithoutAnActionCodeStopsTheWriteBeforeAnythingIsSe
          "item 3 \"Play/Pause Media UP\""},
         {"with automatic delay", {kModeMacro, 5, {"Browser Back Down"}, 1, 1, 30, 0}, "item 1"},
     };
-    auto first = openContext();
-    store(*first, 3, 0, Cell{kModeSingle, 43});
-    ASSERT_EQ(first->writeKeys(WindowHandle{}), ModelResult{});
-    const std::string stateBefore = readState();
-    for (const Case& c : refused) {
-        SCOPED_TRACE(c.what);
-        auto context = openContext();
-        store(*context, 5, 1, c.cell);
-        const ModelResult result = context->writeKeys(WindowHandle{});
-        EXPECT_EQ(result.code(), ModelCode::keyWithoutCode) << result;
-        EXPECT_NE(result.detail().find("key 5 F4 (LevelDn)"), std::string::npos) << result;
-        EXPECT_NE(result.detail().find(c.named), std::string::npos) << result;
-        EXPECT_EQ(readState(), stateBefore);
-    }
+    expectRefusedBeforeAnythingIsSent(refused, ModelCode::keyWithoutCode, "key 5 F4 (LevelDn)");
 
     const Cell written[] = {
         {kModeCombo, 5, {"-- --", "nothing", "A"}},                         // name nothing: code 0
         {kModeMacro, 5, {"Sleep Down", "<5 ms>", "Sleep UP"}, 1, 0, 30, 0}, // the power function 76
     };
-    for (const Cell& cell : written) {
-        auto context = openContext();
-        store(*context, 5, 1, cell);
-        EXPECT_EQ(context->writeKeys(WindowHandle{}), ModelResult{});
-    }
+    expectWritten(written);
 }
 
 // Key records as a damaged keyboard might send them: counts and lengths

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLineEdit>
+#include <QMouseEvent>
 
 #include <chrono>
 #include <condition_variable>
@@ -19,6 +21,7 @@
 #include "app/ProgressDialog.h"
 #include "app/ScriptedPrompts.h"
 #include "app/SkinResources.h"
+#include "app/SkinnedWindow.h"
 #include "device/ReportPort.h"
 #include "model/ConfigContext.h"
 #include "model/DeviceJobs.h"
@@ -142,6 +145,32 @@ protected:
 inline QRgb pictureAt(const SkinResources& resources, int id, int x, int y)
 {
     return resources.bitmap(id).pixel(x, y);
+}
+
+// The centre of one of a skinned window's elements.
+inline QPoint centreOf(SkinnedWindow& window, int identifier)
+{
+    const Rect r = window.element(identifier)->rectangle;
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// A click as the user makes it: press and release of `button` at `point`.
+inline void clickAt(QWidget& window, QPoint point, Qt::MouseButton button = Qt::LeftButton)
+{
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(point), window.mapToGlobal(QPointF(point)), button,
+                          type == QEvent::MouseButtonPress ? button : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &event);
+    }
+}
+
+// Text put into a box as typing does: through its validator, with textEdited.
+inline void typeInto(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    box->selectAll();
+    box->insert(text);
+    QApplication::processEvents();
 }
 
 } // namespace tr60::testing

@@ -77,19 +77,10 @@ protected:
         UninstallHook();
         testing::WindowTest::TearDown();
     }
-    QPoint centreOf(int identifier)
-    {
-        const Rect r = dialog->element(identifier)->rectangle;
-        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    }
+    QPoint centreOf(int identifier) { return testing::centreOf(*dialog, identifier); }
     void click(int identifier, Qt::MouseButton button = Qt::LeftButton)
     {
-        const QPoint point = centreOf(identifier);
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event(type, QPointF(point), dialog->mapToGlobal(QPointF(point)), button,
-                              type == QEvent::MouseButtonPress ? button : Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(dialog.get(), &event);
-        }
+        testing::clickAt(*dialog, centreOf(identifier), button);
     }
     // A macro library with one selected entry, page 2 shown.
     void openMacroPage(const Strings& steps = {}, int isAutoInterval = 0)

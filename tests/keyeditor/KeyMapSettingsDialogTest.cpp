@@ -45,29 +45,11 @@ protected:
         ended = false;
         QObject::connect(dialog.get(), &QDialog::finished, [this] { ended = true; });
     }
-    QPoint centreOf(int identifier)
-    {
-        const Rect r = dialog->element(identifier)->rectangle;
-        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    }
+    QPoint centreOf(int identifier) { return testing::centreOf(*dialog, identifier); }
     // A click as the user makes it: press and release over the element.
     void click(int identifier) { clickAt(centreOf(identifier)); }
-    void clickAt(QPoint point)
-    {
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event(type, QPointF(point), dialog->mapToGlobal(QPointF(point)), Qt::LeftButton,
-                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                              Qt::NoModifier);
-            QApplication::sendEvent(dialog.get(), &event);
-        }
-    }
-    void type(QLineEdit* box, const QString& text)
-    {
-        box->setFocus();
-        box->selectAll();
-        box->insert(text); // as typing does: through the validator, with textEdited
-        QApplication::processEvents();
-    }
+    void clickAt(QPoint point) { testing::clickAt(*dialog, point); }
+    void type(QLineEdit* box, const QString& text) { testing::typeInto(box, text); }
     void pressReturn(QWidget* target, Qt::Key key = Qt::Key_Return,
                      Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {

@@ -225,24 +225,8 @@ public:
         opened->setRecordingInput(std::make_unique<PostedKeysOnly>());
         return opened;
     }
-    void click(int identifier)
-    {
-        const Rect r = dialog->element(identifier)->rectangle;
-        const QPointF point((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event(type, point, dialog->mapToGlobal(point), Qt::LeftButton,
-                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                              Qt::NoModifier);
-            QApplication::sendEvent(dialog.get(), &event);
-        }
-    }
-    void type(QLineEdit* box, const QString& text)
-    {
-        box->setFocus();
-        box->selectAll();
-        box->insert(text);
-        QApplication::processEvents();
-    }
+    void click(int identifier) { testing::clickAt(*dialog, testing::centreOf(*dialog, identifier)); }
+    void type(QLineEdit* box, const QString& text) { testing::typeInto(box, text); }
     // A key the hook reports while a single key is captured.
     void press(std::uint32_t vk, std::uint32_t extended = 0)
     {

@@ -23,6 +23,7 @@
 #include "app/SkinResources.h"
 #include "app/StartupTrace.h"
 #include "app/TerminationSignals.h"
+#include "app/TextFont.h"
 #include "model/ConfigContext.h"
 #include "platform/Concurrency.h"
 #include "resources/TR60RES.h"
@@ -124,6 +125,8 @@ int runProgram(int argc, char** argv, const DialogOpeners& openers)
     // uses the configuration, so the run waits for it before it ends.
     JobSlot deviceJobs;
     fonts.wait(); // the main window lays out its first text
+    if (std::string reason; !useProgramTextFont(reason))
+        std::fprintf(stderr, "TR60: %s; texts are drawn in the system's fonts\n", reason.c_str());
     JobRunner jobs(resources, context, deviceJobs, prompts);
     CTR51Dlg window(resources, context, prompts, jobs, programFolder);
     if (!window.ok())

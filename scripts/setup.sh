@@ -34,10 +34,11 @@ for arg in "$@"; do
     esac
 done
 
-# Building: compilers, libraries, the picture generator's Qt, the man page
-# (help2man) and the Debian package (dpkg-shlibdeps in dpkg-dev, file).
+# Building: compilers, libraries, the picture generator's Qt, the text font's
+# source and cutting tools (fonts-wqy-microhei, python3-fonttools, FreeType),
+# the man page (help2man) and the Debian package (dpkg-shlibdeps in dpkg-dev, file).
 packages=(cmake ninja-build g++ pkg-config
-          libhidapi-dev libudev-dev liblz4-dev libfontconfig-dev
+          libhidapi-dev libudev-dev liblz4-dev libfontconfig-dev libfreetype-dev python3-fonttools
           qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev fonts-wqy-microhei
           libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
           help2man dpkg-dev file)

@@ -22,7 +22,8 @@ QByteArray textFontData()
 {
     // Not copied: Qt and FreeType read the glyphs where they lie, so only
     // the pages drawn from become resident.
-    return QByteArray::fromRawData(tr60_text_font, static_cast<qsizetype>(tr60_text_font_end - tr60_text_font));
+    return QByteArray::fromRawData(tr60_text_font,
+                                   static_cast<qsizetype>(tr60_text_font_end - tr60_text_font));
 }
 
 QString textFontFamily()

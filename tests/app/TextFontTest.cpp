@@ -4,12 +4,12 @@
 #include <QDataStream>
 #include <QFile>
 #include <QFontDatabase>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QRawFont>
+#include <QTemporaryDir>
 #include <QTextLayout>
 
 #include <span>
@@ -56,8 +56,10 @@ protected:
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kDrawBefore), file});
         QFile drawnBefore(file);
-        if (!child.waitForFinished(60000) || child.exitCode() != 0 || !drawnBefore.open(QIODevice::ReadOnly)) {
-            reason_ = "the drawing with the system's fonts failed: " + child.readAllStandardError().toStdString();
+        if (!child.waitForFinished(60000) || child.exitCode() != 0 ||
+            !drawnBefore.open(QIODevice::ReadOnly)) {
+            reason_ =
+                "the drawing with the system's fonts failed: " + child.readAllStandardError().toStdString();
             return;
         }
         QDataStream in(&drawnBefore);
@@ -72,8 +74,9 @@ protected:
     void SetUp() override
     {
         if (missing_)
-            GTEST_SKIP() << textFontSourceFamily().toStdString()
-                         << " is not installed here (Debian package fonts-wqy-microhei): nothing to compare with";
+            GTEST_SKIP()
+                << textFontSourceFamily().toStdString()
+                << " is not installed here (Debian package fonts-wqy-microhei): nothing to compare with";
         ASSERT_TRUE(used_) << reason_;
     }
 
@@ -81,8 +84,7 @@ protected:
     {
         QFont font; // as the windows' fonts: the desktop's family, a pixel size
         font.setPixelSize(pixelSize);
-        QImage image(pixelSize * (static_cast<int>(line.size()) + 2), pixelSize * 3,
-                     QImage::Format_RGB32);
+        QImage image(pixelSize * (static_cast<int>(line.size()) + 2), pixelSize * 3, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
         painter.setPen(Qt::black);
@@ -166,11 +168,13 @@ TEST_F(ProgramTextFont, DrawsTheWindowsTextsFromItAndTheRestFromItsSource)
     const QString desktop = QRawFont::fromFont(QFont(), QFontDatabase::Latin).familyName();
     for (const QString& line : windowTexts()) {
         for (const QString& family : familiesDrawing(line))
-            EXPECT_TRUE(family == desktop || family == textFontFamily()) << line.toStdString() << ": " << family.toStdString();
+            EXPECT_TRUE(family == desktop || family == textFontFamily())
+                << line.toStdString() << ": " << family.toStdString();
     }
     for (const QString& line : beyondTheCut()) {
         for (const QChar c : line)
-            ASSERT_FALSE(QRawFont(textFontData(), 12).supportsCharacter(c)) << "pick characters the cut lacks";
+            ASSERT_FALSE(QRawFont(textFontData(), 12).supportsCharacter(c))
+                << "pick characters the cut lacks";
         EXPECT_EQ(familiesDrawing(line), QStringList{textFontSourceFamily()});
     }
 }

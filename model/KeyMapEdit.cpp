@@ -239,7 +239,10 @@ KeyMapEdit openKeyMapEdit(const ConfigContext& config, int key, int level)
     const int code = config.codeAt(key, level);
     switch (mode) {
     case kModeSingle:
-        edit.capturedKey = config.catalogues.vkOf(code);
+        if (const int vk = config.catalogues.vkOf(code); code > 0 && config.catalogues.codeOf(vk) == 0)
+            edit.uncapturableCode = code;
+        else
+            edit.capturedKey = vk;
         break;
     case kModeCombo:
     case kModeMacro:
@@ -280,7 +283,9 @@ void applyKeyMapEdit(ConfigContext& config, const KeyMapEdit& edit)
     switch (edit.page) {
     case kPageSingleCombo:
         if (edit.singleMode) {
-            const int code = edit.capturedKey >= 0 ? config.catalogues.codeOf(edit.capturedKey & 0x1FF) : 0;
+            int code = edit.capturedKey >= 0 ? config.catalogues.codeOf(edit.capturedKey & 0x1FF) : 0;
+            if (edit.capturedKey < 0)
+                code = edit.uncapturableCode;
             if (code > 0) {
                 config.codeAt(key, level) = code;
                 mode = kModeSingle;
@@ -362,8 +367,10 @@ void clearPage(KeyMapEdit& edit, int page)
         *pick = kNoPick;
         return;
     }
-    if (page == kPageSingleCombo)
+    if (page == kPageSingleCombo) {
         edit.capturedKey = -1;
+        edit.uncapturableCode = 0;
+    }
     if (ActionList* library = edit.library(page)) {
         library->clear();
         edit.edited(page)->clear();

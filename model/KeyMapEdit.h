@@ -59,6 +59,10 @@ struct KeyMapEdit {
     int page = kPageSingleCombo;
     bool singleMode = true; // page 1: single key (true) or combination
     int capturedKey = -1;   // virtual-key value of the single key, -1 for none
+    // A single key read (from a profile or the keyboard) whose code no
+    // virtual key stands for: there is nothing to show as captured, and OK
+    // keeps the code as long as no key has been captured since.
+    int uncapturableCode = 0;
 
     ActionList workCombos{kComboViewSize};
     ActionList workMacros{kMacroViewSize};

@@ -142,6 +142,35 @@ TEST_F(KeyMapRules, SingleKeyTakesTheCodeOfTheLowNineBits)
     EXPECT_EQ(config.modeAt(3, 1), kModeNone);
 }
 
+TEST_F(KeyMapRules, ASingleKeyNoVirtualKeyStandsForKeepsItsCodeUntilAnotherIsCaptured)
+{
+    int uncapturable = 0;
+    for (int code = 1; code < 256 && uncapturable == 0; ++code) {
+        if (config.catalogues.codeOf(config.catalogues.vkOf(code)) == 0)
+            uncapturable = code;
+    }
+    ASSERT_GT(uncapturable, 0) << "the table has codes no virtual key stands for";
+    config.modeAt(3, 1) = kModeSingle;
+    config.codeAt(3, 1) = uncapturable;
+
+    KeyMapEdit edit = openKeyMapEdit(config, 3, 1);
+    EXPECT_EQ(edit.capturedKey, -1) << "nothing to show as captured";
+    applyKeyMapEdit(config, edit); // OK without a change
+    EXPECT_EQ(config.modeAt(3, 1), kModeSingle);
+    EXPECT_EQ(config.codeAt(3, 1), uncapturable);
+
+    edit = openKeyMapEdit(config, 3, 1);
+    edit.capturedKey = 65; // a key captured replaces it
+    applyKeyMapEdit(config, edit);
+    EXPECT_EQ(config.codeAt(3, 1), config.catalogues.codeOf(65));
+
+    config.codeAt(3, 1) = uncapturable;
+    edit = openKeyMapEdit(config, 3, 1);
+    clearPage(edit, kPageSingleCombo); // and clearing the page unsets the key
+    applyKeyMapEdit(config, edit);
+    EXPECT_EQ(config.modeAt(3, 1), kModeNone);
+}
+
 TEST_F(KeyMapRules, OutOfRangeKeysChangeNothing)
 {
     for (int key : {0, -1, 85, 1000}) {

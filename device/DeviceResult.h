@@ -92,13 +92,7 @@ inline DeviceResult whileDoing(Bilingual step, DeviceResult result)
     if (result.ok()) {
         return result;
     }
-    std::string detail(step.en);
-    std::string detailZh(step.zh);
-    if (!result.detail().empty()) {
-        detail += ", " + result.detail();
-        detailZh += "，" + result.detailIn(kLanguageChineseTag);
-    }
-    return DeviceResult::failure(result.code(), std::move(detail), std::move(detailZh));
+    return failureAt(result.code(), result, step.en, step.zh, {"，", ", "});
 }
 
 // True for the failures of the exchange with the keyboard itself, where

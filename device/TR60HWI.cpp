@@ -144,8 +144,8 @@ bool CTR51HWI::setKeyConfiguration(int level, int key, const int* definition, in
     const tr60::DeviceResult made = tr60::buildKeyDefine(
         level + 1, key, std::span<const int>(definition, static_cast<std::size_t>(length)), built);
     if (!made) {
-        return failWith(made.code(), keyName(level, key) + ": " + made.detail(),
-                        keyNameZh(level, key) + "：" + made.detailIn(tr60::kLanguageChineseTag));
+        return failWith(
+            tr60::failureAt(made.code(), made, keyName(level, key), keyNameZh(level, key), {"：", ": "}));
     }
     model_->setDefinition(slot, std::move(built));
     return succeed();

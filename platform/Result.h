@@ -72,6 +72,22 @@ template <typename Code> std::string renderResult(const Result<Code>& result, st
     return text;
 }
 
+// `result`'s failure under `code`, with where it happened put before its
+// detail in both languages: "<where><joint><detail>", `where` alone when the
+// detail is empty ("reading the light image, waited 3000 ms").
+template <typename Code, typename From>
+Result<Code> failureAt(Code code, const Result<From>& result, std::string where, std::string whereZh,
+                       Bilingual joint)
+{
+    if (!result.detail().empty()) {
+        where += joint.en;
+        where += result.detail();
+        whereZh += joint.zh;
+        whereZh += result.detailIn(kLanguageChineseTag);
+    }
+    return Result<Code>::failure(code, std::move(where), std::move(whereZh));
+}
+
 // A failure whose detail is the whole text of another one (why a file could
 // not be read, behind "the backup cannot be saved"), in both languages.
 template <typename Code, typename From> Result<Code> failureFrom(Code code, const Result<From>& why)

@@ -45,8 +45,6 @@ void setListField(ActionList& list, std::size_t field, std::int32_t value)
 
 // --- Saving ------------------------------------------------------------------------
 
-// Every build call is looked at: the first that fails ends the build, and
-// the save then fails instead of writing what came before it.
 // Where in the profile a list belongs, for the reason of a failure, in both
 // languages (a section's own name serves both).
 struct ProfilePlace {
@@ -61,6 +59,8 @@ ProfilePlace keyPlace(int key, int level)
     return {"key " + k + " level " + l, "第 " + l + " 层的 " + k + " 号键"};
 }
 
+// Every build call is looked at: the first that fails ends the build, and
+// the save then fails instead of writing what came before it.
 class ProfileWriter {
 public:
     explicit ProfileWriter(XmlDocument& document) : doc_(document) {}
@@ -683,10 +683,7 @@ ProfileResult naming(ProfileResult result, const std::string& path)
 {
     if (result.ok() || result.detail().starts_with(path))
         return result;
-    if (result.detail().empty())
-        return ProfileResult::failure(result.code(), path);
-    return ProfileResult::failure(result.code(), path + ": " + result.detail(),
-                                  path + "：" + result.detailIn(kLanguageChineseTag));
+    return failureAt(result.code(), result, path, path, {"：", ": "});
 }
 
 } // namespace

@@ -154,8 +154,8 @@ SimResult parseStateText(const std::string& path, std::string_view text, Simulat
     SimulatedState parsed;
     const SimResult result = parseSimulatedState(text, parsed);
     if (!result) {
-        return SimResult::failure(SimCode::stateBroken, escapedForMessage(path) + ", " + result.detail(),
-                                  escapedForMessage(path) + "，" + result.detailIn(kLanguageChineseTag));
+        const std::string file = escapedForMessage(path);
+        return failureAt(SimCode::stateBroken, result, file, file, {"，", ", "});
     }
     state = std::move(parsed);
     return {};
